@@ -1,0 +1,64 @@
+#pragma once
+// Field tables: each record class lists its encoded members once, in ascending field number, and the
+// codec (backend/net/Proto.h) derives both encoding and decoding from that one table.
+//
+//   struct PlayerPos final : IPlayerMessage {
+//       static constexpr std::uint16_t Type = 200;
+//       static constexpr std::string_view FullName = "Backend.Gloamkin.Data.PlayerPos";
+//       std::uint16_t MessageType() const override { return Type; }
+//       std::int32_t PlayerId = 0;
+//       Vec3 Pos;
+//       float Rot = 0;
+//       static constexpr auto Fields() {
+//           return std::tuple{Wire::Field(1, &PlayerPos::PlayerId, "PlayerId"),
+//                             Wire::Field(2, &PlayerPos::Pos, "Pos"),
+//                             Wire::Field(3, &PlayerPos::Rot, "Rot")};
+//       }
+//   };
+//
+// Member kinds and their C++ types:
+//   int32          std::int32_t            varint, negatives sign-extended to 10 bytes
+//   uint16         std::uint16_t           varint
+//   bool           bool                    varint
+//   enumeration    any enum type           varint of its number
+//   float          float                   fixed32
+//   string         std::optional<std::string>   absent is not written, "" is written
+//   embedded       std::shared_ptr<R>      null is not written; present is always written
+//   vector         Vec3 / Vec3Int by value always written; std::optional<Vec3> only when present
+//   list           std::vector<E>          E any kind above (strings as std::string, records as
+//                                          std::shared_ptr<R>); one field per element, never packed
+//   dictionary     std::map<K, std::int32_t>  K an enum; entries with field 1 key, field 2 value
+//   date-time      Backend::Common::DateTime
+// A record type R is any class with a static Fields() table; records held by value are always written.
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+namespace Backend::Common::Wire {
+
+template <class Owner, class Member>
+struct FieldInfo {
+    using OwnerType = Owner;
+    using MemberType = Member;
+    std::uint32_t Number;
+    Member Owner::*Pointer;
+    std::string_view Name;
+};
+
+template <class Owner, class Member>
+constexpr FieldInfo<Owner, Member> Field(std::uint32_t number, Member Owner::*pointer, std::string_view name) {
+    return {number, pointer, name};
+}
+
+template <class T>
+concept Record = requires { T::Fields(); };
+
+template <class T>
+concept Message = Record<T> && requires(const T& t) {
+    { T::Type } -> std::convertible_to<std::uint16_t>;
+    { T::FullName } -> std::convertible_to<std::string_view>;
+    { t.MessageType() } -> std::convertible_to<std::uint16_t>;
+};
+
+}  // namespace Backend::Common::Wire

@@ -1,0 +1,23 @@
+# hl_library(NAME DIR [PUBLIC deps...]): a static library of DIR/*.cpp (not recursive), or an
+# interface library while the folder has no sources. Headers are included as "folder/Name.h" from the root.
+function(hl_library name dir)
+  cmake_parse_arguments(ARG "" "" "PUBLIC" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
+  endif()
+endfunction()
+
+function(hl_link_mutual a b)
+  get_target_property(type_a ${a} TYPE)
+  get_target_property(type_b ${b} TYPE)
+  if(type_a STREQUAL "STATIC_LIBRARY" AND type_b STREQUAL "STATIC_LIBRARY")
+    target_link_libraries(${a} PUBLIC ${b})
+  endif()
+endfunction()

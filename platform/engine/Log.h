@@ -1,0 +1,51 @@
+#pragma once
+// Logging for the whole client: three levels, one line per message, over spdlog.
+// Never log session tickets, passwords, two-factor codes or device identifiers.
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct Log {
+    static void Info(std::string_view line);
+    static void Warning(std::string_view line);
+    static void Error(std::string_view line);
+    static void Write(LogLevel level, std::string_view line);
+
+    // Lines below this level are not written (captures still see every line).
+    static void SetLevel(LogLevel level);
+    static LogLevel GetLevel();
+};
+
+struct LogLine {
+    LogLevel Level;
+    std::string Text;
+};
+
+// Collects every line logged while it lives (tests). Captures nest; each sees every line. Thread-safe.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts(LogLevel level) const;
+    // True when some line of that level contains the text.
+    bool Contains(LogLevel level, std::string_view text) const;
+    bool Contains(std::string_view text) const;
+    void Clear();
+
+private:
+    friend struct Log;
+    void Add(LogLevel level, std::string_view line);
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,48 @@
+#include "platform/engine/MainThread.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace Platform {
+
+void MainThreadQueue::Post(std::function<void()> callback) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(callback));
+}
+
+std::size_t MainThreadQueue::RunPending() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(pending_);
+    }
+    for (auto& cb : batch) {
+        try {
+            cb();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("main-thread callback failed: ") + e.what());
+        } catch (...) {
+            Log::Error("main-thread callback failed");
+        }
+    }
+    return batch.size();
+}
+
+std::size_t MainThreadQueue::PendingCount() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+void MainThreadQueue::Clear() {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+}
+
+MainThreadQueue& MainThread::Queue() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+}  // namespace Platform

@@ -1,0 +1,31 @@
+#pragma once
+// The queue of callbacks posted to the main thread from other threads (network, service results).
+// The frame loop runs them at step 2 of every frame, in posting order.
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace Platform {
+
+class MainThreadQueue {
+public:
+    // Thread-safe.
+    void Post(std::function<void()> callback);
+    // Runs every callback posted before this call; callbacks posted while it runs wait for the next call.
+    // An exception escaping a callback is logged at error level and the rest still run.
+    std::size_t RunPending();
+    std::size_t PendingCount() const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::function<void()>> pending_;
+};
+
+struct MainThread {
+    // The process-wide queue that the frame loop drains.
+    static MainThreadQueue& Queue();
+    static void Post(std::function<void()> callback) { Queue().Post(std::move(callback)); }
+};
+
+}  // namespace Platform
