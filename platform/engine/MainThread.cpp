@@ -40,6 +40,11 @@ void MainThreadQueue::Clear() {
     pending_.clear();
 }
 
+Event<>& MainThread::OnPoll() {
+    static Event<> event;
+    return event;
+}
+
 MainThreadQueue& MainThread::Queue() {
     static MainThreadQueue queue;
     return queue;

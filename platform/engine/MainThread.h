@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/Event.h"
+
 namespace Platform {
 
 class MainThreadQueue {
@@ -26,6 +28,9 @@ struct MainThread {
     // The process-wide queue that the frame loop drains.
     static MainThreadQueue& Queue();
     static void Post(std::function<void()> callback) { Queue().Post(std::move(callback)); }
+    // Raised by the frame loop at step 2, right after the posted callbacks have run: services that are
+    // driven from the frame loop (HTTP transfers) subscribe here to make progress and deliver results.
+    static Event<>& OnPoll();
 };
 
 }  // namespace Platform
