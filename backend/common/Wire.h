@@ -30,6 +30,7 @@
 //   dictionary     std::map<K, std::int32_t>  K an enum; entries with field 1 key, field 2 value
 //   date-time      Backend::Common::DateTime
 // A record type R is any class with a static Fields() table; records held by value are always written.
+#include <concepts>
 #include <cstdint>
 #include <string_view>
 #include <tuple>
