@@ -1,0 +1,460 @@
+#include "platform/net/WebSocket.h"
+
+#include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
+#include <cctype>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+
+namespace Platform::Net {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+std::string_view WebSocketStateName(WebSocketState state) {
+    switch (state) {
+        case WebSocketState::Connecting: return "Connecting";
+        case WebSocketState::Open: return "Open";
+        case WebSocketState::Closing: return "Closing";
+        case WebSocketState::Closed: return "Closed";
+        case WebSocketState::Unknown: return "Unknown";
+    }
+    return "Unknown";
+}
+
+// ---- address -------------------------------------------------------------------------------------
+
+namespace {
+
+bool Fail(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const auto a = static_cast<unsigned char>(text[i]);
+        if (std::tolower(a) != static_cast<unsigned char>(prefix[i])) return false;
+    }
+    return true;
+}
+
+bool ParsePort(std::string_view digits, std::uint16_t& port) {
+    if (digits.empty() || digits.size() > 5) return false;
+    std::uint32_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (value == 0 || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool IsIPv6LiteralChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
+           c == '.';
+}
+
+}  // namespace
+
+std::string WebSocketAddress::HostHeader() const {
+    std::string host = IPv6Literal ? "[" + Host + "]" : Host;
+    if (Port != 80) host += ":" + std::to_string(Port);
+    return host;
+}
+
+std::optional<WebSocketAddress> WebSocketAddress::Parse(std::string_view url, std::string* error) {
+    // Control characters or spaces would end up in the handshake request line and headers.
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) {
+            Fail(error, "invalid WebSocket address: contains a space or control character");
+            return std::nullopt;
+        }
+    }
+    if (StartsWithNoCase(url, "wss://")) {
+        Fail(error, "unsupported WebSocket address (only ws:// is supported): " + std::string(url));
+        return std::nullopt;
+    }
+    if (!StartsWithNoCase(url, "ws://")) {
+        Fail(error, "invalid WebSocket address (expected ws://host:port/path): " + std::string(url));
+        return std::nullopt;
+    }
+    std::string_view rest = url.substr(5);
+    const std::size_t authorityEnd = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, authorityEnd);
+    std::string_view tail = authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
+
+    WebSocketAddress address;
+    std::string_view portText;
+    bool hasPort = false;
+    if (authority.find('@') != std::string_view::npos) {
+        Fail(error, "invalid WebSocket address (user information is not supported): " + std::string(url));
+        return std::nullopt;
+    }
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) {
+            Fail(error, "invalid WebSocket address (unclosed IPv6 bracket): " + std::string(url));
+            return std::nullopt;
+        }
+        std::string_view host = authority.substr(1, close - 1);
+        bool valid = host.find(':') != std::string_view::npos;
+        for (char c : host) valid = valid && IsIPv6LiteralChar(c);
+        if (!valid) {
+            Fail(error, "invalid WebSocket address (bad IPv6 literal): " + std::string(url));
+            return std::nullopt;
+        }
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') {
+                Fail(error, "invalid WebSocket address (text after IPv6 literal): " + std::string(url));
+                return std::nullopt;
+            }
+            hasPort = true;
+            portText = after.substr(1);
+        }
+        address.Host = std::string(host);
+        address.IPv6Literal = true;
+    } else {
+        const std::size_t colon = authority.find(':');
+        std::string_view host = authority.substr(0, colon);
+        if (colon != std::string_view::npos) {
+            hasPort = true;
+            portText = authority.substr(colon + 1);
+        }
+        if (host.empty() || host.find_first_of("[]") != std::string_view::npos) {
+            Fail(error, "invalid WebSocket address (missing or bad host): " + std::string(url));
+            return std::nullopt;
+        }
+        address.Host = std::string(host);
+    }
+    if (hasPort && !ParsePort(portText, address.Port)) {
+        Fail(error, "invalid WebSocket address (port must be 1-65535): " + std::string(url));
+        return std::nullopt;
+    }
+    tail = tail.substr(0, tail.find('#'));  // a fragment is never sent
+    if (tail.empty()) {
+        address.Target = "/";
+    } else if (tail.front() == '?') {
+        address.Target = "/" + std::string(tail);
+    } else {
+        address.Target = std::string(tail);
+    }
+    return address;
+}
+
+// ---- connection ----------------------------------------------------------------------------------
+
+namespace {
+
+// The callbacks that reach the main thread. A posted delivery holds only a weak reference, so once the
+// connection object is gone its late deliveries do nothing.
+struct MainThreadCallbacks {
+    std::function<void()> OnOpen;
+    std::function<void(std::string)> OnTextMessage;
+    std::function<void(std::string)> OnError;
+    std::function<void(std::uint16_t, std::string)> OnClose;
+};
+
+// Sent when a close frame carried no status code.
+constexpr std::uint16_t NoStatusReceived = 1005;
+constexpr std::uint16_t NormalClosure = 1000;
+constexpr std::size_t MaxCloseReasonBytes = 123;  // a control frame carries at most 125 bytes
+
+// Codes that must never appear in a close frame (reserved, or only for reporting) become a normal
+// closure, so the peer does not answer our close with a protocol error.
+std::uint16_t SendableCloseCode(std::uint16_t code) {
+    if ((code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1013) || code >= 3000) return code;
+    return NormalClosure;
+}
+
+// Longer reasons do not fit the close frame; cut at a character boundary so the text stays UTF-8.
+std::string FitCloseReason(std::string reason) {
+    if (reason.size() <= MaxCloseReasonBytes) return reason;
+    std::size_t cut = MaxCloseReasonBytes;
+    while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;
+    reason.resize(cut);
+    return reason;
+}
+
+}  // namespace
+
+// Every method whose name starts with "Net" runs on the network thread, which is the only thread that
+// touches the stream, the resolver and the fields marked "network thread". The io_context is run by
+// that single thread, which makes it an implicit strand: the main thread reaches it only through post.
+class WebSocket::Impl {
+public:
+    explicit Impl(std::string url) : url_(std::move(url)) {}
+
+    ~Impl() {
+        ioc_.stop();
+        if (thread_.joinable()) thread_.join();
+        // Members go in reverse order: the stream closes its socket while the io_context still exists,
+        // then the io_context drops the handlers that never ran.
+    }
+
+    void Start(MainThreadCallbacks callbacks, std::function<void(std::vector<std::uint8_t>)> onMessage) {
+        callbacks_ = std::make_shared<MainThreadCallbacks>(std::move(callbacks));
+        onMessage_ = std::move(onMessage);
+        std::string error;
+        auto address = WebSocketAddress::Parse(url_, &error);
+        if (!address) {
+            StopAccepting(true);
+            state_.store(WebSocketState::Closed);
+            Deliver([error](MainThreadCallbacks& cb) {
+                if (cb.OnError) cb.OnError(error);
+            });
+            return;
+        }
+        address_ = std::move(*address);
+        state_.store(WebSocketState::Connecting);
+        resolver_.async_resolve(address_.Host, std::to_string(address_.Port),
+                                [this](beast::error_code ec, tcp::resolver::results_type results) {
+                                    NetResolved(ec, std::move(results));
+                                });
+        thread_ = std::thread([this] { ioc_.run(); });
+    }
+
+    void Close(std::uint16_t code, std::string reason) {
+        auto expected = WebSocketState::Open;
+        if (!state_.compare_exchange_strong(expected, WebSocketState::Closing)) {
+            expected = WebSocketState::Connecting;
+            if (!state_.compare_exchange_strong(expected, WebSocketState::Closing)) return;
+        }
+        // Frames queued before the close still go out ahead of it; later sends are dropped.
+        StopAccepting(false);
+        asio::post(ioc_, [this, code = SendableCloseCode(code), reason = FitCloseReason(std::move(reason))]() mutable {
+            NetClose(code, std::move(reason));
+        });
+    }
+
+    void Send(std::vector<std::uint8_t> bytes, bool started) {
+        {
+            std::lock_guard lock(sendMutex_);
+            if (!accepting_) return;
+            outgoing_.push_back(std::move(bytes));
+        }
+        if (started) asio::post(ioc_, [this] { NetFlush(); });
+    }
+
+    WebSocketState State() const { return state_.load(); }
+
+private:
+    template <class F>
+    void Deliver(F call) {
+        std::weak_ptr<MainThreadCallbacks> weak = callbacks_;
+        MainThread::Post([weak, call = std::move(call)]() mutable {
+            if (auto cb = weak.lock()) call(*cb);
+        });
+    }
+
+    void StopAccepting(bool dropQueued) {
+        std::lock_guard lock(sendMutex_);
+        accepting_ = false;
+        if (dropQueued) outgoing_.clear();
+    }
+
+    void NetResolved(beast::error_code ec, tcp::resolver::results_type results) {
+        if (ended_) return;
+        if (ec) return NetFail("resolve", ec);
+        asio::async_connect(ws_.next_layer(), results,
+                            [this](beast::error_code e, const tcp::endpoint&) { NetConnected(e); });
+    }
+
+    void NetConnected(beast::error_code ec) {
+        if (ended_) return;
+        if (ec) return NetFail("connect", ec);
+        ws_.async_handshake(address_.HostHeader(), address_.Target,
+                            [this](beast::error_code e) { NetHandshaken(e); });
+    }
+
+    void NetHandshaken(beast::error_code ec) {
+        if (ended_) return;
+        if (ec) return NetFail("handshake", ec);
+        opened_ = true;
+        ws_.binary(true);
+        auto expected = WebSocketState::Connecting;
+        // A Close() that raced the handshake has already moved the state on; its close is on its way.
+        if (state_.compare_exchange_strong(expected, WebSocketState::Open)) {
+            Deliver([](MainThreadCallbacks& cb) {
+                if (cb.OnOpen) cb.OnOpen();
+            });
+        }
+        NetRead();
+        NetFlush();
+    }
+
+    void NetRead() {
+        ws_.async_read(readBuffer_, [this](beast::error_code ec, std::size_t) { NetReceived(ec); });
+    }
+
+    void NetReceived(beast::error_code ec) {
+        if (ended_) return;
+        // Once our close handshake is under way, its completion reports the end.
+        if (ec && closeStarted_) return;
+        if (ec == websocket::error::closed) {
+            const auto& reason = ws_.reason();
+            const auto code = reason.code == websocket::close_code::none ? NoStatusReceived
+                                                                         : static_cast<std::uint16_t>(reason.code);
+            return NetEndWithClose(code, std::string(reason.reason.data(), reason.reason.size()));
+        }
+        if (ec) return NetFail("read", ec);
+        if (ws_.got_text()) {
+            Deliver([text = beast::buffers_to_string(readBuffer_.data())](MainThreadCallbacks& cb) {
+                if (cb.OnTextMessage) cb.OnTextMessage(text);
+            });
+        } else if (onMessage_) {
+            const auto* data = static_cast<const std::uint8_t*>(readBuffer_.data().data());
+            std::vector<std::uint8_t> bytes(data, data + readBuffer_.size());
+            try {
+                onMessage_(std::move(bytes));
+            } catch (const std::exception& e) {
+                Log::Error(std::string("[WS] message callback failed: ") + e.what());
+            } catch (...) {
+                Log::Error("[WS] message callback failed");
+            }
+        }
+        readBuffer_.consume(readBuffer_.size());
+        NetRead();
+    }
+
+    void NetFlush() {
+        if (ended_ || !opened_ || writeInFlight_ || closeStarted_) return;
+        bool next = false;
+        {
+            std::lock_guard lock(sendMutex_);
+            if (!outgoing_.empty()) {
+                writing_ = std::move(outgoing_.front());
+                outgoing_.pop_front();
+                next = true;
+            }
+        }
+        if (!next) {
+            if (closeRequested_) NetStartClose();
+            return;
+        }
+        writeInFlight_ = true;
+        ws_.async_write(asio::buffer(writing_), [this](beast::error_code ec, std::size_t) {
+            writeInFlight_ = false;
+            if (ended_) return;
+            if (ec) {
+                if (closeStarted_) return;
+                return NetFail("write", ec);
+            }
+            NetFlush();
+        });
+    }
+
+    void NetClose(std::uint16_t code, std::string reason) {
+        if (ended_ || closeRequested_) return;
+        closeRequested_ = true;
+        closeCode_ = code;
+        closeReason_ = std::move(reason);
+        if (!opened_) {
+            // Still resolving, connecting or shaking hands: abandon it; the pending step sees the end.
+            return NetEndWithClose(closeCode_, closeReason_);
+        }
+        NetFlush();  // writes what was queued before the close, then starts it
+    }
+
+    void NetStartClose() {
+        closeStarted_ = true;
+        ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(closeCode_), closeReason_),
+                        [this](beast::error_code ec) { NetClosed(ec); });
+    }
+
+    // The peer's answer only acknowledges our close (and often carries no reason), so the end is
+    // reported with what we asked for, also when the link broke during the handshake.
+    void NetClosed(beast::error_code) {
+        if (ended_) return;
+        NetEndWithClose(closeCode_, closeReason_);
+    }
+
+    void NetEndWithClose(std::uint16_t code, std::string reason) {
+        NetEnd();
+        Deliver([code, reason = std::move(reason)](MainThreadCallbacks& cb) {
+            if (cb.OnClose) cb.OnClose(code, reason);
+        });
+    }
+
+    void NetFail(std::string_view stage, beast::error_code ec) {
+        NetEnd();
+        Deliver([text = std::string(stage) + " failed: " + ec.message()](MainThreadCallbacks& cb) {
+            if (cb.OnError) cb.OnError(text);
+        });
+    }
+
+    void NetEnd() {
+        ended_ = true;
+        StopAccepting(true);
+        state_.store(WebSocketState::Closed);
+        beast::error_code ignored;
+        resolver_.cancel();
+        auto& socket = ws_.next_layer();
+        if (socket.is_open()) {
+            socket.shutdown(tcp::socket::shutdown_both, ignored);
+            socket.close(ignored);
+        }
+    }
+
+    const std::string url_;
+    WebSocketAddress address_;
+    std::shared_ptr<MainThreadCallbacks> callbacks_;
+    std::function<void(std::vector<std::uint8_t>)> onMessage_;
+    std::atomic<WebSocketState> state_{WebSocketState::Closed};
+
+    std::mutex sendMutex_;
+    std::deque<std::vector<std::uint8_t>> outgoing_;  // guarded by sendMutex_
+    bool accepting_ = true;                           // guarded by sendMutex_
+
+    asio::io_context ioc_{1};
+    tcp::resolver resolver_{ioc_};
+    websocket::stream<tcp::socket> ws_{ioc_};
+    beast::flat_buffer readBuffer_;    // network thread
+    std::vector<std::uint8_t> writing_;  // network thread
+    bool writeInFlight_ = false;         // network thread
+    bool opened_ = false;                // network thread
+    bool ended_ = false;                 // network thread
+    bool closeRequested_ = false;        // network thread
+    bool closeStarted_ = false;          // network thread
+    std::uint16_t closeCode_ = 1000;     // network thread
+    std::string closeReason_;            // network thread
+    std::thread thread_;
+};
+
+// ---- public face ---------------------------------------------------------------------------------
+
+WebSocket::WebSocket(std::string url) : url_(url), impl_(std::make_unique<Impl>(std::move(url))) {}
+
+WebSocket::~WebSocket() = default;
+
+void WebSocket::Connect() {
+    if (started_) return;
+    started_ = true;
+    impl_->Start(MainThreadCallbacks{OnOpen, OnTextMessage, OnError, OnClose}, OnMessage);
+}
+
+void WebSocket::Close(std::uint16_t code, std::string reason) { impl_->Close(code, std::move(reason)); }
+
+void WebSocket::Send(std::vector<std::uint8_t> bytes) { impl_->Send(std::move(bytes), started_); }
+
+WebSocketState WebSocket::GetState() const { return impl_->State(); }
+
+}  // namespace Platform::Net

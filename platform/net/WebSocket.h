@@ -1,0 +1,87 @@
+#pragma once
+// A WebSocket client connection (plain ws:// only: the game server speaks nothing else).
+//
+// Threads. Each connection runs its own network thread. OnOpen, OnTextMessage, OnError and OnClose are
+// delivered on the main thread through Platform::MainThread::Post, so they arrive at step 2 of a frame.
+// OnMessage (binary) is called ON THE NETWORK THREAD: the receiver must only hand the bytes over under a
+// lock of its own. Every other method is meant for the main thread.
+//
+// Lifecycle. Set the callbacks, then call Connect() once; later changes to the callback members have no
+// effect on a connection already started. A connection ends exactly once: either with OnClose (a close
+// handshake started by the peer or by Close()) or with OnError (it could not be established, or the link
+// broke). After OnError no OnClose follows for that connection.
+//
+// Sending. Send never waits for the network: it queues the bytes and returns. Sends made before the
+// connection is open (before or during connecting) are kept and written, in order, as soon as it opens;
+// sends made once Close() was called or the connection has ended are dropped.
+//
+// Destroying the object stops its network thread (an open connection is dropped without a close
+// handshake) and nothing is delivered afterwards, not even callbacks already posted to the main thread.
+// The client sets no keep-alive and no time-out of its own.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Net {
+
+enum class WebSocketState { Connecting, Open, Closing, Closed, Unknown };
+
+// "Connecting", "Open", "Closing", "Closed" or "Unknown".
+std::string_view WebSocketStateName(WebSocketState state);
+
+// The parts of a "ws://host[:port][/path]" address. The host may be an IPv6 literal in brackets.
+struct WebSocketAddress {
+    std::string Host;  // without brackets
+    std::uint16_t Port = 80;
+    std::string Target = "/";  // path and query
+    bool IPv6Literal = false;
+
+    // The value of the Host header ("host:port", "[::1]:port").
+    std::string HostHeader() const;
+
+    // Nothing when the text is not a plain ws:// address; `error` then says why.
+    static std::optional<WebSocketAddress> Parse(std::string_view url, std::string* error = nullptr);
+};
+
+class WebSocket {
+public:
+    explicit WebSocket(std::string url);
+    ~WebSocket();
+    WebSocket(const WebSocket&) = delete;
+    WebSocket& operator=(const WebSocket&) = delete;
+
+    // Starts connecting. Only the first call does anything. A malformed address is reported through
+    // OnError (on the main thread, like every other failure).
+    void Connect();
+
+    // Starts the close handshake (or abandons a connection still being established); the end is
+    // reported through OnClose with this code and reason. Codes that may not be sent (below 1000,
+    // 1004-1006, 1014-2999) become 1000; a reason is cut to the 123 bytes a close frame holds.
+    // Does nothing before Connect() and once the connection is closing or has ended.
+    void Close(std::uint16_t code = 1000, std::string reason = {});
+
+    // Queues one binary message; see the header comment for sends before open and after close.
+    void Send(std::vector<std::uint8_t> bytes);
+
+    // Closed until Connect() is called.
+    WebSocketState GetState() const;
+    const std::string& Url() const { return url_; }
+
+    std::function<void()> OnOpen;
+    std::function<void(std::vector<std::uint8_t>)> OnMessage;  // network thread
+    std::function<void(std::string)> OnTextMessage;
+    std::function<void(std::string)> OnError;
+    std::function<void(std::uint16_t, std::string)> OnClose;
+
+private:
+    class Impl;
+    std::string url_;
+    bool started_ = false;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Platform::Net

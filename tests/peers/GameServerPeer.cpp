@@ -1,0 +1,331 @@
+#include "tests/peers/GameServerPeer.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <variant>
+
+#include "platform/engine/MainThread.h"
+
+namespace TestPeers {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+struct BinaryItem {
+    Bytes Data;
+};
+struct TextItem {
+    std::string Data;
+};
+struct CloseItem {
+    CloseInfo Info;
+};
+struct DropItem {};
+using Outgoing = std::variant<BinaryItem, TextItem, CloseItem, DropItem>;
+
+}  // namespace
+
+class GameServerPeer::Impl {
+public:
+    Impl() {
+        tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+        acceptor_.open(endpoint.protocol());
+        acceptor_.set_option(tcp::acceptor::reuse_address(true));
+        acceptor_.bind(endpoint);
+        acceptor_.listen();
+        port_ = acceptor_.local_endpoint().port();
+        Accept();
+        thread_ = std::thread([this] { ioc_.run(); });
+    }
+
+    ~Impl() {
+        ioc_.stop();
+        thread_.join();
+    }
+
+    std::uint16_t Port() const { return port_; }
+
+    // ---- records (any thread) ----
+
+    template <class F>
+    auto Read(F f) const {
+        std::lock_guard lock(mutex_);
+        return f();
+    }
+
+    template <class F>
+    bool WaitFor(F condition, Timeout timeout) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, condition);
+    }
+
+    void SetOnFrame(FrameHandler h) {
+        std::lock_guard lock(mutex_);
+        onFrame_ = std::move(h);
+    }
+    void SetOnConnect(ConnectHandler h) {
+        std::lock_guard lock(mutex_);
+        onConnect_ = std::move(h);
+    }
+
+    // ---- commands (any thread) ----
+
+    void Command(Outgoing item, std::optional<std::size_t> index) {
+        asio::post(ioc_, [this, item = std::move(item), index]() mutable {
+            auto connection = Find(index);
+            if (connection) Enqueue(connection, std::move(item));
+        });
+    }
+
+    void StopListening() {
+        asio::post(ioc_, [this] {
+            beast::error_code ignored;
+            acceptor_.close(ignored);
+        });
+    }
+
+    // Guarded by mutex_ and read by the accessors.
+    std::vector<Bytes> frames_;
+    std::vector<std::string> texts_;
+    std::vector<std::string> targets_;
+    std::vector<CloseInfo> closes_;
+    std::size_t accepted_ = 0;
+    std::size_t ended_ = 0;
+
+private:
+    struct Connection {
+        explicit Connection(tcp::socket socket) : ws(std::move(socket)) {}
+        websocket::stream<tcp::socket> ws;
+        beast::flat_buffer buffer;
+        http::request<http::string_body> request;
+        std::deque<Outgoing> queue;
+        bool busy = false;   // a write, close or drop is under way
+        bool ended = false;  // no more traffic either way
+        std::size_t index = 0;
+    };
+    using ConnectionPtr = std::shared_ptr<Connection>;
+
+    // All below on the peer's thread.
+
+    ConnectionPtr Find(std::optional<std::size_t> index) {
+        if (connections_.empty()) return nullptr;
+        if (!index) return connections_.back();
+        return *index < connections_.size() ? connections_[*index] : nullptr;
+    }
+
+    void Accept() {
+        acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+            if (ec) return;  // closed by StopListening or at shutdown
+            auto c = std::make_shared<Connection>(std::move(socket));
+            http::async_read(c->ws.next_layer(), c->buffer, c->request,
+                             [this, c](beast::error_code e, std::size_t) { OnRequest(c, e); });
+            Accept();
+        });
+    }
+
+    void OnRequest(const ConnectionPtr& c, beast::error_code ec) {
+        if (ec || !websocket::is_upgrade(c->request)) return;
+        c->ws.async_accept(c->request, [this, c](beast::error_code e) { OnAccepted(c, e); });
+    }
+
+    void OnAccepted(const ConnectionPtr& c, beast::error_code ec) {
+        if (ec) return;
+        c->buffer.clear();
+        c->index = connections_.size();
+        connections_.push_back(c);
+        ConnectHandler onConnect;
+        {
+            std::lock_guard lock(mutex_);
+            targets_.emplace_back(c->request.target());
+            ++accepted_;
+            onConnect = onConnect_;
+        }
+        changed_.notify_all();
+        if (onConnect) {
+            for (auto& frame : onConnect()) Enqueue(c, BinaryItem{std::move(frame)});
+        }
+        Read(c);
+    }
+
+    void Read(const ConnectionPtr& c) {
+        c->ws.async_read(c->buffer, [this, c](beast::error_code ec, std::size_t) { OnRead(c, ec); });
+    }
+
+    void OnRead(const ConnectionPtr& c, beast::error_code ec) {
+        if (ec) {
+            if (ec == websocket::error::closed) {
+                std::lock_guard lock(mutex_);
+                const auto& r = c->ws.reason();
+                closes_.push_back({static_cast<std::uint16_t>(r.code), std::string(r.reason.data(), r.reason.size())});
+            }
+            return End(c);
+        }
+        if (c->ws.got_text()) {
+            {
+                std::lock_guard lock(mutex_);
+                texts_.push_back(beast::buffers_to_string(c->buffer.data()));
+            }
+            changed_.notify_all();
+        } else {
+            const auto* data = static_cast<const std::uint8_t*>(c->buffer.data().data());
+            Bytes frame(data, data + c->buffer.size());
+            FrameHandler onFrame;
+            {
+                std::lock_guard lock(mutex_);
+                frames_.push_back(frame);
+                onFrame = onFrame_;
+            }
+            changed_.notify_all();
+            if (onFrame) {
+                for (auto& reply : onFrame(frame)) Enqueue(c, BinaryItem{std::move(reply)});
+            }
+        }
+        c->buffer.consume(c->buffer.size());
+        Read(c);
+    }
+
+    void Enqueue(const ConnectionPtr& c, Outgoing item) {
+        if (c->ended) return;
+        c->queue.push_back(std::move(item));
+        Pump(c);
+    }
+
+    void Pump(const ConnectionPtr& c) {
+        if (c->busy || c->ended || c->queue.empty()) return;
+        Outgoing item = std::move(c->queue.front());
+        c->queue.pop_front();
+        c->busy = true;
+        auto done = [this, c](beast::error_code ec, std::size_t = 0) {
+            c->busy = false;
+            if (ec) return End(c);
+            Pump(c);
+        };
+        if (auto* b = std::get_if<BinaryItem>(&item)) {
+            auto data = std::make_shared<Bytes>(std::move(b->Data));
+            c->ws.binary(true);
+            c->ws.async_write(asio::buffer(*data), [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
+        } else if (auto* t = std::get_if<TextItem>(&item)) {
+            auto data = std::make_shared<std::string>(std::move(t->Data));
+            c->ws.text(true);
+            c->ws.async_write(asio::buffer(*data), [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
+        } else if (auto* cl = std::get_if<CloseItem>(&item)) {
+            // The read loop sees the client's answer and ends the connection. A control frame holds at
+            // most 123 bytes of reason; a longer one would throw on this thread.
+            if (cl->Info.Reason.size() > 123) cl->Info.Reason.resize(123);
+            c->ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(cl->Info.Code), cl->Info.Reason),
+                              [done](beast::error_code ec) { done(ec); });
+        } else {
+            beast::error_code ignored;
+            auto& socket = c->ws.next_layer();
+            // No close frame: the client just sees the stream end.
+            socket.shutdown(tcp::socket::shutdown_both, ignored);
+            socket.close(ignored);
+            c->busy = false;
+            End(c);
+        }
+    }
+
+    void End(const ConnectionPtr& c) {
+        if (c->ended) return;
+        c->ended = true;
+        c->queue.clear();
+        {
+            std::lock_guard lock(mutex_);
+            ++ended_;
+        }
+        changed_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    FrameHandler onFrame_;      // guarded by mutex_
+    ConnectHandler onConnect_;  // guarded by mutex_
+
+    asio::io_context ioc_{1};
+    tcp::acceptor acceptor_{ioc_};
+    std::uint16_t port_ = 0;
+    std::vector<ConnectionPtr> connections_;  // peer's thread
+    std::thread thread_;
+};
+
+GameServerPeer::GameServerPeer() : impl_(std::make_unique<Impl>()) {}
+GameServerPeer::~GameServerPeer() = default;
+
+std::uint16_t GameServerPeer::Port() const { return impl_->Port(); }
+std::string GameServerPeer::Url() const { return "ws://127.0.0.1:" + std::to_string(Port()) + "/ws"; }
+
+void GameServerPeer::SetOnFrame(FrameHandler handler) { impl_->SetOnFrame(std::move(handler)); }
+void GameServerPeer::SetOnConnect(ConnectHandler handler) { impl_->SetOnConnect(std::move(handler)); }
+
+std::vector<Bytes> GameServerPeer::Frames() const {
+    return impl_->Read([this] { return impl_->frames_; });
+}
+std::size_t GameServerPeer::FrameCount() const {
+    return impl_->Read([this] { return impl_->frames_.size(); });
+}
+std::vector<std::string> GameServerPeer::TextFrames() const {
+    return impl_->Read([this] { return impl_->texts_; });
+}
+std::vector<std::string> GameServerPeer::Targets() const {
+    return impl_->Read([this] { return impl_->targets_; });
+}
+std::vector<CloseInfo> GameServerPeer::ClientCloses() const {
+    return impl_->Read([this] { return impl_->closes_; });
+}
+std::size_t GameServerPeer::ConnectionCount() const {
+    return impl_->Read([this] { return impl_->accepted_; });
+}
+std::size_t GameServerPeer::EndedCount() const {
+    return impl_->Read([this] { return impl_->ended_; });
+}
+
+bool GameServerPeer::WaitForFrames(std::size_t count, Timeout timeout) const {
+    return impl_->WaitFor([&] { return impl_->frames_.size() >= count; }, timeout);
+}
+bool GameServerPeer::WaitForConnections(std::size_t count, Timeout timeout) const {
+    return impl_->WaitFor([&] { return impl_->accepted_ >= count; }, timeout);
+}
+bool GameServerPeer::WaitForClientCloses(std::size_t count, Timeout timeout) const {
+    return impl_->WaitFor([&] { return impl_->closes_.size() >= count; }, timeout);
+}
+bool GameServerPeer::WaitForEnded(std::size_t count, Timeout timeout) const {
+    return impl_->WaitFor([&] { return impl_->ended_ >= count; }, timeout);
+}
+
+void GameServerPeer::SendBinary(Bytes frame, std::optional<std::size_t> connection) {
+    impl_->Command(BinaryItem{std::move(frame)}, connection);
+}
+void GameServerPeer::SendText(std::string text, std::optional<std::size_t> connection) {
+    impl_->Command(TextItem{std::move(text)}, connection);
+}
+void GameServerPeer::Close(std::uint16_t code, std::string reason, std::optional<std::size_t> connection) {
+    impl_->Command(CloseItem{{code, std::move(reason)}}, connection);
+}
+void GameServerPeer::Drop(std::optional<std::size_t> connection) { impl_->Command(DropItem{}, connection); }
+void GameServerPeer::StopListening() { impl_->StopListening(); }
+
+bool PumpMainThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        Platform::MainThread::Queue().RunPending();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::yield();
+    }
+}
+
+}  // namespace TestPeers

@@ -1,0 +1,80 @@
+#pragma once
+// A game server on 127.0.0.1 for integration tests: a WebSocket server on an ephemeral port that
+// accepts any number of connections, records what the clients send and, on a test's command, sends
+// binary or text frames, closes with a code and reason, or drops the TCP connection without a word.
+//
+// It runs on a thread of its own. Commands return at once and are carried out in the order given; for a
+// connection, queued frames, closes and drops happen strictly one after another. Commands address the
+// most recent connection unless they name one by index (0 is the first connection accepted). Recorded
+// data is read through thread-safe accessors and the WaitFor* helpers, which poll with a deadline.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TestPeers {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct CloseInfo {
+    std::uint16_t Code = 0;
+    std::string Reason;
+};
+
+class GameServerPeer {
+public:
+    // Called on the peer's thread for every binary frame received; the frames it returns go back, in
+    // order, to the connection the frame came from.
+    using FrameHandler = std::function<std::vector<Bytes>(const Bytes& frame)>;
+    // Called on the peer's thread when a connection has opened; the frames it returns are pushed to it.
+    using ConnectHandler = std::function<std::vector<Bytes>()>;
+
+    GameServerPeer();
+    ~GameServerPeer();
+    GameServerPeer(const GameServerPeer&) = delete;
+    GameServerPeer& operator=(const GameServerPeer&) = delete;
+
+    std::uint16_t Port() const;
+    std::string Url() const;  // "ws://127.0.0.1:<port>/ws"
+
+    void SetOnFrame(FrameHandler handler);
+    void SetOnConnect(ConnectHandler handler);
+
+    // What the clients did.
+    std::vector<Bytes> Frames() const;  // every binary frame, in arrival order, over all connections
+    std::size_t FrameCount() const;
+    std::vector<std::string> TextFrames() const;
+    std::vector<std::string> Targets() const;     // request path of each accepted connection
+    std::vector<CloseInfo> ClientCloses() const;  // close frames sent by clients
+    std::size_t ConnectionCount() const;          // connections accepted so far
+    std::size_t EndedCount() const;               // connections that have ended, however they ended
+
+    using Timeout = std::chrono::milliseconds;
+    bool WaitForFrames(std::size_t count, Timeout timeout = Timeout(5000)) const;
+    bool WaitForConnections(std::size_t count, Timeout timeout = Timeout(5000)) const;
+    bool WaitForClientCloses(std::size_t count, Timeout timeout = Timeout(5000)) const;
+    bool WaitForEnded(std::size_t count, Timeout timeout = Timeout(5000)) const;
+
+    // Commands.
+    void SendBinary(Bytes frame, std::optional<std::size_t> connection = std::nullopt);
+    void SendText(std::string text, std::optional<std::size_t> connection = std::nullopt);
+    void Close(std::uint16_t code, std::string reason, std::optional<std::size_t> connection = std::nullopt);
+    void Drop(std::optional<std::size_t> connection = std::nullopt);
+    // Stops accepting: later connection attempts are refused by the operating system.
+    void StopListening();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Runs the main-thread queue until `done` holds or the timeout passes; true when it holds. Tests use it
+// as their frame loop while real I/O is under way.
+bool PumpMainThreadUntil(const std::function<bool()>& done,
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+}  // namespace TestPeers
