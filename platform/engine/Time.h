@@ -1,0 +1,21 @@
+#pragma once
+// The clock of the current frame. Set by the frame loop at step 1; nothing else advances it.
+namespace Platform {
+
+struct Time {
+    static float time();                 // scaled seconds since start, at the start of this frame
+    static double timeAsDouble();
+    static float deltaTime();            // scaled seconds since the previous frame
+    static float unscaledTime();
+    static float unscaledDeltaTime();
+    static double realtimeSinceStartup();  // real seconds (manual clock: the sum of unscaled deltas)
+    static int frameCount();
+    static float timeScale();
+    static void SetTimeScale(float scale);  // negative or NaN values are ignored
+    static float fixedDeltaTime();
+    static void SetFixedDeltaTime(float seconds);  // ignored unless > 0
+    static float maximumDeltaTime();  // a long frame advances game time by at most this much
+    static void SetMaximumDeltaTime(float seconds);
+};
+
+}  // namespace Platform
