@@ -1,0 +1,414 @@
+#pragma once
+// The record codec: the binary record format, derived at compile time from each record's field table
+// (backend/common/Wire.h). Encoding walks the table in field order; decoding reads fields as they come
+// and dispatches on the field number. Unknown fields are skipped; anything malformed fails the record.
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "backend/common/DateTime.h"
+#include "backend/common/IMessage.h"
+#include "backend/common/Wire.h"
+#include "backend/net/IMessageSerializer.h"
+#include "backend/net/ProtoReader.h"
+#include "backend/net/ProtoWriter.h"
+
+namespace Backend::Net {
+
+namespace ProtoDetail {
+
+namespace Wire = Common::Wire;
+using Common::DateTime;
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsMap : std::false_type {};
+template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+
+// Numbers that travel as varints.
+template <class T>
+concept VarintScalar = std::is_integral_v<T> || std::is_enum_v<T>;
+// Elements that a list may also receive packed (a standard encoder may pack them; we never do).
+template <class T>
+concept PackableScalar = VarintScalar<T> || std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+template <class R>
+inline constexpr auto FieldsOf = R::Fields();
+
+template <class R>
+consteval bool FieldsAscending() {
+    bool ok = true;
+    std::uint32_t previous = 0;
+    std::apply([&](const auto&... f) { ((ok = ok && f.Number > previous && f.Number < (1u << 29), previous = f.Number), ...); },
+               R::Fields());
+    return ok;
+}
+
+// ---- date-time shape: field 1 count (zig-zag), field 2 unit ----
+
+enum class TimeUnit : std::uint32_t { Days = 0, Hours = 1, Minutes = 2, Seconds = 3, Milliseconds = 4, Ticks = 5, MinMax = 15 };
+
+constexpr std::uint64_t ZigZag(std::int64_t n) {
+    return (static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63);
+}
+constexpr std::int64_t UnZigZag(std::uint64_t n) {
+    return static_cast<std::int64_t>((n >> 1) ^ (~(n & 1) + 1));
+}
+
+void EncodeDateTime(ProtoWriter& w, const DateTime& value);
+DateTime DecodeDateTime(ProtoReader& r);
+
+[[noreturn]] void WireTypeMismatch(std::uint32_t number, std::string_view name, std::uint32_t got, WireType expected);
+[[noreturn]] void NullListElement(std::string_view name);
+[[noreturn]] void TooDeep();
+
+// ---- encoding ----
+
+template <class R>
+void EncodeRecord(ProtoWriter& w, const R& record, int depth);
+
+template <class R>
+void EncodeEmbedded(ProtoWriter& w, std::uint32_t number, const R& record, int depth) {
+    if (depth >= ProtoReader::MaxDepth) TooDeep();
+    w.WriteTag(number, WireType::LengthDelimited);
+    const std::size_t at = w.BeginEmbedded();
+    EncodeRecord(w, record, depth + 1);
+    w.EndEmbedded(at);
+}
+
+// Writes one value unconditionally (list elements, present optionals, and members that are not zero).
+template <class M>
+void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v, std::string_view name, int depth) {
+    if constexpr (std::is_same_v<M, bool>) {
+        w.WriteTag(number, WireType::Varint);
+        w.WriteVarint(v ? 1 : 0);
+    } else if constexpr (std::is_enum_v<M>) {
+        using U = std::underlying_type_t<M>;
+        EncodeValue(w, number, static_cast<U>(v), name, depth);
+    } else if constexpr (std::is_integral_v<M>) {
+        w.WriteTag(number, WireType::Varint);
+        // Negative numbers are sign-extended to 64 bits (ten bytes), as every decoder expects.
+        if constexpr (std::is_signed_v<M>)
+            w.WriteVarint(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+        else
+            w.WriteVarint(static_cast<std::uint64_t>(v));
+    } else if constexpr (std::is_same_v<M, float>) {
+        w.WriteTag(number, WireType::Fixed32);
+        w.WriteFixed32(std::bit_cast<std::uint32_t>(v));
+    } else if constexpr (std::is_same_v<M, double>) {
+        w.WriteTag(number, WireType::Fixed64);
+        w.WriteFixed64(std::bit_cast<std::uint64_t>(v));
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        w.WriteTag(number, WireType::LengthDelimited);
+        w.WriteBytes(v);
+    } else if constexpr (std::is_same_v<M, DateTime>) {
+        w.WriteTag(number, WireType::LengthDelimited);
+        const std::size_t at = w.BeginEmbedded();
+        EncodeDateTime(w, v);
+        w.EndEmbedded(at);
+    } else if constexpr (IsSharedPtr<M>::value) {
+        if (!v) NullListElement(name);
+        EncodeEmbedded(w, number, *v, depth);
+    } else if constexpr (Wire::Record<M>) {
+        EncodeEmbedded(w, number, v, depth);
+    } else {
+        static_assert(sizeof(M) == 0, "member kind not supported by the record codec");
+    }
+}
+
+// Writes one member by the omission rules: zero, false, absent and empty are left out.
+template <class M>
+void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_view name, int depth) {
+    if constexpr (IsOptional<M>::value) {
+        if (v) EncodeValue(w, number, *v, name, depth);
+    } else if constexpr (IsSharedPtr<M>::value) {
+        if (v) EncodeEmbedded(w, number, *v, depth);
+    } else if constexpr (IsVector<M>::value) {
+        for (const auto& e : v) EncodeValue(w, number, static_cast<const typename M::value_type&>(e), name, depth);
+    } else if constexpr (IsMap<M>::value) {
+        if (depth >= ProtoReader::MaxDepth) TooDeep();
+        for (const auto& [key, value] : v) {
+            w.WriteTag(number, WireType::LengthDelimited);
+            const std::size_t at = w.BeginEmbedded();
+            EncodeMember(w, 1, key, name, depth + 1);
+            EncodeMember(w, 2, value, name, depth + 1);
+            w.EndEmbedded(at);
+        }
+    } else if constexpr (std::is_same_v<M, float> || std::is_same_v<M, double>) {
+        // Only +0 is left out, so a -0 survives the trip.
+        if (std::bit_cast<std::conditional_t<std::is_same_v<M, float>, std::uint32_t, std::uint64_t>>(v) != 0)
+            EncodeValue(w, number, v, name, depth);
+    } else if constexpr (VarintScalar<M>) {
+        if (v != M{}) EncodeValue(w, number, v, name, depth);
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        if (!v.empty()) EncodeValue(w, number, v, name, depth);
+    } else {
+        // Date-times and records held by value are always written.
+        EncodeValue(w, number, v, name, depth);
+    }
+}
+
+template <class R>
+void EncodeRecord(ProtoWriter& w, const R& record, int depth) {
+    static_assert(FieldsAscending<R>(), "field table must list field numbers 1..2^29-1 in ascending order");
+    std::apply([&](const auto&... f) { (EncodeMember(w, f.Number, record.*(f.Pointer), f.Name, depth), ...); },
+               FieldsOf<R>);
+}
+
+// ---- decoding ----
+
+template <class R>
+void DecodeRecord(ProtoReader& r, R& record);
+
+inline void Expect(std::uint32_t wireType, WireType expected, std::uint32_t number, std::string_view name) {
+    if (wireType != static_cast<std::uint32_t>(expected)) WireTypeMismatch(number, name, wireType, expected);
+}
+
+template <class M>
+M FromVarint(std::uint64_t raw) {
+    if constexpr (std::is_same_v<M, bool>) {
+        return raw != 0;
+    } else if constexpr (std::is_enum_v<M>) {
+        // A number the enumeration does not name is kept as it is (the server may know more members).
+        using U = std::underlying_type_t<M>;
+        if constexpr (std::is_signed_v<U>)
+            return static_cast<M>(static_cast<U>(static_cast<std::int32_t>(static_cast<std::uint32_t>(raw))));
+        else
+            return static_cast<M>(static_cast<U>(raw));
+    } else {
+        // Wider values keep their low bits, as for any 32-bit field.
+        return static_cast<M>(raw);
+    }
+}
+
+template <class M>
+void DecodeValue(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t number, std::string_view name) {
+    if constexpr (VarintScalar<M>) {
+        Expect(wireType, WireType::Varint, number, name);
+        v = FromVarint<M>(r.ReadVarint());
+    } else if constexpr (std::is_same_v<M, float>) {
+        Expect(wireType, WireType::Fixed32, number, name);
+        v = std::bit_cast<float>(r.ReadFixed32());
+    } else if constexpr (std::is_same_v<M, double>) {
+        Expect(wireType, WireType::Fixed64, number, name);
+        v = std::bit_cast<double>(r.ReadFixed64());
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        Expect(wireType, WireType::LengthDelimited, number, name);
+        const auto bytes = r.ReadLengthDelimited();
+        v.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    } else if constexpr (std::is_same_v<M, DateTime>) {
+        Expect(wireType, WireType::LengthDelimited, number, name);
+        ProtoReader sub = r.Embedded();
+        v = DecodeDateTime(sub);
+    } else if constexpr (IsSharedPtr<M>::value) {
+        using R = typename M::element_type;
+        Expect(wireType, WireType::LengthDelimited, number, name);
+        ProtoReader sub = r.Embedded();
+        auto record = std::make_shared<R>();
+        DecodeRecord(sub, *record);
+        v = std::move(record);
+    } else if constexpr (Wire::Record<M>) {
+        Expect(wireType, WireType::LengthDelimited, number, name);
+        ProtoReader sub = r.Embedded();
+        M record{};
+        DecodeRecord(sub, record);
+        v = std::move(record);
+    } else {
+        static_assert(sizeof(M) == 0, "member kind not supported by the record codec");
+    }
+}
+
+template <class M>
+void DecodeMember(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t number, std::string_view name) {
+    if constexpr (IsOptional<M>::value) {
+        typename M::value_type value{};
+        DecodeValue(r, wireType, value, number, name);
+        v = std::move(value);
+    } else if constexpr (IsVector<M>::value) {
+        using E = typename M::value_type;
+        if constexpr (PackableScalar<E>) {
+            if (wireType == static_cast<std::uint32_t>(WireType::LengthDelimited)) {
+                ProtoReader packed(r.ReadLengthDelimited(), r.Depth());
+                constexpr auto elementType = std::is_same_v<E, float>    ? WireType::Fixed32
+                                             : std::is_same_v<E, double> ? WireType::Fixed64
+                                                                         : WireType::Varint;
+                while (!packed.AtEnd()) {
+                    E e{};
+                    DecodeValue(packed, static_cast<std::uint32_t>(elementType), e, number, name);
+                    v.push_back(e);
+                }
+                return;
+            }
+        }
+        E e{};
+        DecodeValue(r, wireType, e, number, name);
+        v.push_back(std::move(e));
+    } else if constexpr (IsMap<M>::value) {
+        Expect(wireType, WireType::LengthDelimited, number, name);
+        ProtoReader entry = r.Embedded();
+        typename M::key_type key{};
+        typename M::mapped_type value{};
+        while (!entry.AtEnd()) {
+            std::uint32_t n = 0, t = 0;
+            entry.ReadTag(n, t);
+            if (n == 1)
+                DecodeValue(entry, t, key, number, name);
+            else if (n == 2)
+                DecodeValue(entry, t, value, number, name);
+            else
+                entry.Skip(t);
+        }
+        v.insert_or_assign(std::move(key), std::move(value));
+    } else {
+        DecodeValue(r, wireType, v, number, name);
+    }
+}
+
+template <class R>
+void DecodeRecord(ProtoReader& r, R& record) {
+    static_assert(FieldsAscending<R>(), "field table must list field numbers 1..2^29-1 in ascending order");
+    while (!r.AtEnd()) {
+        std::uint32_t number = 0, wireType = 0;
+        r.ReadTag(number, wireType);
+        const bool known = std::apply(
+            [&](const auto&... f) {
+                return ((f.Number == number ? (DecodeMember(r, wireType, record.*(f.Pointer), number, f.Name), true)
+                                            : false) ||
+                        ...);
+            },
+            FieldsOf<R>);
+        if (!known) r.Skip(wireType);
+    }
+}
+
+void LogSerializeFailure(std::string_view fullName, std::string_view error);
+void LogDeserializeFailure(std::string_view error);
+
+template <class T>
+constexpr std::string_view DefaultName() {
+    if constexpr (requires { T::FullName; })
+        return T::FullName;
+    else
+        return "unknown";
+}
+
+}  // namespace ProtoDetail
+
+class Proto final : public IMessageSerializer {
+public:
+    // Appends the body of record to out without logging; false with a reason on failure (out then holds
+    // a partial body).
+    template <Common::Wire::Record T>
+    static bool EncodeTo(const T& record, std::vector<std::uint8_t>& out, std::string& error) {
+        try {
+            ProtoWriter w(out);
+            try {
+                ProtoDetail::EncodeRecord(w, record, 0);
+            } catch (...) {
+                w.Finish();
+                throw;
+            }
+            w.Finish();
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+    }
+    // Fills record from body without logging; false with a reason on failure (record then partly filled).
+    template <Common::Wire::Record T>
+    static bool DecodeInto(std::span<const std::uint8_t> body, T& record, std::string& error) {
+        try {
+            ProtoReader r(body);
+            ProtoDetail::DecodeRecord(r, record);
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+    }
+
+    // The body of record, or nothing (logged under fullName, the class as the caller names it).
+    template <Common::Wire::Record T>
+    static std::optional<std::vector<std::uint8_t>> Serialize(const T& record,
+                                                              std::string_view fullName = ProtoDetail::DefaultName<T>()) {
+        std::vector<std::uint8_t> out;
+        std::string error;
+        if (!EncodeTo(record, out, error)) {
+            ProtoDetail::LogSerializeFailure(fullName, error);
+            return std::nullopt;
+        }
+        return out;
+    }
+    // No record gives nothing.
+    template <Common::Wire::Record T>
+    static std::optional<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& record,
+                                                              std::string_view fullName = ProtoDetail::DefaultName<T>()) {
+        if (!record) return std::nullopt;
+        return Serialize(*record, fullName);
+    }
+
+    // A new record filled from body, or null (logged). An empty body gives a freshly constructed record.
+    template <Common::Wire::Record T>
+    static std::shared_ptr<T> Deserialize(std::span<const std::uint8_t> body) {
+        auto record = std::make_shared<T>();
+        std::string error;
+        if (!DecodeInto(body, *record, error)) {
+            ProtoDetail::LogDeserializeFailure(error);
+            return nullptr;
+        }
+        return record;
+    }
+
+    bool Serialize(const Common::Data::IMessage& record, const RecordType& type, std::string_view fullName,
+                   std::vector<std::uint8_t>& out) override;
+    std::shared_ptr<Common::Data::IMessage> Deserialize(const RecordType& type,
+                                                        std::span<const std::uint8_t> body) override;
+};
+
+namespace ProtoDetail {
+
+template <class T>
+bool EncodeErased(const Common::Data::IMessage& record, std::vector<std::uint8_t>& out, std::string& error) {
+    const auto* typed = dynamic_cast<const T*>(&record);
+    if (!typed) {
+        error = std::string("record is not a ") + std::string(DefaultName<T>());
+        return false;
+    }
+    return Proto::EncodeTo(*typed, out, error);
+}
+
+template <class T>
+std::shared_ptr<Common::Data::IMessage> DecodeErased(std::span<const std::uint8_t> body, std::string& error) {
+    auto record = std::make_shared<T>();
+    if (!Proto::DecodeInto(body, *record, error)) return nullptr;
+    return record;
+}
+
+}  // namespace ProtoDetail
+
+// The class T as a value, for code that holds records through the IMessage contract.
+template <class T>
+    requires Common::Wire::Message<T> && std::derived_from<T, Common::Data::IMessage>
+const RecordType& RecordTypeOf() {
+    static const RecordType type{static_cast<std::uint16_t>(T::Type), T::FullName, &typeid(T),
+                                 &ProtoDetail::EncodeErased<T>, &ProtoDetail::DecodeErased<T>};
+    return type;
+}
+
+}  // namespace Backend::Net
