@@ -1,0 +1,23 @@
+#pragma once
+// Buys the premium pass.
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+
+#include "backend/common/IMessage.h"
+#include "backend/common/Wire.h"
+
+namespace Backend::Gloamkin::Data {
+
+struct BuySeasonPremium final : Common::Data::IMessage {
+    static constexpr std::uint16_t Type = 1030;
+    static constexpr std::string_view FullName = "Backend.Gloamkin.Data.BuySeasonPremium";
+    std::uint16_t MessageType() const override { return Type; }
+
+
+    static constexpr auto Fields() {
+        return std::tuple{};
+    }
+};
+
+}  // namespace Backend::Gloamkin::Data
