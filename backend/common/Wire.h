@@ -30,6 +30,11 @@
 //   dictionary     std::map<K, std::int32_t>  K an enum; entries with field 1 key, field 2 value
 //   date-time      Backend::Common::DateTime
 // A record type R is any class with a static Fields() table; records held by value are always written.
+// Also accepted: any other integer type (signed ones sign-extended like int32), double (fixed64), a plain
+// std::string (left out when empty), std::optional<X> of any kind above (written whenever present, even
+// when 0), and std::map<K, V> with other key and value kinds. Zero, false and +0.0 are left out; -0.0 is
+// written so that its sign survives. Decoding keeps enumeration numbers the enumeration does not name.
+// Lists of numbers also accept the packed form when reading.
 #include <concepts>
 #include <cstdint>
 #include <string_view>
@@ -55,9 +60,10 @@ constexpr FieldInfo<Owner, Member> Field(std::uint32_t number, Member Owner::*po
 template <class T>
 concept Record = requires { T::Fields(); };
 
+// A record that travels on its own. Its number is read from a constructed record (MessageType()), since a
+// record may use the name `Type` for a member of its own and keep the number under another constant.
 template <class T>
 concept Message = Record<T> && requires(const T& t) {
-    { T::Type } -> std::convertible_to<std::uint16_t>;
     { T::FullName } -> std::convertible_to<std::string_view>;
     { t.MessageType() } -> std::convertible_to<std::uint16_t>;
 };

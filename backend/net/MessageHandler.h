@@ -80,7 +80,7 @@ private:
     template <DispatchableRecord T>
     void Register() {
         const RecordType& type = RecordTypeOf<T>();
-        events_.insert_or_assign(static_cast<std::uint16_t>(T::Type), Registration{&type, &DispatchAs<T>});
+        events_.insert_or_assign(type.Type, Registration{&type, &DispatchAs<T>});
         classes_.insert_or_assign(typeid(T), &type);
     }
     template <DispatchableRecord T>

@@ -404,9 +404,9 @@ std::shared_ptr<Common::Data::IMessage> DecodeErased(std::span<const std::uint8_
 
 // The class T as a value, for code that holds records through the IMessage contract.
 template <class T>
-    requires Common::Wire::Message<T> && std::derived_from<T, Common::Data::IMessage>
+    requires Common::Wire::Message<T> && std::derived_from<T, Common::Data::IMessage> && std::default_initializable<T>
 const RecordType& RecordTypeOf() {
-    static const RecordType type{static_cast<std::uint16_t>(T::Type), T::FullName, &typeid(T),
+    static const RecordType type{T{}.MessageType(), T::FullName, &typeid(T),
                                  &ProtoDetail::EncodeErased<T>, &ProtoDetail::DecodeErased<T>};
     return type;
 }
