@@ -1,6 +1,67 @@
-#include "platform/engine/Log.h"
+// harrowlane: runs the frame loop on the real clock at the frame-rate cap until the game quits, the
+// user presses Ctrl-C, or --frames frames have run.
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
-int main() {
-    Platform::Log::Info("harrowlane");
+#include <CLI/CLI.hpp>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+extern "C" void OnSignal(int) { g_stop.store(true); }
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (std::filesystem::path(xdg) / "harrowlane").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (std::filesystem::path(home) / ".local" / "share" / "harrowlane").string();
+    return "data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"harrowlane game client"};
+    std::string dataDir = DefaultDataDir();
+    std::string logLevel = "info";
+    long long frames = -1;
+    cli.add_option("--data-dir", dataDir, "Folder for settings, preferences and the device identifier");
+    cli.add_option("--log-level", logLevel, "Lowest level written: info, warning or error")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+    cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    CLI11_PARSE(cli, argc, argv);
+
+    Platform::Log::SetLevel(logLevel == "error"     ? Platform::LogLevel::Error
+                            : logLevel == "warning" ? Platform::LogLevel::Warning
+                                                    : Platform::LogLevel::Info);
+
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    Platform::EngineScope engine;
+    Platform::Application::SetPersistentDataPath(dataDir);
+    Platform::Application::SetVersion(HL_VERSION);
+    Platform::Application::SetTargetFrameRate(30);
+
+    // The boot scene; the game shell fills it in.
+    Platform::SceneManager::Register("splash", [](Platform::Scene) {});
+    Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
+
+    Platform::Log::Info("harrowlane " + Platform::Application::version() + " starting");
+    const auto ran = engine->Run(&g_stop, frames);
+    engine->Shutdown();
+    Platform::Log::Info("harrowlane stopped after " + std::to_string(ran) + " frames");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
 
     // Step 3 hooks, raised once per fixed step with the fixed delta.
     Event<float>& OnFixedStep() { return fixedStep_; }
+
+    // Destroys every object with its disable and destroy notifications (the app calls this on quit;
+    // the destructor frees silently).
+    void Shutdown();
 
     // Frame number of the frame being run (or last run); 0 before the first frame.
     std::uint64_t FrameNumber() const { return frame_; }
@@ -141,6 +146,7 @@ private:
     std::uint64_t persistentScene_ = 0;
     std::uint64_t activeScene_ = 0;
     std::uint64_t nextSceneId_ = 1;
+    std::map<std::uint64_t, std::string> sceneNames_;  // every scene ever loaded, for handles held after unload
     std::uint64_t buildingScene_ = 0;  // new root objects go here while a scene is built
     std::map<std::string, SceneEntry, std::less<>> sceneRegistry_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
@@ -168,6 +174,7 @@ private:
     InputState feed_;
     InputState frameInput_;
     std::set<KeyCode> previousHeld_;
+    std::set<KeyCode> keysDown_, keysUp_;
 
     // Application.
     std::string dataPath_;

@@ -121,6 +121,8 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class Scene;
+    friend void DontDestroyOnLoad(GameObject&);
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     template <class T>

@@ -23,6 +23,7 @@ struct RoutineState {
     bool stopped = false;
     bool done = false;
     std::weak_ptr<RoutineState> parent;
+    std::weak_ptr<RoutineState> self;
 };
 
 class RoutineScheduler {
@@ -32,8 +33,11 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    RoutineHandle Start(Component& owner, std::coroutine_handle<RoutinePromise> handle,
-                        const std::shared_ptr<RoutineState>& parent = nullptr);
+    // Registers the routine (its handle exists from here on) and runs its first step.
+    RoutineHandle Start(Component& owner, std::coroutine_handle<RoutinePromise> handle);
+    // Registers without running; Resume runs the first step.
+    std::shared_ptr<RoutineState> Create(Component& owner, std::coroutine_handle<RoutinePromise> handle);
+    void Resume(const std::shared_ptr<RoutineState>& state);
     void Stop(const std::shared_ptr<RoutineState>& state);
     void StopAll(const Component& owner);
     void StopEverything();
@@ -48,7 +52,6 @@ public:
     static RoutineState* Running();
 
 private:
-    void Resume(const std::shared_ptr<RoutineState>& state);
     bool IsReady(const RoutineState& state) const;
     void Finish(RoutineState& state);
     void Prune();

@@ -27,6 +27,10 @@ public:
     static GameObject* Instantiate(const std::string& address, Transform& parent, const glm::vec3& localPosition,
                                    const glm::quat& localRotation);
     static GameObject* Instantiate(const std::string& address, Transform& parent);
+
+private:
+    static GameObject* Make(const std::string& address, Transform* parent, const glm::vec3& position,
+                            const glm::quat& rotation, bool local);
 };
 
 }  // namespace Platform
