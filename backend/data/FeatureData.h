@@ -1,5 +1,7 @@
 #pragma once
 // The feature flags switched on for the player.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <tuple>

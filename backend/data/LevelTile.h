@@ -2,6 +2,7 @@
 // A map tile. Defined for the server; the client never exchanges it.
 // Its field Type (the tile kind) takes the name that the message number constant has in the other
 // records, so here the number is the constant MessageNumber.
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <tuple>

@@ -1,7 +1,9 @@
 #pragma once
 // The position of one avatar: the client sends its own (PlayerId 0), the server those of the others.
 // Compared and hashed by value, so callers may keep positions in sets and maps.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <tuple>
 

@@ -48,10 +48,10 @@ std::shared_ptr<const Config::QuestConf> QuestData::Config() const {
 
 template <class T>
 std::optional<T> QuestData::Lookup(std::string_view name) const {
-    if (auto own = Read<T>(StoryVariables::Parse(StoryVars), name)) return own;
+    if (auto own = Read<T>(StoryVariables::ParseOrEmpty(StoryVars), name)) return own;
     const auto definition = Config();
     if (!definition) return std::nullopt;
-    return Read<T>(StoryVariables::Parse(definition->StoryVars), name);
+    return Read<T>(StoryVariables::ParseOrEmpty(definition->StoryVars), name);
 }
 
 bool QuestData::GetVar(std::string_view name, bool fallback) const { return Lookup<bool>(name).value_or(fallback); }

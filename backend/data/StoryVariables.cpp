@@ -57,7 +57,7 @@ StoryVariables StoryVariables::Parse(std::string_view text) {
     return StoryVariables(std::make_shared<const Json>(std::move(parsed)));
 }
 
-StoryVariables StoryVariables::Parse(const std::optional<std::string>& text) {
+StoryVariables StoryVariables::ParseOrEmpty(const std::optional<std::string>& text) {
     return text ? Parse(std::string_view(*text)) : StoryVariables();
 }
 

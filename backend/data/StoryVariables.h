@@ -28,7 +28,7 @@ public:
 
     static StoryVariables Parse(std::string_view text);
     // A missing text is the empty object.
-    static StoryVariables Parse(const std::optional<std::string>& text);
+    static StoryVariables ParseOrEmpty(const std::optional<std::string>& text);
 
     bool Empty() const;
     std::size_t Size() const;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "backend/common/IMessage.h"
 #include "backend/common/Wire.h"
