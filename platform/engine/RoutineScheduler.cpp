@@ -67,6 +67,13 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& st) {
     } else if (st->handle.done() || st->stopped) {
         Finish(*st);
     }
+    // An outer routine waiting on this one goes on right away, within the same frame.
+    if (st->done && !st->stopped) {
+        auto parent = st->parent.lock();
+        if (parent && !parent->done && !parent->running && parent->wait.kind == RoutineWait::Kind::Routine &&
+            parent->wait.child == st && IsReady(*parent))
+            Resume(parent);
+    }
 }
 
 void RoutineScheduler::Finish(RoutineState& st) {
