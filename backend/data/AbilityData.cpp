@@ -8,7 +8,8 @@ namespace Backend::Gloamkin::Data {
 AbilityConfPtr AbilityData::Config() const {
     if (!configResolved_) {
         auto conf = Config::Conf::Data();
-        if (!conf) return nullptr;  // nothing to keep yet: try again once a configuration is installed
+        if (!conf)
+            return nullptr;  // nothing to keep yet: try again once a configuration is installed
         config_ = conf->GetAbility(Id.value_or(std::string()));
         configResolved_ = true;
     }
@@ -18,13 +19,15 @@ AbilityConfPtr AbilityData::Config() const {
 double AbilityData::Dmg() const {
     auto definition = Config();
     auto conf = Config::Conf::Data();
-    if (!definition || !conf) return 0.0;
+    if (!definition || !conf)
+        return 0.0;
     return conf->GetAbilityDamage(Level, definition->Type) * static_cast<double>(definition->Dmg);
 }
 
 bool AbilityData::CanUse(const MonsterData& monster) const {
     auto definition = Config();
-    if (!definition) return false;
+    if (!definition)
+        return false;
     switch (definition->Type) {
         case AbilityType::Rest:
             return true;

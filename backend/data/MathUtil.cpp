@@ -12,16 +12,20 @@ constexpr double kMax = static_cast<double>(std::numeric_limits<std::int32_t>::m
 
 // A whole double to int32 without undefined behaviour: NaN is 0, the rest saturates.
 std::int32_t Saturate(double whole) {
-    if (std::isnan(whole)) return 0;
-    if (whole <= kMin) return std::numeric_limits<std::int32_t>::min();
-    if (whole >= kMax) return std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(whole))
+        return 0;
+    if (whole <= kMin)
+        return std::numeric_limits<std::int32_t>::min();
+    if (whole >= kMax)
+        return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(whole);
 }
 
 }  // namespace
 
 std::int32_t MathUtil::RoundToInt(double value) {
-    if (std::isnan(value)) return 0;
+    if (std::isnan(value))
+        return 0;
     double floor = std::floor(value);
     double diff = value - floor;
     double rounded = floor;

@@ -16,7 +16,8 @@ std::int32_t Lookup(const std::map<Stat, std::int32_t>& stats, Stat stat) {
 }
 
 std::string Describe(const MonsterData& monster) {
-    return "monster \"" + monster.Id.value_or(std::string()) + "\" (species " + std::to_string(monster.Type) + ")";
+    return "monster \"" + monster.Id.value_or(std::string()) + "\" (species " + std::to_string(monster.Type) +
+           ")";
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ std::int32_t MonsterData::MaxLevel() const {
 MonsterConfPtr MonsterData::Config() const {
     if (!configResolved_) {
         auto conf = Config::Conf::Data();
-        if (!conf) return nullptr;  // nothing to keep yet: try again once a configuration is installed
+        if (!conf)
+            return nullptr;  // nothing to keep yet: try again once a configuration is installed
         config_ = conf->GetMonster(Type);
         configResolved_ = true;
     }
@@ -43,9 +45,11 @@ const std::vector<std::shared_ptr<AbilityData>>& MonsterData::AttackAbilities() 
     if (!attackAbilities_) {
         std::vector<std::shared_ptr<AbilityData>> attacks;
         for (const auto& ability : Abilities) {
-            if (!ability) continue;
+            if (!ability)
+                continue;
             auto definition = ability->Config();
-            if (definition && definition->Type != AbilityType::Rest) attacks.push_back(ability);
+            if (definition && definition->Type != AbilityType::Rest)
+                attacks.push_back(ability);
         }
         attackAbilities_ = std::move(attacks);
     }
@@ -107,7 +111,8 @@ bool MonsterData::CalcStats() {
 }
 
 bool MonsterData::ResetState() {
-    if (!CalcStats()) return false;
+    if (!CalcStats())
+        return false;
     CurrentStats = Stats;
     return true;
 }
@@ -121,7 +126,8 @@ void MonsterData::ResetBattleState(std::int32_t hp, std::int32_t sp) {
 std::shared_ptr<MonsterData> MonsterData::Clone() const {
     auto copy = std::make_shared<MonsterData>(*this);
     for (const auto& ability : copy->Abilities)
-        if (ability) ability->Load = 0;
+        if (ability)
+            ability->Load = 0;
     return copy;
 }
 

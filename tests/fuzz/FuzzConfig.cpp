@@ -23,7 +23,8 @@ void ProbeStoryVariables(const StoryVariables& vars, int depth) {
         (void)vars.GetBool(name);
         (void)vars.GetInt(name);
         (void)vars.GetText(name);
-        if (auto inner = vars.GetObject(name); inner && depth < 4) ProbeStoryVariables(*inner, depth + 1);
+        if (auto inner = vars.GetObject(name); inner && depth < 4)
+            ProbeStoryVariables(*inner, depth + 1);
     }
 }
 
@@ -53,23 +54,31 @@ void ProbeConf(const std::shared_ptr<Conf>& conf) {
         }
         (void)species->Abilities();
     }
-    for (const auto& zone : conf->Zones) (void)conf->GetZone(zone->Level.value_or(""), zone->Id);
-    for (const auto& npc : conf->Npcs) (void)conf->GetNpc(npc->Id.value_or(""));
+    for (const auto& zone : conf->Zones)
+        (void)conf->GetZone(zone->Level.value_or(""), zone->Id);
+    for (const auto& npc : conf->Npcs)
+        (void)conf->GetNpc(npc->Id.value_or(""));
     for (const auto& quest : conf->Quests) {
         auto found = conf->GetQuest(quest->Id.value_or(""));
         ProbeStoryVariables(StoryVariables::Parse(found->StoryVars), 0);
     }
-    for (const auto& season : conf->Seasons) (void)conf->GetSeason(season->Id);
-    for (const auto& cap : conf->AbilityCaps) (void)conf->GetAbilityCap(cap->MonsterId, cap->MonsterRank);
-    for (const auto& upgrade : conf->MonsterUpgrades) (void)conf->UpgradeRankItems(upgrade->Element, upgrade->Rank);
+    for (const auto& season : conf->Seasons)
+        (void)conf->GetSeason(season->Id);
+    for (const auto& cap : conf->AbilityCaps)
+        (void)conf->GetAbilityCap(cap->MonsterId, cap->MonsterRank);
+    for (const auto& upgrade : conf->MonsterUpgrades)
+        (void)conf->UpgradeRankItems(upgrade->Element, upgrade->Rank);
     for (const auto& upgrade : conf->AbilityUpgrades)
         (void)conf->UpgradeAbilityItems(upgrade->Element, upgrade->Rank);
     for (const auto& [attacker, row] : conf->Elements)
-        for (const auto& [defender, factor] : row) (void)conf->ElementModifier(attacker, defender);
+        for (const auto& [defender, factor] : row)
+            (void)conf->ElementModifier(attacker, defender);
     for (const auto& [type, list] : conf->AbilityDamage)
-        for (std::int32_t level : extremes) (void)conf->GetAbilityDamage(level, type);
+        for (std::int32_t level : extremes)
+            (void)conf->GetAbilityDamage(level, type);
     if (conf->Main)
-        for (const auto& [item, xp] : conf->Main->ItemXp) (void)conf->GetItemXp(item);
+        for (const auto& [item, xp] : conf->Main->ItemXp)
+            (void)conf->GetItemXp(item);
     Conf::SetData(nullptr);
 }
 
@@ -83,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    if (auto conf = Conf::Read(text, &error)) ProbeConf(conf);
+    if (auto conf = Conf::Read(text, &error))
+        ProbeConf(conf);
     ProbeStoryVariables(StoryVariables::Parse(text), 0);
     return 0;
 }

@@ -27,13 +27,14 @@ std::shared_ptr<const ZoneConf> MakeFallbackZone() {
 }
 
 void SetError(std::string* error, std::string text) {
-    if (error != nullptr) *error = std::move(text);
+    if (error != nullptr)
+        *error = std::move(text);
 }
 
 }  // namespace
 
 Conf::Conf()
-    : StatList{Stat::ATK, Stat::DEF,     Stat::HP,   Stat::EM,     Stat::STA,
+    : StatList{Stat::ATK,      Stat::DEF,     Stat::HP,   Stat::EM,     Stat::STA,
                Stat::CritRate, Stat::CritDMG, Stat::Heal, Stat::Shield, Stat::Resistance},
       fallbackZone_(MakeFallbackZone()) {}
 
@@ -114,7 +115,8 @@ bool Conf::Init(std::string* error) {
     std::unordered_map<std::int32_t, std::shared_ptr<const SeasonConf>> seasons;
     seasons.reserve(Seasons.size());
     for (const auto& season : Seasons) {
-        if (!season) continue;
+        if (!season)
+            continue;
         if (!seasons.emplace(season->Id, season).second) {
             SetError(error, "Seasons: the id " + std::to_string(season->Id) + " is repeated");
             return false;
@@ -130,14 +132,17 @@ bool Conf::Init(std::string* error) {
 
 std::shared_ptr<const MonsterConf> Conf::GetMonster(std::int32_t type) const {
     for (const auto& monster : Monsters)
-        if (monster && monster->Type == type) return monster;
+        if (monster && monster->Type == type)
+            return monster;
     return nullptr;
 }
 
-std::vector<std::shared_ptr<const AbilityConf>> Conf::GetAbilities(const std::vector<std::string>& ids) const {
+std::vector<std::shared_ptr<const AbilityConf>> Conf::GetAbilities(
+    const std::vector<std::string>& ids) const {
     std::vector<std::shared_ptr<const AbilityConf>> found;
     for (const auto& ability : Abilities) {
-        if (!ability || !ability->Id) continue;
+        if (!ability || !ability->Id)
+            continue;
         for (const auto& id : ids) {
             if (id == *ability->Id) {
                 found.push_back(ability);
@@ -150,13 +155,15 @@ std::vector<std::shared_ptr<const AbilityConf>> Conf::GetAbilities(const std::ve
 
 std::shared_ptr<const AbilityConf> Conf::GetAbility(std::string_view id) const {
     for (const auto& ability : Abilities)
-        if (ability && ability->Id && *ability->Id == id) return ability;
+        if (ability && ability->Id && *ability->Id == id)
+            return ability;
     return Abilities.empty() ? nullptr : Abilities.front();
 }
 
 std::shared_ptr<const ItemConf> Conf::GetItem(std::int32_t id) const {
     for (const auto& item : Items)
-        if (item && item->Id == id) return item;
+        if (item && item->Id == id)
+            return item;
     return nullptr;
 }
 
@@ -167,7 +174,8 @@ std::shared_ptr<const NpcConf> Conf::GetNpc(std::string_view npcId) const {
 
 std::shared_ptr<const QuestConf> Conf::GetQuest(std::string_view id) const {
     auto it = quests_.find(id);
-    if (it != quests_.end()) return it->second;
+    if (it != quests_.end())
+        return it->second;
     auto quest = std::make_shared<QuestConf>();
     quest->Id = std::string(id);
     return quest;
@@ -175,20 +183,23 @@ std::shared_ptr<const QuestConf> Conf::GetQuest(std::string_view id) const {
 
 std::shared_ptr<const ZoneConf> Conf::GetZone(std::string_view level, std::uint16_t zoneId) const {
     auto room = zones_.find(level);
-    if (room == zones_.end()) return fallbackZone_;
+    if (room == zones_.end())
+        return fallbackZone_;
     auto zone = room->second.find(zoneId);
     return zone == room->second.end() ? nullptr : zone->second;
 }
 
 std::shared_ptr<const SeasonConf> Conf::GetSeason(std::int32_t id) const {
     auto it = seasons_.find(id);
-    if (it != seasons_.end()) return it->second;
+    if (it != seasons_.end())
+        return it->second;
     return Seasons.empty() ? nullptr : Seasons.front();
 }
 
 std::shared_ptr<const AbilityCapConf> Conf::GetAbilityCap(std::int32_t monsterId, std::int32_t rank) const {
     for (const auto& cap : AbilityCaps)
-        if (cap && cap->MonsterId == monsterId && cap->MonsterRank == rank) return cap;
+        if (cap && cap->MonsterId == monsterId && cap->MonsterRank == rank)
+            return cap;
     return nullptr;
 }
 
@@ -197,7 +208,8 @@ namespace {
 std::vector<MaterialConf> FindMaterials(const std::vector<std::shared_ptr<const UpgradeConf>>& upgrades,
                                         Element element, std::int32_t rank) {
     for (const auto& upgrade : upgrades)
-        if (upgrade && upgrade->Element == element && upgrade->Rank == rank) return upgrade->Materials;
+        if (upgrade && upgrade->Element == element && upgrade->Rank == rank)
+            return upgrade->Materials;
     return {};
 }
 
@@ -212,7 +224,8 @@ std::vector<MaterialConf> Conf::UpgradeAbilityItems(Element element, std::int32_
 }
 
 std::int32_t Conf::GetItemXp(std::int32_t itemId) const {
-    if (!Main) return 0;
+    if (!Main)
+        return 0;
     auto it = Main->ItemXp.find(itemId);
     return it == Main->ItemXp.end() ? 0 : it->second;
 }
@@ -220,13 +233,15 @@ std::int32_t Conf::GetItemXp(std::int32_t itemId) const {
 std::vector<std::shared_ptr<const NftMapping>> Conf::GetRewardItems(std::int32_t rewardId) const {
     std::vector<std::shared_ptr<const NftMapping>> found;
     for (const auto& mapping : NftMappings)
-        if (mapping && mapping->RewardId == rewardId) found.push_back(mapping);
+        if (mapping && mapping->RewardId == rewardId)
+            found.push_back(mapping);
     return found;
 }
 
 double Conf::ElementModifier(Element att, Element def) const {
     auto attacker = Elements.find(att);
-    if (attacker == Elements.end()) return 1.0;
+    if (attacker == Elements.end())
+        return 1.0;
     auto defender = attacker->second.find(def);
     return defender == attacker->second.end() ? 1.0 : defender->second;
 }
@@ -276,7 +291,8 @@ std::int32_t Conf::CalcATK(std::int32_t bv, std::int32_t rank, std::int32_t leve
 }
 
 std::int32_t Conf::CalcDEF(std::int32_t bv, std::int32_t rank, std::int32_t level) {
-    std::int32_t a = MathUtil::WrapAdd(MathUtil::WrapAdd(bv, MathUtil::WrapMul(bv, rank)), MathUtil::WrapMul(5, level));
+    std::int32_t a =
+        MathUtil::WrapAdd(MathUtil::WrapAdd(bv, MathUtil::WrapMul(bv, rank)), MathUtil::WrapMul(5, level));
     std::int32_t b = MathUtil::WrapMul(bv, level);
     return MathUtil::FloorToInt(static_cast<double>(a) - std::sqrt(static_cast<double>(b)));
 }
@@ -289,9 +305,11 @@ std::int32_t Conf::CalcHP(std::int32_t bv, std::int32_t rank, std::int32_t level
 
 double Conf::GetAbilityDamage(std::int32_t level, AbilityType abilityType) const {
     auto it = AbilityDamage.find(abilityType);
-    if (it == AbilityDamage.end() || it->second.empty()) return 1.0;
+    if (it == AbilityDamage.end() || it->second.empty())
+        return 1.0;
     const auto& list = it->second;
-    if (level < 0) return list.front();
+    if (level < 0)
+        return list.front();
     auto index = static_cast<std::size_t>(level);
     return index < list.size() ? list[index] : list.back();
 }

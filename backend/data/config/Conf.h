@@ -37,7 +37,9 @@ namespace Backend::Gloamkin::Data::Config {
 // Hashing for text-keyed indices, so lookups by std::string_view need no copy.
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 template <class V>

@@ -29,6 +29,8 @@ constexpr MemberInfo<Owner, T> Member(std::string_view name, T Owner::*pointer) 
 }
 
 template <class T>
-concept Entry = requires { T::Members(); };
+concept Entry = requires {
+    T::Members();
+};
 
 }  // namespace Backend::Gloamkin::Data::Config::Json

@@ -60,12 +60,14 @@ public:
         using Common::DateTime;
         using Common::Data::Vec3;
         if constexpr (std::is_same_v<T, bool>) {
-            if (!value.is_boolean()) Fail("expected true or false", value);
+            if (!value.is_boolean())
+                Fail("expected true or false", value);
             out = value.get<bool>();
         } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint16_t>) {
             out = ReadInteger<T>(value);
         } else if constexpr (std::is_same_v<T, double>) {
-            if (!value.is_number()) Fail("expected a number", value);
+            if (!value.is_number())
+                Fail("expected a number", value);
             out = value.get<double>();
         } else if constexpr (std::is_same_v<T, float>) {
             out = ReadFloat(value);
@@ -76,21 +78,25 @@ public:
                 out.clear();
                 return;
             }
-            if (!value.is_string()) Fail("expected a text", value);
+            if (!value.is_string())
+                Fail("expected a text", value);
             out = value.get_ref<const std::string&>();
         } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
             if (value.is_null()) {
                 out.reset();
                 return;
             }
-            if (!value.is_string()) Fail("expected a text", value);
+            if (!value.is_string())
+                Fail("expected a text", value);
             out = value.get_ref<const std::string&>();
         } else if constexpr (std::is_same_v<T, Vec3>) {
             ReadVec3(value, out);
         } else if constexpr (std::is_same_v<T, DateTime>) {
-            if (!value.is_string()) Fail("expected an ISO 8601 date-time text", value);
+            if (!value.is_string())
+                Fail("expected an ISO 8601 date-time text", value);
             auto parsed = DateTime::Parse(value.get_ref<const std::string&>());
-            if (!parsed) Fail("not an ISO 8601 date-time: \"" + value.get_ref<const std::string&>() + "\"");
+            if (!parsed)
+                Fail("not an ISO 8601 date-time: \"" + value.get_ref<const std::string&>() + "\"");
             out = *parsed;
         } else if constexpr (IsVector<T>::value) {
             ReadList(value, out);
@@ -108,8 +114,10 @@ public:
     // Reads the members of an entry from a JSON object.
     template <Entry T>
     void ReadEntry(const nlohmann::json& value, T& out) {
-        if (!value.is_object()) Fail("expected an object", value);
-        for (auto it = value.begin(); it != value.end(); ++it) ReadMember(it.key(), it.value(), out);
+        if (!value.is_object())
+            Fail("expected an object", value);
+        for (auto it = value.begin(); it != value.end(); ++it)
+            ReadMember(it.key(), it.value(), out);
     }
 
     template <class K>
@@ -149,9 +157,12 @@ private:
     void ReadMember(const std::string& key, const nlohmann::json& value, T& out) {
         const auto table = T::Members();
         bool matched = std::apply(
-            [&](const auto&... member) { return ((member.Name == key && (ReadInto(member, value, out), true)) || ...); },
+            [&](const auto&... member) {
+                return ((member.Name == key && (ReadInto(member, value, out), true)) || ...);
+            },
             table);
-        if (matched) return;
+        if (matched)
+            return;
         std::apply(
             [&](const auto&... member) {
                 return ((EqualsIgnoreCase(member.Name, key) && (ReadInto(member, value, out), true)) || ...);
@@ -170,7 +181,8 @@ private:
         std::int64_t number = 0;
         if (value.is_number_unsigned()) {
             auto u = value.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Fail("number out of range", value);
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                Fail("number out of range", value);
             number = static_cast<std::int64_t>(u);
         } else if (value.is_number_integer()) {
             number = value.get<std::int64_t>();
@@ -197,7 +209,8 @@ private:
     template <class E>
     E EnumFromText(std::string_view text) {
         for (const auto& [number, name] : Common::EnumNames<E>::Names)
-            if (EqualsIgnoreCase(name, text)) return static_cast<E>(number);
+            if (EqualsIgnoreCase(name, text))
+                return static_cast<E>(number);
         auto number = ParseDecimal(text);
         using U = std::underlying_type_t<E>;
         if (number && *number >= std::numeric_limits<U>::min() && *number <= std::numeric_limits<U>::max())
@@ -207,23 +220,28 @@ private:
 
     template <class E>
     E ReadEnum(const nlohmann::json& value) {
-        if (value.is_string()) return EnumFromText<E>(value.get_ref<const std::string&>());
+        if (value.is_string())
+            return EnumFromText<E>(value.get_ref<const std::string&>());
         // Numbers the client does not name are kept as they are: the server may know more values.
-        if (value.is_number()) return static_cast<E>(ReadInteger<std::underlying_type_t<E>>(value));
+        if (value.is_number())
+            return static_cast<E>(ReadInteger<std::underlying_type_t<E>>(value));
         Fail("expected an enumeration name or number", value);
     }
 
     template <class E, class A>
     void ReadList(const nlohmann::json& value, std::vector<E, A>& out) {
         out.clear();
-        if (value.is_null()) return;
-        if (!value.is_array()) Fail("expected a list", value);
+        if (value.is_null())
+            return;
+        if (!value.is_array())
+            Fail("expected a list", value);
         out.reserve(value.size());
         std::size_t index = 0;
         for (const auto& element : value) {
             PathScope scope(*this, index++);
             if constexpr (IsSharedPtr<E>::value) {
-                if (element.is_null()) Fail("a list entry is null");
+                if (element.is_null())
+                    Fail("a list entry is null");
             }
             E item{};
             Read(element, item);
@@ -234,8 +252,10 @@ private:
     template <class K, class V, class C, class A>
     void ReadMap(const nlohmann::json& value, std::map<K, V, C, A>& out) {
         out.clear();
-        if (value.is_null()) return;
-        if (!value.is_object()) Fail("expected an object of keys", value);
+        if (value.is_null())
+            return;
+        if (!value.is_object())
+            Fail("expected an object of keys", value);
         for (auto it = value.begin(); it != value.end(); ++it) {
             PathScope scope(*this, std::string_view(it.key()));
             K key = ReadKey<K>(it.key());

@@ -7,7 +7,8 @@ namespace Backend::Gloamkin::Data::Config {
 const std::vector<std::shared_ptr<const AbilityConf>>& MonsterConf::Abilities() const {
     if (!abilities_) {
         auto conf = Conf::Data();
-        abilities_ = conf ? conf->GetAbilities(AbilityIds) : std::vector<std::shared_ptr<const AbilityConf>>{};
+        abilities_ =
+            conf ? conf->GetAbilities(AbilityIds) : std::vector<std::shared_ptr<const AbilityConf>>{};
     }
     return *abilities_;
 }

@@ -14,7 +14,8 @@ struct NftMapping {
 
     static constexpr auto Members() {
         return std::tuple{Json::Member("RewardId", &NftMapping::RewardId),
-                          Json::Member("ItemId", &NftMapping::ItemId), Json::Member("Amount", &NftMapping::Amount)};
+                          Json::Member("ItemId", &NftMapping::ItemId),
+                          Json::Member("Amount", &NftMapping::Amount)};
     }
 };
 

@@ -14,7 +14,8 @@ struct PassReward {
     bool IsPremium = false;
 
     static constexpr auto Members() {
-        return std::tuple{Json::Member("ItemId", &PassReward::ItemId), Json::Member("Amount", &PassReward::Amount),
+        return std::tuple{Json::Member("ItemId", &PassReward::ItemId),
+                          Json::Member("Amount", &PassReward::Amount),
                           Json::Member("IsPremium", &PassReward::IsPremium)};
     }
 };

@@ -13,7 +13,8 @@ struct QuestConf {
     std::optional<std::string> StoryVars;
 
     static constexpr auto Members() {
-        return std::tuple{Json::Member("Id", &QuestConf::Id), Json::Member("StoryVars", &QuestConf::StoryVars)};
+        return std::tuple{Json::Member("Id", &QuestConf::Id),
+                          Json::Member("StoryVars", &QuestConf::StoryVars)};
     }
 };
 

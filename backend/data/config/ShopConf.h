@@ -15,8 +15,8 @@ struct ShopConf {
     std::int32_t Price = 0;
 
     static constexpr auto Members() {
-        return std::tuple{Json::Member("ShopId", &ShopConf::ShopId), Json::Member("ItemId", &ShopConf::ItemId),
-                          Json::Member("Price", &ShopConf::Price)};
+        return std::tuple{Json::Member("ShopId", &ShopConf::ShopId),
+                          Json::Member("ItemId", &ShopConf::ItemId), Json::Member("Price", &ShopConf::Price)};
     }
 };
 

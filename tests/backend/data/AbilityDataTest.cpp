@@ -45,10 +45,18 @@ TEST_F(AbilityDataTest, DamageFactorByLevel) {
         double dmg;
     };
     const std::vector<Case> cases{
-        {"slash", 0, 10.0}, {"slash", 1, 11.0}, {"slash", 4, 14.0}, {"slash", 5, 14.0}, {"slash", 6, 14.0},
-        {"slash", -3, 10.0}, {"ult", 0, 100.0}, {"ult", 1, 125.0},  {"ult", 7, 125.0},
+        {"slash", 0, 10.0},
+        {"slash", 1, 11.0},
+        {"slash", 4, 14.0},
+        {"slash", 5, 14.0},
+        {"slash", 6, 14.0},
+        {"slash", -3, 10.0},
+        {"ult", 0, 100.0},
+        {"ult", 1, 125.0},
+        {"ult", 7, 125.0},
         // No multipliers for elemental abilities: the base damage as it is.
-        {"fire", 2, 20.0},  {"rest", 0, 0.0},
+        {"fire", 2, 20.0},
+        {"rest", 0, 0.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Make(c.id, c.level).Dmg(), c.dmg) << c.id << " level " << c.level;
@@ -62,14 +70,22 @@ TEST_F(AbilityDataTest, Usability) {
         bool usable;
     };
     const std::vector<Case> cases{
-        {"rest", 0, 0, true},          {"rest", 0, std::nullopt, true},
-        {"ult", 3, 0, true},           {"ult", 2, 100, false},          {"ult", 4, std::nullopt, true},
-        {"slash", 0, 2, true},         {"slash", 0, 1, false},          {"slash", 9, std::nullopt, false},
-        {"fire", 0, 5, true},          {"fire", 0, 4, false},           {"fire", 0, -1, false},
+        {"rest", 0, 0, true},
+        {"rest", 0, std::nullopt, true},
+        {"ult", 3, 0, true},
+        {"ult", 2, 100, false},
+        {"ult", 4, std::nullopt, true},
+        {"slash", 0, 2, true},
+        {"slash", 0, 1, false},
+        {"slash", 9, std::nullopt, false},
+        {"fire", 0, 5, true},
+        {"fire", 0, 4, false},
+        {"fire", 0, -1, false},
     };
     for (const auto& c : cases) {
         MonsterData monster;
-        if (c.stamina) monster.SetSTA(*c.stamina);
+        if (c.stamina)
+            monster.SetSTA(*c.stamina);
         EXPECT_EQ(Make(c.id, 0, c.load).CanUse(monster), c.usable)
             << c.id << " load " << c.load << " stamina " << c.stamina.value_or(-999);
     }

@@ -19,7 +19,8 @@ using StatMap = std::map<Stat, std::int32_t>;
 
 class MonsterDataTest : public Config::Testing::ConfFixture {
 protected:
-    static std::shared_ptr<AbilityData> Ability(const char* id, std::int32_t level = 0, std::int32_t load = 0) {
+    static std::shared_ptr<AbilityData> Ability(const char* id, std::int32_t level = 0,
+                                                std::int32_t load = 0) {
         auto ability = std::make_shared<AbilityData>();
         ability->Id = id;
         ability->Level = level;
@@ -41,8 +42,8 @@ TEST_F(MonsterDataTest, LevelAndLevelCap) {
         std::int32_t xp, rank;
         std::int32_t level, maxLevel;
     };
-    const std::vector<Case> cases{{0, 0, 1, 10}, {299, 0, 1, 10}, {300, 0, 2, 10}, {24300, 0, 10, 10},
-                                  {108300, 1, 20, 20}, {120000, 1, 21, 20}};
+    const std::vector<Case> cases{{0, 0, 1, 10},      {299, 0, 1, 10},     {300, 0, 2, 10},
+                                  {24300, 0, 10, 10}, {108300, 1, 20, 20}, {120000, 1, 21, 20}};
     for (const auto& c : cases) {
         auto monster = Monster(1, c.xp, c.rank);
         EXPECT_EQ(monster.Level(), c.level) << c.xp;
@@ -63,10 +64,9 @@ TEST_F(MonsterDataTest, StatsAtLevelsAndRanks) {
         monster.IVs = {{Stat::ATK, 31}};  // individual values take no part
         ASSERT_TRUE(monster.CalcStats());
         // The other stats keep their base value times the species' bonus, halves to even.
-        const StatMap expected{{Stat::ATK, c.atk},    {Stat::DEF, c.def},    {Stat::HP, c.hp},
-                               {Stat::EM, 22},        {Stat::STA, 24},       {Stat::CritRate, 68},
-                               {Stat::CritDMG, 10},   {Stat::Heal, 0},       {Stat::Shield, 0},
-                               {Stat::Resistance, 3}};
+        const StatMap expected{{Stat::ATK, c.atk}, {Stat::DEF, c.def},   {Stat::HP, c.hp},    {Stat::EM, 22},
+                               {Stat::STA, 24},    {Stat::CritRate, 68}, {Stat::CritDMG, 10}, {Stat::Heal, 0},
+                               {Stat::Shield, 0},  {Stat::Resistance, 3}};
         EXPECT_EQ(monster.Stats, expected);
         EXPECT_TRUE(monster.CurrentStats.empty());  // CalcStats alone leaves the current values
     }
@@ -99,7 +99,8 @@ TEST_F(MonsterDataTest, StatsThatCannotBeComputedStayAsTheyWere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.installed) Conf::SetData(nullptr);
+        if (!c.installed)
+            Conf::SetData(nullptr);
         Platform::LogCapture log;
         auto monster = Monster(c.type, 300, 0);
         const StatMap sent{{Stat::ATK, 12}, {Stat::HP, 40}};
@@ -111,7 +112,8 @@ TEST_F(MonsterDataTest, StatsThatCannotBeComputedStayAsTheyWere) {
         EXPECT_EQ(monster.CurrentStats, current);
         EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, c.log));
         EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "monster \"m-1\""));
-        if (!c.installed) Conf::SetData(conf_);
+        if (!c.installed)
+            Conf::SetData(conf_);
     }
 }
 
@@ -164,8 +166,12 @@ TEST_F(MonsterDataTest, AddXpStopsAtTheStartOfTheLevelCap) {
     };
     constexpr auto max = std::numeric_limits<std::int32_t>::max();
     const std::vector<Case> cases{
-        {0, 0, 100, 100},       {0, 0, 100000, 24300},   {24000, 0, 299, 24299},  {0, 1, 200000, 108300},
-        {500, 0, -600, 0},      {500, 0, -100, 400},
+        {0, 0, 100, 100},
+        {0, 0, 100000, 24300},
+        {24000, 0, 299, 24299},
+        {0, 1, 200000, 108300},
+        {500, 0, -600, 0},
+        {500, 0, -100, 400},
         // The sum wraps as a 32-bit integer and then clamps.
         {10, 0, max, 0},
     };

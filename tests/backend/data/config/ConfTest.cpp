@@ -24,10 +24,11 @@ TEST(ConfFormulaTest, LevelFromExperience) {
         std::int32_t xp;
         std::int32_t level;
     };
-    const std::vector<Case> cases{{0, 1},      {299, 1},    {300, 2},   {1199, 2},   {1200, 3},
-                                  {2699, 3},   {2700, 4},   {120000, 21}, {108300, 20}, {108299, 19},
-                                  {-1, 1},     {kIntMin, 1}, {kIntMax, 2676}};
-    for (const auto& c : cases) EXPECT_EQ(Conf::Level(c.xp), c.level) << "xp " << c.xp;
+    const std::vector<Case> cases{{0, 1},    {299, 1},     {300, 2},       {1199, 2},    {1200, 3},
+                                  {2699, 3}, {2700, 4},    {120000, 21},   {108300, 20}, {108299, 19},
+                                  {-1, 1},   {kIntMin, 1}, {kIntMax, 2676}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Conf::Level(c.xp), c.level) << "xp " << c.xp;
 }
 
 TEST(ConfFormulaTest, ExperienceOfLevel) {
@@ -35,9 +36,11 @@ TEST(ConfFormulaTest, ExperienceOfLevel) {
         std::int32_t level;
         std::int32_t xp;
     };
-    const std::vector<Case> cases{{1, 0},        {2, 300},       {3, 1200},     {20, 108300},
-                                  {21, 120000},  {0, 300},       {2676, 2146687500}, {2677, kIntMax}, {kIntMin, kIntMax}};
-    for (const auto& c : cases) EXPECT_EQ(Conf::Xp(c.level), c.xp) << "level " << c.level;
+    const std::vector<Case> cases{
+        {1, 0},   {2, 300},           {3, 1200},       {20, 108300},      {21, 120000},
+        {0, 300}, {2676, 2146687500}, {2677, kIntMax}, {kIntMin, kIntMax}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Conf::Xp(c.level), c.xp) << "level " << c.level;
     // Each level begins where the previous one ends.
     for (std::int32_t level = 1; level <= 30; ++level) {
         EXPECT_EQ(Conf::Level(Conf::Xp(level)), level);
@@ -123,13 +126,29 @@ TEST(MathUtilTest, RoundToIntHalvesToEven) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Case> cases{
-        {0.5, 0},           {1.5, 2},           {2.5, 2},         {-0.5, 0},           {-1.5, -2},
-        {-2.5, -2},         {22.5, 22},         {23.5, 24},       {67.5, 68},          {0.49999999999999994, 0},
-        {2.5000000000000004, 3}, {-2.4, -2},    {1e300, kIntMax}, {-1e300, kIntMin},   {inf, kIntMax},
-        {-inf, kIntMin},    {nan, 0},           {2147483646.5, 2147483646}, {2147483647.5, kIntMax},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {22.5, 22},
+        {23.5, 24},
+        {67.5, 68},
+        {0.49999999999999994, 0},
+        {2.5000000000000004, 3},
+        {-2.4, -2},
+        {1e300, kIntMax},
+        {-1e300, kIntMin},
+        {inf, kIntMax},
+        {-inf, kIntMin},
+        {nan, 0},
+        {2147483646.5, 2147483646},
+        {2147483647.5, kIntMax},
         {-2147483648.5, kIntMin},
     };
-    for (const auto& c : cases) EXPECT_EQ(MathUtil::RoundToInt(c.value), c.rounded) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(MathUtil::RoundToInt(c.value), c.rounded) << c.value;
 }
 
 TEST(MathUtilTest, Clamp) {
@@ -148,12 +167,20 @@ TEST_F(ConfFixture, AbilityDamageByLevel) {
         double factor;
     };
     const std::vector<Case> cases{
-        {0, AbilityType::Normal, 1.0},   {1, AbilityType::Normal, 1.1},   {4, AbilityType::Normal, 1.4},
-        {5, AbilityType::Normal, 1.4},   {6, AbilityType::Normal, 1.4},   {kIntMax, AbilityType::Normal, 1.4},
-        {-1, AbilityType::Normal, 1.0},  {kIntMin, AbilityType::Normal, 1.0},
-        {0, AbilityType::Ultimate, 2.0}, {1, AbilityType::Ultimate, 2.5}, {9, AbilityType::Ultimate, 2.5},
+        {0, AbilityType::Normal, 1.0},
+        {1, AbilityType::Normal, 1.1},
+        {4, AbilityType::Normal, 1.4},
+        {5, AbilityType::Normal, 1.4},
+        {6, AbilityType::Normal, 1.4},
+        {kIntMax, AbilityType::Normal, 1.4},
+        {-1, AbilityType::Normal, 1.0},
+        {kIntMin, AbilityType::Normal, 1.0},
+        {0, AbilityType::Ultimate, 2.0},
+        {1, AbilityType::Ultimate, 2.5},
+        {9, AbilityType::Ultimate, 2.5},
         // No list, or an empty one: the base damage stays as it is.
-        {0, AbilityType::Elemental, 1.0}, {3, AbilityType::Rest, 1.0},
+        {0, AbilityType::Elemental, 1.0},
+        {3, AbilityType::Rest, 1.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(conf_->GetAbilityDamage(c.level, c.type), c.factor)
