@@ -34,7 +34,7 @@ std::string NewDeviceId() {
     std::random_device rd;
     static constexpr char hex[] = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 4; ++i) {  // 128 bits
         std::uint32_t v = rd();
         for (int j = 0; j < 4; ++j) {
             id.push_back(hex[(v >> (j * 8 + 4)) & 0xf]);
