@@ -130,10 +130,7 @@ TEST(MessageRegistryTest, JsonRoundTrip) {
         ASSERT_TRUE(codec->Encode(*record, body, error)) << c.name << ": " << error;
         const auto decoded = codec->Decode(body, error);
         ASSERT_TRUE(decoded) << c.name << ": " << error;
-        if (std::string_view(c.name) != "NpcData" && std::string_view(c.name) != "BattleData" &&
-            std::string_view(c.name) != "NpcDialog" && std::string_view(c.name) != "ItemData") {
-            EXPECT_EQ(info->ToJson(*decoded), c.json) << c.name;
-        }
+        EXPECT_EQ(info->ToJson(*decoded), c.json) << c.name;
     }
 }
 
