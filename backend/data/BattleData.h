@@ -33,6 +33,11 @@ struct BattleData final : Common::Data::IMessage {
     // True while nobody has won (WinnerTeam 0 or less).
     bool IsOngoing() const { return WinnerTeam <= 0; }
 
+    // The slot with that number; null (and a warning) when the server named one outside Slots.
+    std::shared_ptr<Data::SlotData> GetSlot(std::int32_t slot) const;
+    // The slot's position on its side, 0 or 1, also for a negative number.
+    static std::int32_t SidePosition(std::int32_t slot) { return slot % 2 == 0 ? 0 : 1; }
+
     static constexpr auto Fields() {
         return std::tuple{Common::Wire::Field(1, &BattleData::Id, "Id"),
                           Common::Wire::Field(2, &BattleData::Fighters, "Fighters"),

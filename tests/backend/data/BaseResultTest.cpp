@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "RecordTesting.h"
 #include "backend/data/BattleData.h"
+#include "platform/engine/Log.h"
 
 namespace Backend::Gloamkin::Data {
 namespace {
@@ -69,6 +72,31 @@ TEST(BattleDataTest, Bytes) {
     for (const auto& c : std::vector<Case>{{-1, true}, {0, true}, {1, false}, {2, false}}) {
         data.WinnerTeam = c.winner;
         EXPECT_EQ(data.IsOngoing(), c.ongoing) << c.winner;
+    }
+}
+
+TEST(BattleDataTest, SlotLookupStaysInsideTheList) {
+    BattleData data;
+    data.Slots = {std::make_shared<SlotData>(Monster("a", 1, 1)), std::make_shared<SlotData>(Monster("b", 1, 1))};
+    struct Case {
+        std::int32_t slot;
+        const char* monster;  // null: no slot
+        std::int32_t side;
+    };
+    const std::vector<Case> cases{{0, "a", 0},       {1, "b", 1},       {2, nullptr, 0},
+                                  {-1, nullptr, 1},  {-2, nullptr, 0},  {std::numeric_limits<std::int32_t>::min(), nullptr, 0},
+                                  {std::numeric_limits<std::int32_t>::max(), nullptr, 1}};
+    for (const auto& c : cases) {
+        Platform::LogCapture log;
+        const auto slot = data.GetSlot(c.slot);
+        EXPECT_EQ(BattleData::SidePosition(c.slot), c.side) << c.slot;
+        if (!c.monster) {
+            EXPECT_FALSE(slot) << c.slot;
+            EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "battle slot " + std::to_string(c.slot) + " is outside"));
+            continue;
+        }
+        ASSERT_TRUE(slot) << c.slot;
+        EXPECT_EQ(slot->Monster->Id, std::optional<std::string>(c.monster));
     }
 }
 
