@@ -13,9 +13,9 @@ std::shared_ptr<BaseResult> ForSlot(std::int32_t slot) {
 
 }  // namespace
 
-std::shared_ptr<BaseResult> BaseResult::CreateAbilityResult(std::int32_t slot, std::string abilityId,
-                                                            std::vector<std::shared_ptr<AbilityDamage>> damages,
-                                                            std::int32_t spUsed) {
+std::shared_ptr<BaseResult> BaseResult::CreateAbilityResult(
+    std::int32_t slot, std::string abilityId, std::vector<std::shared_ptr<AbilityDamage>> damages,
+    std::int32_t spUsed) {
     auto result = ForSlot(slot);
     result->Ability = std::make_shared<AbilityResult>();
     result->Ability->AbilityId = std::move(abilityId);
@@ -38,7 +38,8 @@ std::shared_ptr<BaseResult> BaseResult::CreateSwapResult(std::int32_t slot, cons
                                                          const MonsterData* entering) {
     auto result = ForSlot(slot);
     result->Swap = std::make_shared<SwapResult>();
-    if (leaving) result->Swap->OutId = leaving->Id;
+    if (leaving)
+        result->Swap->OutId = leaving->Id;
     if (entering) {
         result->Swap->InId = entering->Id;
         result->Swap->Hp = entering->GetCurrent(Stat::HP);
@@ -57,8 +58,8 @@ std::shared_ptr<BaseResult> BaseResult::CreateSkipResult(std::int32_t slot, cons
     return result;
 }
 
-std::shared_ptr<BaseResult> BaseResult::CreateBuffDamageResult(std::int32_t slot, std::string reaction,
-                                                               std::vector<std::shared_ptr<AbilityDamage>> damages) {
+std::shared_ptr<BaseResult> BaseResult::CreateBuffDamageResult(
+    std::int32_t slot, std::string reaction, std::vector<std::shared_ptr<AbilityDamage>> damages) {
     auto result = ForSlot(slot);
     result->BuffDamage = std::make_shared<BuffDamageResult>();
     result->BuffDamage->Reaction = std::move(reaction);

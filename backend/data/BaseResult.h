@@ -32,17 +32,17 @@ struct BaseResult final {
     // An elemental reaction triggered on the slot; also the id of the effect played.
     std::optional<std::string> Reaction;
 
-    static std::shared_ptr<BaseResult> CreateAbilityResult(std::int32_t slot, std::string abilityId,
-                                                           std::vector<std::shared_ptr<Data::AbilityDamage>> damages,
-                                                           std::int32_t spUsed);
-    static std::shared_ptr<BaseResult> CreateItemResult(std::int32_t slot, std::int32_t targetSlot, std::int32_t itemType,
-                                                        std::int32_t value);
+    static std::shared_ptr<BaseResult> CreateAbilityResult(
+        std::int32_t slot, std::string abilityId, std::vector<std::shared_ptr<Data::AbilityDamage>> damages,
+        std::int32_t spUsed);
+    static std::shared_ptr<BaseResult> CreateItemResult(std::int32_t slot, std::int32_t targetSlot,
+                                                        std::int32_t itemType, std::int32_t value);
     // Hp and Sp are the entering monster's current HP and STA. A missing monster leaves its parts empty.
     static std::shared_ptr<BaseResult> CreateSwapResult(std::int32_t slot, const Data::MonsterData* leaving,
                                                         const Data::MonsterData* entering);
     static std::shared_ptr<BaseResult> CreateSkipResult(std::int32_t slot, const Data::MonsterData* monster);
-    static std::shared_ptr<BaseResult> CreateBuffDamageResult(std::int32_t slot, std::string reaction,
-                                                              std::vector<std::shared_ptr<Data::AbilityDamage>> damages);
+    static std::shared_ptr<BaseResult> CreateBuffDamageResult(
+        std::int32_t slot, std::string reaction, std::vector<std::shared_ptr<Data::AbilityDamage>> damages);
     static std::shared_ptr<BaseResult> CreateReactionResult(std::int32_t slot, std::string reaction);
 
     static constexpr auto Fields() {

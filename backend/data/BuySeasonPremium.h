@@ -14,10 +14,7 @@ struct BuySeasonPremium final : Common::Data::IMessage {
     static constexpr std::string_view FullName = "Backend.Gloamkin.Data.BuySeasonPremium";
     std::uint16_t MessageType() const override { return Type; }
 
-
-    static constexpr auto Fields() {
-        return std::tuple{};
-    }
+    static constexpr auto Fields() { return std::tuple{}; }
 };
 
 }  // namespace Backend::Gloamkin::Data

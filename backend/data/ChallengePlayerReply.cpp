@@ -2,7 +2,8 @@
 
 namespace Backend::Gloamkin::Data {
 
-std::shared_ptr<ChallengePlayerReply> ChallengePlayerReply::To(const ChallengePlayer& incoming, bool accepted) {
+std::shared_ptr<ChallengePlayerReply> ChallengePlayerReply::To(const ChallengePlayer& incoming,
+                                                               bool accepted) {
     auto reply = std::make_shared<ChallengePlayerReply>();
     reply->PlayerId = incoming.OpponentId;
     reply->OpponentId = incoming.PlayerId;

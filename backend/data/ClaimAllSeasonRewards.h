@@ -14,10 +14,7 @@ struct ClaimAllSeasonRewards final : Common::Data::IMessage {
     static constexpr std::string_view FullName = "Backend.Gloamkin.Data.ClaimAllSeasonRewards";
     std::uint16_t MessageType() const override { return Type; }
 
-
-    static constexpr auto Fields() {
-        return std::tuple{};
-    }
+    static constexpr auto Fields() { return std::tuple{}; }
 };
 
 }  // namespace Backend::Gloamkin::Data

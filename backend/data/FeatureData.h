@@ -23,7 +23,9 @@ struct FeatureData final : Common::Data::IMessage {
 
     std::vector<Feature> Features;
 
-    bool Has(Feature feature) const { return std::find(Features.begin(), Features.end(), feature) != Features.end(); }
+    bool Has(Feature feature) const {
+        return std::find(Features.begin(), Features.end(), feature) != Features.end();
+    }
 
     static constexpr auto Fields() {
         return std::tuple{Common::Wire::Field(1, &FeatureData::Features, "Features")};

@@ -18,9 +18,7 @@ struct ForcePlayerPos final : Common::Data::IMessage {
 
     std::shared_ptr<Data::PlayerPos> Pos;
 
-    static constexpr auto Fields() {
-        return std::tuple{Common::Wire::Field(1, &ForcePlayerPos::Pos, "Pos")};
-    }
+    static constexpr auto Fields() { return std::tuple{Common::Wire::Field(1, &ForcePlayerPos::Pos, "Pos")}; }
 };
 
 }  // namespace Backend::Gloamkin::Data

@@ -39,6 +39,7 @@ struct LevelTile final : Common::Data::IMessage {
 namespace Backend::Common {
 template <>
 struct EnumNames<Gloamkin::Data::TileType> {
-    static constexpr std::array<EnumEntry, 4> Names{{{0, "Free"}, {1, "Blocked"}, {2, "Water"}, {3, "Grass"}}};
+    static constexpr std::array<EnumEntry, 4> Names{
+        {{0, "Free"}, {1, "Blocked"}, {2, "Water"}, {3, "Grass"}}};
 };
 }  // namespace Backend::Common

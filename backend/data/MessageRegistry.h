@@ -82,16 +82,17 @@ namespace Backend::Gloamkin::Data {
 // Every record class with a message number, in ascending number. The vectors' numbers 500 and 510 belong
 // to MonsterData and MoveTeamMember here: the vectors never travel alone.
 using MessageRecords =
-    std::tuple<AuthRequest, AuthResult, PlayerPos, ForcePlayerPos, EnterRoomRequest, EnterRoomResponse, SpawnPlayer,
-               RemovePlayer, UpdatePlayerStatus, UpdateNpc, ChangeRoom, EncounterData, PlayerInfo, PlayerData,
-               PlayerStateUpdate, UpdateMonsters, RespawnPlayer, Common::Data::GameError, Common::Data::GameNote,
-               MonsterData, MoveTeamMember, ReplaceSquadMember, UpgradeMonsterRank, UpgradeMonsterLevel,
-               UpgradeAbilityLevel, UpgradeMonsterResult, ItemData, UseItem, UpdateItems, UpdateAllItems, NpcData,
-               GetNpcDialog, NpcDialog, DialogLine, SelectDialogOption, LevelTile, BattleInfo, BattleData, FighterData,
-               StartBattleResponse, JoinBattleRequest, LeaveBattleRequest, BattleRound, BattleResult, ChallengePlayer,
-               ChallengePlayerReply, PlayerLeftBattle, BaseAction, SeasonPassData, ClaimSeasonReward,
-               ClaimAllSeasonRewards, BuySeasonPremium, BuySeasonTiers, ShopData, ShopItemData, GetShopData,
-               BuyShopItem, QuestData, ClaimQuest, FeatureData>;
+    std::tuple<AuthRequest, AuthResult, PlayerPos, ForcePlayerPos, EnterRoomRequest, EnterRoomResponse,
+               SpawnPlayer, RemovePlayer, UpdatePlayerStatus, UpdateNpc, ChangeRoom, EncounterData,
+               PlayerInfo, PlayerData, PlayerStateUpdate, UpdateMonsters, RespawnPlayer,
+               Common::Data::GameError, Common::Data::GameNote, MonsterData, MoveTeamMember,
+               ReplaceSquadMember, UpgradeMonsterRank, UpgradeMonsterLevel, UpgradeAbilityLevel,
+               UpgradeMonsterResult, ItemData, UseItem, UpdateItems, UpdateAllItems, NpcData, GetNpcDialog,
+               NpcDialog, DialogLine, SelectDialogOption, LevelTile, BattleInfo, BattleData, FighterData,
+               StartBattleResponse, JoinBattleRequest, LeaveBattleRequest, BattleRound, BattleResult,
+               ChallengePlayer, ChallengePlayerReply, PlayerLeftBattle, BaseAction, SeasonPassData,
+               ClaimSeasonReward, ClaimAllSeasonRewards, BuySeasonPremium, BuySeasonTiers, ShopData,
+               ShopItemData, GetShopData, BuyShopItem, QuestData, ClaimQuest, FeatureData>;
 
 // The message number as a constant: records whose own member is called `Type` keep it as MessageNumber.
 template <class T>
@@ -146,9 +147,11 @@ public:
     static void RegisterAll(Net::MessageHandler& handler, Callback onMessage) {
         auto shared = std::make_shared<Callback>(std::move(onMessage));
         ForEach([&]<class T>(const MessageInfo& info) {
-            if (info.Nested()) return;
+            if (info.Nested())
+                return;
             handler.On<T>([shared](const std::shared_ptr<T>& record) {
-                if (*shared) (*shared)(record);
+                if (*shared)
+                    (*shared)(record);
             });
         });
     }
@@ -157,7 +160,8 @@ public:
     static const Net::RecordType* Codec(std::uint16_t number) {
         const Net::RecordType* found = nullptr;
         ForEach([&]<class T>(const MessageInfo& info) {
-            if (info.Number == number) found = &Net::RecordTypeOf<T>();
+            if (info.Number == number)
+                found = &Net::RecordTypeOf<T>();
         });
         return found;
     }
@@ -171,11 +175,13 @@ inline void RegisterAll(Net::MessageHandler& handler, MessageRegistry::Callback 
 // Calls f(name, number, member) for every field of a record, in field order.
 template <Common::Wire::Record R, class F>
 void ForEachField(R& record, F&& f) {
-    std::apply([&](const auto&... field) { (f(field.Name, field.Number, record.*(field.Pointer)), ...); }, R::Fields());
+    std::apply([&](const auto&... field) { (f(field.Name, field.Number, record.*(field.Pointer)), ...); },
+               R::Fields());
 }
 template <Common::Wire::Record R, class F>
 void ForEachField(const R& record, F&& f) {
-    std::apply([&](const auto&... field) { (f(field.Name, field.Number, record.*(field.Pointer)), ...); }, R::Fields());
+    std::apply([&](const auto&... field) { (f(field.Name, field.Number, record.*(field.Pointer)), ...); },
+               R::Fields());
 }
 
 }  // namespace Backend::Gloamkin::Data

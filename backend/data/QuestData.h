@@ -59,7 +59,9 @@ struct QuestData final : Common::Data::IMessage {
     bool GetVar(std::string_view name, bool fallback) const;
     std::int32_t GetVar(std::string_view name, std::int32_t fallback) const;
     std::string GetVar(std::string_view name, std::string fallback) const;
-    std::string GetVar(std::string_view name, const char* fallback) const { return GetVar(name, std::string(fallback)); }
+    std::string GetVar(std::string_view name, const char* fallback) const {
+        return GetVar(name, std::string(fallback));
+    }
     StoryVariables GetVar(std::string_view name, StoryVariables fallback) const;
 
     // A text without its marker (the first character, whatever it is); `fallback` unchanged when the text
@@ -71,8 +73,10 @@ struct QuestData final : Common::Data::IMessage {
     // enumeration's 0 member when that names nothing either.
     template <Common::NamedEnum E>
     E GetVarEnum(std::string_view name, std::string fallback) const {
-        if (auto value = ParseEnum<E>(GetVarString(name, fallback))) return *value;
-        if (auto value = ParseEnum<E>(fallback.empty() ? fallback : DropMarker(fallback))) return *value;
+        if (auto value = ParseEnum<E>(GetVarString(name, fallback)))
+            return *value;
+        if (auto value = ParseEnum<E>(fallback.empty() ? fallback : DropMarker(fallback)))
+            return *value;
         return E{};
     }
 
@@ -104,11 +108,14 @@ private:
 
     template <Common::NamedEnum E>
     static std::optional<E> ParseEnum(std::string_view text) {
-        if (auto byName = Common::EnumFromName<E>(text)) return byName;
+        if (auto byName = Common::EnumFromName<E>(text))
+            return byName;
         const auto number = ParseDecimal(text);
-        if (!number) return std::nullopt;
+        if (!number)
+            return std::nullopt;
         const auto value = static_cast<E>(*number);
-        if (!Common::EnumName(value)) return std::nullopt;
+        if (!Common::EnumName(value))
+            return std::nullopt;
         return value;
     }
     static std::optional<std::int32_t> ParseDecimal(std::string_view text);

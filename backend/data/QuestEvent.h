@@ -1,5 +1,6 @@
 #pragma once
-// Changes that a dialogue line applies; the dialogue box delivers the parts locally as if the server had sent them.
+// Changes that a dialogue line applies; the dialogue box delivers the parts locally as if the server had sent
+// them.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -16,9 +16,7 @@ struct RemovePlayer final : Common::Data::IMessage {
 
     std::int32_t Id = 0;
 
-    static constexpr auto Fields() {
-        return std::tuple{Common::Wire::Field(1, &RemovePlayer::Id, "Id")};
-    }
+    static constexpr auto Fields() { return std::tuple{Common::Wire::Field(1, &RemovePlayer::Id, "Id")}; }
 };
 
 }  // namespace Backend::Gloamkin::Data

@@ -7,20 +7,25 @@
 
 namespace Backend::Gloamkin::Data {
 
-std::int32_t SeasonPassData::Tier() const { return Data::Config::Conf::TierLevel(Xp); }
+std::int32_t SeasonPassData::Tier() const {
+    return Data::Config::Conf::TierLevel(Xp);
+}
 
 std::int32_t SeasonPassData::RemainingTiers(std::int32_t toTier) const {
     // In 64 bits: a far target or a negative tier must not overflow.
     const std::int64_t remaining = static_cast<std::int64_t>(toTier) - Tier() + 1;
-    if (remaining <= 0) return 0;
+    if (remaining <= 0)
+        return 0;
     constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(remaining > max ? max : remaining);
 }
 
 std::shared_ptr<const Config::SeasonConf> SeasonPassData::Config() const {
-    if (configResolved_) return config_;
+    if (configResolved_)
+        return config_;
     const auto conf = Data::Config::Conf::Data();
-    if (!conf) return nullptr;
+    if (!conf)
+        return nullptr;
     config_ = conf->GetSeason(SeasonId);
     configResolved_ = true;
     return config_;

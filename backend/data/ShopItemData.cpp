@@ -6,9 +6,11 @@
 namespace Backend::Gloamkin::Data {
 
 std::shared_ptr<const Config::ItemConf> ShopItemData::Config() const {
-    if (configResolved_) return config_;
+    if (configResolved_)
+        return config_;
     const auto conf = Data::Config::Conf::Data();
-    if (!conf) return nullptr;
+    if (!conf)
+        return nullptr;
     config_ = conf->GetItem(ItemId);
     configResolved_ = true;
     return config_;

@@ -22,9 +22,7 @@ struct UpdateNpc final : Common::Data::IMessage {
     UpdateNpc() = default;
     explicit UpdateNpc(std::shared_ptr<Data::NpcData> npc) : Npc(std::move(npc)) {}
 
-    static constexpr auto Fields() {
-        return std::tuple{Common::Wire::Field(1, &UpdateNpc::Npc, "Npc")};
-    }
+    static constexpr auto Fields() { return std::tuple{Common::Wire::Field(1, &UpdateNpc::Npc, "Npc")}; }
 };
 
 }  // namespace Backend::Gloamkin::Data

@@ -17,9 +17,12 @@ enum class Part { Ability, Item, Swap, Skip };
 Part Only(const BaseAction& a) {
     const int parts = (a.Ability ? 1 : 0) + (a.Item ? 1 : 0) + (a.Swap ? 1 : 0) + (a.Skip ? 1 : 0);
     EXPECT_EQ(parts, 1);
-    if (a.Ability) return Part::Ability;
-    if (a.Item) return Part::Item;
-    if (a.Swap) return Part::Swap;
+    if (a.Ability)
+        return Part::Ability;
+    if (a.Item)
+        return Part::Item;
+    if (a.Swap)
+        return Part::Swap;
     return Part::Skip;
 }
 

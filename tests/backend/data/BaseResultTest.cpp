@@ -44,7 +44,8 @@ TEST(BaseResultTest, Factories) {
         {"ability", BaseResult::CreateAbilityResult(1, "slash", {Damage(2, 30, true)}, 2),
          "08 01 12 11 0a 05 73 6c 61 73 68 12 06 08 02 10 1e 18 01 18 02"},
         {"item", BaseResult::CreateItemResult(0, 2, 9, 1), "1a 06 08 09 10 02 18 01"},
-        {"swap: entering monster's current hit points and stamina", BaseResult::CreateSwapResult(3, leaving.get(), entering.get()),
+        {"swap: entering monster's current hit points and stamina",
+         BaseResult::CreateSwapResult(3, leaving.get(), entering.get()),
          "08 03 22 0d 0a 03 6f 75 74 12 02 69 6e 18 78 20 07"},
         {"skip", BaseResult::CreateSkipResult(1, entering.get()), "08 01 2a 04 08 78 10 07"},
         {"buff damage", BaseResult::CreateBuffDamageResult(1, "Burn", {Damage(0, 5, false)}),
@@ -54,7 +55,8 @@ TEST(BaseResultTest, Factories) {
         {"swap without monsters", BaseResult::CreateSwapResult(1, nullptr, nullptr), "08 01 22 00"},
         {"skip without monster", BaseResult::CreateSkipResult(1, nullptr), "08 01 2a 00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(EncodeHex(*c.result), c.hex) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(EncodeHex(*c.result), c.hex) << c.name;
 }
 
 TEST(BattleDataTest, Bytes) {
@@ -77,14 +79,19 @@ TEST(BattleDataTest, Bytes) {
 
 TEST(BattleDataTest, SlotLookupStaysInsideTheList) {
     BattleData data;
-    data.Slots = {std::make_shared<SlotData>(Monster("a", 1, 1)), std::make_shared<SlotData>(Monster("b", 1, 1))};
+    data.Slots = {std::make_shared<SlotData>(Monster("a", 1, 1)),
+                  std::make_shared<SlotData>(Monster("b", 1, 1))};
     struct Case {
         std::int32_t slot;
         const char* monster;  // null: no slot
         std::int32_t side;
     };
-    const std::vector<Case> cases{{0, "a", 0},       {1, "b", 1},       {2, nullptr, 0},
-                                  {-1, nullptr, 1},  {-2, nullptr, 0},  {std::numeric_limits<std::int32_t>::min(), nullptr, 0},
+    const std::vector<Case> cases{{0, "a", 0},
+                                  {1, "b", 1},
+                                  {2, nullptr, 0},
+                                  {-1, nullptr, 1},
+                                  {-2, nullptr, 0},
+                                  {std::numeric_limits<std::int32_t>::min(), nullptr, 0},
                                   {std::numeric_limits<std::int32_t>::max(), nullptr, 1}};
     for (const auto& c : cases) {
         Platform::LogCapture log;
@@ -92,7 +99,8 @@ TEST(BattleDataTest, SlotLookupStaysInsideTheList) {
         EXPECT_EQ(BattleData::SidePosition(c.slot), c.side) << c.slot;
         if (!c.monster) {
             EXPECT_FALSE(slot) << c.slot;
-            EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "battle slot " + std::to_string(c.slot) + " is outside"));
+            EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                                     "battle slot " + std::to_string(c.slot) + " is outside"));
             continue;
         }
         ASSERT_TRUE(slot) << c.slot;

@@ -47,9 +47,12 @@ TEST(ChallengePlayerReplyTest, ChallengeIdsAsTheyTravel) {
 
 TEST(ChallengePlayerReplyTest, PlayerMessagesExposeTheirPlayer) {
     std::vector<std::shared_ptr<Common::Data::IPlayerMessage>> messages{
-        std::make_shared<PlayerPos>(),          std::make_shared<JoinBattleRequest>(),
-        std::make_shared<LeaveBattleRequest>(), std::make_shared<ChallengePlayer>(),
-        std::make_shared<ChallengePlayerReply>(), std::make_shared<BaseAction>()};
+        std::make_shared<PlayerPos>(),
+        std::make_shared<JoinBattleRequest>(),
+        std::make_shared<LeaveBattleRequest>(),
+        std::make_shared<ChallengePlayer>(),
+        std::make_shared<ChallengePlayerReply>(),
+        std::make_shared<BaseAction>()};
     const std::vector<std::uint16_t> numbers{200, 905, 906, 909, 910, 940};
     for (std::size_t i = 0; i < messages.size(); ++i) {
         auto& message = *messages[i];

@@ -68,9 +68,14 @@ TEST(SeasonPassDataTest, Tiers) {
     constexpr auto max = std::numeric_limits<std::int32_t>::max();
     constexpr auto min = std::numeric_limits<std::int32_t>::min();
     const std::vector<RemainingCase> cases{
-        {1500, 5, 3}, {2500, 5, 1}, {3000, 5, 0}, {3500, 5, 0},
+        {1500, 5, 3},
+        {2500, 5, 1},
+        {3000, 5, 0},
+        {3500, 5, 0},
         // Far targets saturate instead of overflowing.
-        {0, max, max}, {0, min, 0}, {max, min, 0},
+        {0, max, max},
+        {0, min, 0},
+        {max, min, 0},
     };
     for (const auto& c : cases) {
         SeasonPassData pass;

@@ -16,7 +16,8 @@ namespace {
 std::vector<std::uint16_t> NumbersWhere(bool (*keep)(const MessageInfo&)) {
     std::vector<std::uint16_t> numbers;
     for (const auto& info : MessageRegistry::Messages())
-        if (keep(info)) numbers.push_back(info.Number);
+        if (keep(info))
+            numbers.push_back(info.Number);
     return numbers;
 }
 
@@ -35,10 +36,10 @@ TEST(MessageRegistryTest, SixtyNumbersByDirection) {
     EXPECT_EQ(*distinct.begin(), 100);
     EXPECT_EQ(*distinct.rbegin(), 1300);
 
-    const std::vector<std::uint16_t> sent{100, 200, 210, 322, 511, 520, 521, 522, 720, 750, 905,
+    const std::vector<std::uint16_t> sent{100, 200, 210, 322, 511,  520,  521,  522,  720,  750,  905,
                                           906, 909, 910, 940, 1010, 1020, 1030, 1031, 1110, 1111, 1210};
-    const std::vector<std::uint16_t> handled{110, 200, 201, 220, 230, 240, 250, 260, 270, 280, 310,
-                                             320, 321, 400, 401, 500, 523, 600, 602, 603, 730, 901,
+    const std::vector<std::uint16_t> handled{110, 200, 201, 220, 230, 240,  250,  260,  270, 280, 310,
+                                             320, 321, 400, 401, 500, 523,  600,  602,  603, 730, 901,
                                              904, 908, 909, 910, 911, 1000, 1100, 1200, 1300};
     const std::vector<std::uint16_t> nested{300, 510, 601, 700, 740, 800, 900, 902, 907, 1101};
     EXPECT_EQ(NumbersWhere([](const MessageInfo& i) { return i.Sent; }), sent);
@@ -50,8 +51,9 @@ TEST(MessageRegistryTest, SixtyNumbersByDirection) {
         const char* name;
     };
     const std::vector<Case> names{{500, "MonsterData"}, {510, "MoveTeamMember"}, {400, "GameError"},
-                                  {800, "LevelTile"}, {1200, "QuestData"}, {940, "BaseAction"}};
-    for (const auto& c : names) EXPECT_EQ(MessageRegistry::Find(c.number)->Name, c.name);
+                                  {800, "LevelTile"},   {1200, "QuestData"},     {940, "BaseAction"}};
+    for (const auto& c : names)
+        EXPECT_EQ(MessageRegistry::Find(c.number)->Name, c.name);
     EXPECT_EQ(MessageRegistry::Find(std::uint16_t{0}), nullptr);
     EXPECT_EQ(MessageRegistry::Find(std::uint16_t{501}), nullptr);
     EXPECT_EQ(MessageRegistry::Find("Vec3"), nullptr);
@@ -72,7 +74,8 @@ TEST(MessageRegistryTest, RegisterAllDeliversEveryRecordThatTravelsAlone) {
         const std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(info.Number & 0xFF),
                                               static_cast<std::uint8_t>(info.Number >> 8)};
         handler.Handle(frame);
-        if (!info.Nested()) expected.push_back(info.Number);
+        if (!info.Nested())
+            expected.push_back(info.Number);
         EXPECT_EQ(handler.Registered(info.Number) != nullptr, !info.Nested()) << info.Name;
     }
     EXPECT_EQ(delivered, expected);
@@ -88,7 +91,8 @@ TEST(MessageRegistryTest, CodecByNumber) {
         std::uint16_t number;
         bool known;
     };
-    for (const auto& c : std::vector<Case>{{200, true}, {700, true}, {800, true}, {1101, true}, {0, false}, {999, false}}) {
+    for (const auto& c :
+         std::vector<Case>{{200, true}, {700, true}, {800, true}, {1101, true}, {0, false}, {999, false}}) {
         const auto* codec = MessageRegistry::Codec(c.number);
         EXPECT_EQ(codec != nullptr, c.known) << c.number;
         if (codec) {
@@ -112,7 +116,8 @@ TEST(MessageRegistryTest, JsonRoundTrip) {
         {"ItemData", R"({"Id":"s","ItemId":7,"Amount":2,"SerialNumber":0,"Created":"2021-01-01T00:00:01"})"},
         {"BattleData",
          R"({"Fighters":[{"Id":0,"Monsters":[{"Monster":{"Id":"m","Type":3,"Xp":0,"Rank":0,"IVs":{},"Stats":{"HP":10},"CurrentStats":{"HP":4,"STA":1},"Abilities":[{"Id":"slash","Level":1,"Load":0}]},"LastElement":"Cryo","Buffs":[]}],"ControlSlots":[1,3],"Items":[],"IsTeamA":true}],"Slots":[],"WinnerTeam":-1})"},
-        {"NpcDialog", R"({"NpcId":"elder","Lines":[{"Text":"Hi","Tags":[""],"Events":[{"UpdateNpcs":[],"UpdateTeam":["a"],"ChangeRoom":{"RoomId":"r","Pos":{"X":1.0,"Y":2.0,"Z":3.0}},"XpReward":0,"CoinsReward":5}]}],"Options":[]})"},
+        {"NpcDialog",
+         R"({"NpcId":"elder","Lines":[{"Text":"Hi","Tags":[""],"Events":[{"UpdateNpcs":[],"UpdateTeam":["a"],"ChangeRoom":{"RoomId":"r","Pos":{"X":1.0,"Y":2.0,"Z":3.0}},"XpReward":0,"CoinsReward":5}]}],"Options":[]})"},
         {"GameError", R"({"ErrorMessage":"nope"})"},
         {"RespawnPlayer", R"({})"},
     };
@@ -151,7 +156,8 @@ TEST(MessageRegistryTest, JsonErrors) {
         {"LevelTile", R"({"ZoneId":-1})", "LevelTile.ZoneId: number out of range"},
         {"LevelTile", R"({"Type":256})", "LevelTile.Type: number out of range"},
         {"UpdatePlayerStatus", R"({"Status":"Busy"})", "UpdatePlayerStatus.Status: unknown name \"Busy\""},
-        {"EncounterData", R"({"MonsterIds":[1,null]})", "EncounterData.MonsterIds[1]: a list element cannot be null"},
+        {"EncounterData", R"({"MonsterIds":[1,null]})",
+         "EncounterData.MonsterIds[1]: a list element cannot be null"},
         {"ItemData", R"({"Created":"yesterday"})", "ItemData.Created: expected an ISO 8601 date-time"},
         {"MonsterData", R"({"Stats":{"Speed":1}})", "MonsterData.Stats.Speed: unknown name \"Speed\""},
         {"AuthRequest", R"({"Token":5})", "AuthRequest.Token: expected a text"},

@@ -48,7 +48,8 @@ TEST(PlayerPosTest, Bytes) {
         {"negative id", Pos(-1, {0, 0, 0}, 0), "08 ff ff ff ff ff ff ff ff ff 01 12 00"},
         {"heading 90", Pos(3, {1, 0, 0}, 90), "08 03 12 05 0d 00 00 80 3f 1d 00 00 b4 42"},
     };
-    for (const auto& c : cases) EXPECT_EQ(EncodeHex(c.pos), c.hex) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(EncodeHex(c.pos), c.hex) << c.name;
 }
 
 TEST(PlayerPosTest, EqualityAndHash) {
@@ -81,7 +82,8 @@ TEST(PlayerPosTest, EqualityAndHash) {
 TEST(PlayerPosTest, HashFormula) {
     // ((id * 397) ^ hash(Pos)) * 397 ^ hash(Rot), where hash(1.0f) is its bit pattern 0x3F800000.
     const auto p = Pos(2, {0, 0, 0}, 1.0f);
-    const std::uint32_t expected = ((2u * 397u) ^ static_cast<std::uint32_t>(Vec3(0, 0, 0).GetHashCode())) * 397u ^ 0x3F800000u;
+    const std::uint32_t expected =
+        ((2u * 397u) ^ static_cast<std::uint32_t>(Vec3(0, 0, 0).GetHashCode())) * 397u ^ 0x3F800000u;
     EXPECT_EQ(static_cast<std::uint32_t>(p.GetHashCode()), expected);
     // Every NaN heading hashes alike, and both zeros hash as 0.
     EXPECT_EQ(Pos(0, {0, 0, 0}, NaN).GetHashCode(), 0x7F800000);

@@ -42,28 +42,46 @@ std::function<std::string()> Encoded(std::function<void(T&)> fill) {
 
 TEST(SessionRecordsTest, Bytes) {
     const std::vector<BytesCase> cases{
-        {"auth request: an empty code is still written",
-         Encoded<AuthRequest>([](auto& r) { r.Token = "t"; r.Tfa = ""; }), "0a 01 74 12 00"},
+        {"auth request: an empty code is still written", Encoded<AuthRequest>([](auto& r) {
+             r.Token = "t";
+             r.Tfa = "";
+         }),
+         "0a 01 74 12 00"},
         {"auth request without code", Encoded<AuthRequest>([](auto& r) { r.Token = "t"; }), "0a 01 74"},
         {"player data: the position is always written", Encoded<PlayerData>([](auto&) {}), "2a 00"},
-        {"player data", Encoded<PlayerData>([](auto& r) { r.Level = 2; r.Coins = 300; r.RoomId = "Level_1"; r.Diamonds = 5; }),
+        {"player data", Encoded<PlayerData>([](auto& r) {
+             r.Level = 2;
+             r.Coins = 300;
+             r.RoomId = "Level_1";
+             r.Diamonds = 5;
+         }),
          "08 02 18 ac 02 22 07 4c 65 76 65 6c 5f 31 2a 00 38 05"},
-        {"state update: present records are written even when empty",
-         Encoded<PlayerStateUpdate>([](auto& r) {
+        {"state update: present records are written even when empty", Encoded<PlayerStateUpdate>([](auto& r) {
              r.Player = std::make_shared<PlayerData>();
              r.Features = std::make_shared<FeatureData>();
          }),
          "0a 02 2a 00 3a 00"},
         {"state update without anything", Encoded<PlayerStateUpdate>([](auto&) {}), ""},
         {"encounter: list entries equal to 0 are written, one field each",
-         Encoded<EncounterData>([](auto& r) { r.MonsterIds = {0, 3}; }), "08 00 08 03 12 00"},
-        {"player status", Encoded<UpdatePlayerStatus>([](auto& r) { r.Id = 1; r.Status = Common::Data::PlayerStatus::InBattle; }),
+         Encoded<EncounterData>([](auto& r) {
+             r.MonsterIds = {0, 3};
+         }),
+         "08 00 08 03 12 00"},
+        {"player status", Encoded<UpdatePlayerStatus>([](auto& r) {
+             r.Id = 1;
+             r.Status = Common::Data::PlayerStatus::InBattle;
+         }),
          "08 01 10 02"},
         {"change room without room", Encoded<ChangeRoom>([](auto&) {}), "12 00"},
         {"npc without position", Encoded<NpcData>([](auto& r) { r.Id = "a"; }), "0a 01 61"},
-        {"npc at the origin: a present position is written",
-         Encoded<NpcData>([](auto& r) { r.IsActive = true; r.Pos = Common::Data::Vec3(0, 0, 0); }), "18 01 22 00"},
-        {"feature list of zeros", Encoded<FeatureData>([](auto& r) { r.Features = {Feature::DailyQuests, Feature::DailyQuests}; }),
+        {"npc at the origin: a present position is written", Encoded<NpcData>([](auto& r) {
+             r.IsActive = true;
+             r.Pos = Common::Data::Vec3(0, 0, 0);
+         }),
+         "18 01 22 00"},
+        {"feature list of zeros", Encoded<FeatureData>([](auto& r) {
+             r.Features = {Feature::DailyQuests, Feature::DailyQuests};
+         }),
          "08 00 08 00"},
         {"level tile", Encoded<LevelTile>([](auto& r) {
              r.Pos = Common::Data::Vec3Int(1, 0, -1);
@@ -72,7 +90,8 @@ TEST(SessionRecordsTest, Bytes) {
          }),
          "0a 0d 08 01 18 ff ff ff ff ff ff ff ff ff 01 10 03 18 ac 02"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.encode(), c.hex) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.encode(), c.hex) << c.name;
 }
 
 TEST(SessionRecordsTest, DecodingKeepsConstructorValuesForMissingFields) {

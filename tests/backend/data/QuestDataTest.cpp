@@ -25,7 +25,8 @@ protected:
         QuestData quest;
         quest.Id = "instance";
         quest.StoryId = storyId;
-        if (vars) quest.StoryVars = vars;
+        if (vars)
+            quest.StoryVars = vars;
         return quest;
     }
 };
@@ -44,25 +45,31 @@ TEST_F(QuestDataTest, Readers) {
     const std::vector<Case> cases{
         {"nothing anywhere", "bare", nullptr, "", QuestType::Global, false, false, 0},
         {"definition answers", "q1", "{}", "Lost cat", QuestType::Story, true, false, 50},
-        {"own value wins", "q1", R"({"title": "^Found cat", "rewardCoins": 5, "type": "^Daily"})", "Found cat",
-         QuestType::Daily, true, false, 5},
-        {"names are case-sensitive", "bare", R"({"Title": "^No", "IsCompleted": true})", "", QuestType::Global, false,
-         false, 0},
+        {"own value wins", "q1", R"({"title": "^Found cat", "rewardCoins": 5, "type": "^Daily"})",
+         "Found cat", QuestType::Daily, true, false, 5},
+        {"names are case-sensitive", "bare", R"({"Title": "^No", "IsCompleted": true})", "",
+         QuestType::Global, false, false, 0},
         {"only the marker", "bare", R"({"title": "^", "type": "^"})", "", QuestType::Global, false, false, 0},
         {"type by number", "bare", R"({"type": "^3"})", "", QuestType::Daily, false, false, 0},
         {"unknown type", "bare", R"({"type": "^Weekly"})", "", QuestType::Global, false, false, 0},
         {"undefined type number", "bare", R"({"type": "^77"})", "", QuestType::Global, false, false, 0},
-        {"type names are case-sensitive", "bare", R"({"type": "^daily"})", "", QuestType::Global, false, false, 0},
-        {"other path", "q1", R"({"currentPath": {"^->": "start"}})", "Lost cat", QuestType::Story, false, false, 50},
-        {"path without member", "q1", R"({"currentPath": {}})", "Lost cat", QuestType::Story, false, false, 50},
-        {"completed", "bare", R"({"isCompleted": true, "currentPath": {"^->": "exit"}})", "", QuestType::Global, true,
-         true, 0},
-        {"malformed own text falls to the definition", "q1", "{not json", "Lost cat", QuestType::Story, true, false, 50},
-        {"wrong kind falls to the definition", "q1", R"({"rewardCoins": "lots", "title": 5})", "", QuestType::Story,
-         true, false, 50},
-        {"unknown definition", "missing", R"({"title": "^X"})", "X", QuestType::Global, false, false, 0},
-        {"multi-byte marker", "bare", "{\"title\": \"\xc2\xa7" "Caf\xc3\xa9\"}", "Caf\xc3\xa9", QuestType::Global, false,
+        {"type names are case-sensitive", "bare", R"({"type": "^daily"})", "", QuestType::Global, false,
          false, 0},
+        {"other path", "q1", R"({"currentPath": {"^->": "start"}})", "Lost cat", QuestType::Story, false,
+         false, 50},
+        {"path without member", "q1", R"({"currentPath": {}})", "Lost cat", QuestType::Story, false, false,
+         50},
+        {"completed", "bare", R"({"isCompleted": true, "currentPath": {"^->": "exit"}})", "",
+         QuestType::Global, true, true, 0},
+        {"malformed own text falls to the definition", "q1", "{not json", "Lost cat", QuestType::Story, true,
+         false, 50},
+        {"wrong kind falls to the definition", "q1", R"({"rewardCoins": "lots", "title": 5})", "",
+         QuestType::Story, true, false, 50},
+        {"unknown definition", "missing", R"({"title": "^X"})", "X", QuestType::Global, false, false, 0},
+        {"multi-byte marker", "bare",
+         "{\"title\": \"\xc2\xa7"
+         "Caf\xc3\xa9\"}",
+         "Caf\xc3\xa9", QuestType::Global, false, false, 0},
     };
     for (const auto& c : cases) {
         const auto quest = Quest(c.vars, c.storyId);
@@ -83,7 +90,8 @@ TEST_F(QuestDataTest, CurrentPath) {
                                   {R"({"currentPath": {"^->": "exit"}})", "exit"},
                                   {R"({"currentPath": {}})", std::nullopt},
                                   {R"({"currentPath": "exit"})", ""}};
-    for (const auto& c : cases) EXPECT_EQ(Quest(c.vars).CurrentPath(), c.path) << c.vars;
+    for (const auto& c : cases)
+        EXPECT_EQ(Quest(c.vars).CurrentPath(), c.path) << c.vars;
 }
 
 TEST_F(QuestDataTest, RewardItems) {
@@ -98,7 +106,8 @@ TEST_F(QuestDataTest, RewardItems) {
         {R"({"rewardItem3": 1, "rewardItem1": 2, "rewardItem2": 3})", {2, 3, 1}},
         {R"({"rewardItem4": 9, "rewardItem0": 9})", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Quest(c.vars).GetRewardItems(), c.items) << c.vars;
+    for (const auto& c : cases)
+        EXPECT_EQ(Quest(c.vars).GetRewardItems(), c.items) << c.vars;
 }
 
 TEST_F(QuestDataTest, Tasks) {
@@ -115,7 +124,9 @@ TEST_F(QuestDataTest, Tasks) {
     };
     const std::vector<Case> cases{
         {"none", "{}", {}},
-        {"hunt then visit", R"({"objHuntId": 5, "objVisitId": "^elder", "objAmountNeed": 3})", {hunt(5, 3, 0), visit("elder")}},
+        {"hunt then visit",
+         R"({"objHuntId": 5, "objVisitId": "^elder", "objAmountNeed": 3})",
+         {hunt(5, 3, 0), visit("elder")}},
         {"every kind in the fixed order, sharing the counts",
          R"({"objVisitId": "^v", "objFindNpcId": "^f", "objCollectId": 9, "objCatchId": 2, "objHuntId": 1,
              "objAmountNeed": 4, "objAmountDone": 1})",
@@ -124,9 +135,11 @@ TEST_F(QuestDataTest, Tasks) {
           QuestTask{QuestTaskType::Collect, QuestTaskAmount{9, 4, 1}, std::nullopt, std::nullopt},
           QuestTask{QuestTaskType::Find, std::nullopt, QuestTaskFind{"f", 4, 1}, std::nullopt}, visit("v")}},
         {"markers only and non-positive ids give nothing",
-         R"({"objHuntId": 0, "objCatchId": -1, "objFindNpcId": "^", "objVisitId": ""})", {}},
+         R"({"objHuntId": 0, "objCatchId": -1, "objFindNpcId": "^", "objVisitId": ""})",
+         {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Quest(c.vars).GetTasks(), c.tasks) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Quest(c.vars).GetTasks(), c.tasks) << c.name;
 }
 
 TEST_F(QuestDataTest, VariablesAreReadAfreshAndTheDefinitionIsKept) {

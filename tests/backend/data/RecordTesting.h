@@ -22,7 +22,8 @@ inline std::string Hex(std::span<const std::uint8_t> bytes) {
     for (const auto byte : bytes) {
         char cell[4];
         std::snprintf(cell, sizeof cell, "%02x", byte);
-        if (!text.empty()) text += ' ';
+        if (!text.empty())
+            text += ' ';
         text += cell;
     }
     return text;
@@ -44,7 +45,8 @@ inline std::vector<std::uint8_t> Bytes(std::string_view hex) {
 template <class T>
 std::string EncodeHex(const T& record) {
     const auto body = Net::Proto::Serialize(record);
-    if (!body) return "<failed>";
+    if (!body)
+        return "<failed>";
     return Hex(*body);
 }
 
@@ -57,7 +59,8 @@ std::shared_ptr<T> DecodeHex(std::string_view hex) {
 template <class T>
 std::shared_ptr<T> RoundTrip(const T& record) {
     const auto body = Net::Proto::Serialize(record);
-    if (!body) return nullptr;
+    if (!body)
+        return nullptr;
     return Net::Proto::Deserialize<T>(*body);
 }
 

@@ -9,8 +9,18 @@ namespace Backend::Gloamkin::Data {
 namespace {
 
 TEST(StoryVariablesTest, MalformedTextReadsAsEmpty) {
-    const std::vector<std::string> texts{"", "   ", "{", "{\"a\": }", "[1, 2]", "\"text\"", "42", "null", "true",
-                                         "{\"a\": 1} trailing", std::string("{\"a\"\0: 1}", 9), "\xff\xfe",
+    const std::vector<std::string> texts{"",
+                                         "   ",
+                                         "{",
+                                         "{\"a\": }",
+                                         "[1, 2]",
+                                         "\"text\"",
+                                         "42",
+                                         "null",
+                                         "true",
+                                         "{\"a\": 1} trailing",
+                                         std::string("{\"a\"\0: 1}", 9),
+                                         "\xff\xfe",
                                          std::string(10000, '[')};
     for (const auto& text : texts) {
         const auto vars = StoryVariables::Parse(text);
