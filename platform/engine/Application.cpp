@@ -52,9 +52,11 @@ std::string Lower(std::string_view s) {
 }
 
 bool AllowedUrl(const std::string& url) {
-    if (url.empty() || url.size() > 8192) return false;
+    if (url.empty() || url.size() > 8192)
+        return false;
     for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f) return false;
+        if (c < 0x20 || c == 0x7f)
+            return false;
     const std::string lower = Lower(url.substr(0, 8));
     return lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("mailto:");
 }
@@ -62,11 +64,34 @@ bool AllowedUrl(const std::string& url) {
 }  // namespace
 
 std::string_view SystemLanguageName(SystemLanguage l) {
-    static constexpr std::array<std::string_view, 28> names{
-        "Unknown", "English", "German", "French", "Spanish", "Italian", "Portuguese", "Dutch", "Russian",
-        "Polish", "Turkish", "Japanese", "Korean", "ChineseSimplified", "ChineseTraditional", "Chinese",
-        "Arabic", "Swedish", "Norwegian", "Danish", "Finnish", "Czech", "Hungarian", "Greek", "Thai",
-        "Vietnamese", "Indonesian", "Ukrainian"};
+    static constexpr std::array<std::string_view, 28> names{"Unknown",
+                                                            "English",
+                                                            "German",
+                                                            "French",
+                                                            "Spanish",
+                                                            "Italian",
+                                                            "Portuguese",
+                                                            "Dutch",
+                                                            "Russian",
+                                                            "Polish",
+                                                            "Turkish",
+                                                            "Japanese",
+                                                            "Korean",
+                                                            "ChineseSimplified",
+                                                            "ChineseTraditional",
+                                                            "Chinese",
+                                                            "Arabic",
+                                                            "Swedish",
+                                                            "Norwegian",
+                                                            "Danish",
+                                                            "Finnish",
+                                                            "Czech",
+                                                            "Hungarian",
+                                                            "Greek",
+                                                            "Thai",
+                                                            "Vietnamese",
+                                                            "Indonesian",
+                                                            "Ukrainian"};
     auto i = static_cast<std::size_t>(l);
     return i < names.size() ? names[i] : "Unknown";
 }
@@ -75,14 +100,18 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     const std::string l = Lower(locale);
     const std::string lang = l.substr(0, l.find_first_of("_-.@"));
     static const std::pair<const char*, SystemLanguage> table[] = {
-        {"en", SystemLanguage::English}, {"de", SystemLanguage::German}, {"fr", SystemLanguage::French},
-        {"es", SystemLanguage::Spanish}, {"it", SystemLanguage::Italian}, {"pt", SystemLanguage::Portuguese},
-        {"nl", SystemLanguage::Dutch}, {"ru", SystemLanguage::Russian}, {"pl", SystemLanguage::Polish},
-        {"tr", SystemLanguage::Turkish}, {"ja", SystemLanguage::Japanese}, {"ko", SystemLanguage::Korean},
-        {"ar", SystemLanguage::Arabic}, {"sv", SystemLanguage::Swedish}, {"nb", SystemLanguage::Norwegian},
-        {"nn", SystemLanguage::Norwegian}, {"no", SystemLanguage::Norwegian}, {"da", SystemLanguage::Danish},
-        {"fi", SystemLanguage::Finnish}, {"cs", SystemLanguage::Czech}, {"hu", SystemLanguage::Hungarian},
-        {"el", SystemLanguage::Greek}, {"th", SystemLanguage::Thai}, {"vi", SystemLanguage::Vietnamese},
+        {"en", SystemLanguage::English},    {"de", SystemLanguage::German},
+        {"fr", SystemLanguage::French},     {"es", SystemLanguage::Spanish},
+        {"it", SystemLanguage::Italian},    {"pt", SystemLanguage::Portuguese},
+        {"nl", SystemLanguage::Dutch},      {"ru", SystemLanguage::Russian},
+        {"pl", SystemLanguage::Polish},     {"tr", SystemLanguage::Turkish},
+        {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},
+        {"ar", SystemLanguage::Arabic},     {"sv", SystemLanguage::Swedish},
+        {"nb", SystemLanguage::Norwegian},  {"nn", SystemLanguage::Norwegian},
+        {"no", SystemLanguage::Norwegian},  {"da", SystemLanguage::Danish},
+        {"fi", SystemLanguage::Finnish},    {"cs", SystemLanguage::Czech},
+        {"hu", SystemLanguage::Hungarian},  {"el", SystemLanguage::Greek},
+        {"th", SystemLanguage::Thai},       {"vi", SystemLanguage::Vietnamese},
         {"id", SystemLanguage::Indonesian}, {"uk", SystemLanguage::Ukrainian},
     };
     if (lang == "zh") {
@@ -91,13 +120,15 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
         return traditional ? SystemLanguage::ChineseTraditional : SystemLanguage::ChineseSimplified;
     }
     for (auto& [code, language] : table)
-        if (lang == code) return language;
+        if (lang == code)
+            return language;
     return SystemLanguage::Unknown;
 }
 
 const std::string& Application::persistentDataPath() {
     Engine& e = Engine::Current();
-    if (e.dataPath_.empty()) e.dataPath_ = (std::filesystem::current_path() / "data").string();
+    if (e.dataPath_.empty())
+        e.dataPath_ = (std::filesystem::current_path() / "data").string();
     return e.dataPath_;
 }
 
@@ -109,11 +140,14 @@ void Application::SetPersistentDataPath(std::string path) {
 
 const std::string& Application::version() {
     Engine& e = Engine::Current();
-    if (e.version_.empty()) e.version_ = "1.0.0";
+    if (e.version_.empty())
+        e.version_ = "1.0.0";
     return e.version_;
 }
 
-void Application::SetVersion(std::string version) { Engine::Current().version_ = std::move(version); }
+void Application::SetVersion(std::string version) {
+    Engine::Current().version_ = std::move(version);
+}
 
 SystemLanguage Application::systemLanguage() {
     Engine& e = Engine::Current();
@@ -138,11 +172,13 @@ void Application::SetSystemLanguage(SystemLanguage language) {
 
 const std::string& Application::deviceUniqueIdentifier() {
     Engine& e = Engine::Current();
-    if (!e.deviceId_.empty()) return e.deviceId_;
+    if (!e.deviceId_.empty())
+        return e.deviceId_;
     const std::string path = (std::filesystem::path(persistentDataPath()) / kDeviceIdFile).string();
     if (auto stored = AtomicFile::Read(path)) {
         std::string id = *stored;
-        while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+        while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back())))
+            id.pop_back();
         if (IsDeviceId(id)) {
             e.deviceId_ = id;
             return e.deviceId_;
@@ -156,11 +192,19 @@ const std::string& Application::deviceUniqueIdentifier() {
     return e.deviceId_;
 }
 
-int Application::targetFrameRate() { return Engine::Current().targetFrameRate_; }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate_ = fps > 0 ? fps : -1; }
+int Application::targetFrameRate() {
+    return Engine::Current().targetFrameRate_;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Current().targetFrameRate_ = fps > 0 ? fps : -1;
+}
 
-void Application::Quit() { Engine::Current().quit_ = true; }
-bool Application::IsQuitRequested() { return Engine::Current().quit_; }
+void Application::Quit() {
+    Engine::Current().quit_ = true;
+}
+bool Application::IsQuitRequested() {
+    return Engine::Current().quit_;
+}
 
 bool Application::OpenURL(const std::string& url) {
     if (!AllowedUrl(url)) {
@@ -179,7 +223,9 @@ bool Application::OpenURL(const std::string& url) {
     return false;
 }
 
-void Application::SetUrlOpener(UrlOpener opener) { Engine::Current().opener_ = std::move(opener); }
+void Application::SetUrlOpener(UrlOpener opener) {
+    Engine::Current().opener_ = std::move(opener);
+}
 
 bool Application::DefaultUrlOpener(const std::string& url) {
     // An argument vector, never a shell: the address cannot inject commands.

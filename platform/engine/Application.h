@@ -8,9 +8,34 @@
 namespace Platform {
 
 enum class SystemLanguage {
-    Unknown, English, German, French, Spanish, Italian, Portuguese, Dutch, Russian, Polish, Turkish,
-    Japanese, Korean, ChineseSimplified, ChineseTraditional, Chinese, Arabic, Swedish, Norwegian, Danish,
-    Finnish, Czech, Hungarian, Greek, Thai, Vietnamese, Indonesian, Ukrainian,
+    Unknown,
+    English,
+    German,
+    French,
+    Spanish,
+    Italian,
+    Portuguese,
+    Dutch,
+    Russian,
+    Polish,
+    Turkish,
+    Japanese,
+    Korean,
+    ChineseSimplified,
+    ChineseTraditional,
+    Chinese,
+    Arabic,
+    Swedish,
+    Norwegian,
+    Danish,
+    Finnish,
+    Czech,
+    Hungarian,
+    Greek,
+    Thai,
+    Vietnamese,
+    Indonesian,
+    Ukrainian,
 };
 std::string_view SystemLanguageName(SystemLanguage language);
 // From a locale text such as "de_DE.UTF-8" or "pt-BR".

@@ -6,19 +6,22 @@
 namespace Platform {
 
 void AsyncOperation::SetProgress(float progress) {
-    if (done_ || std::isnan(progress)) return;
+    if (done_ || std::isnan(progress))
+        return;
     progress_ = std::max(progress_, std::clamp(progress, 0.0f, 1.0f));
 }
 
 void AsyncOperation::Finish() {
-    if (done_) return;
+    if (done_)
+        return;
     done_ = true;
     progress_ = 1.0f;
     completed_.Raise(*this);
 }
 
 void AsyncOperation::Fail(std::string error) {
-    if (done_) return;
+    if (done_)
+        return;
     error_ = error.empty() ? std::string("operation failed") : std::move(error);
     Finish();
 }

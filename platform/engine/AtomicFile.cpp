@@ -13,7 +13,8 @@ namespace Platform {
 namespace {
 
 bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+    if (error)
+        *error = what + ": " + std::strerror(errno);
     return false;
 }
 
@@ -23,16 +24,19 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), ec);
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Fail(error, "cannot create " + temp);
+    if (fd < 0)
+        return Fail(error, "cannot create " + temp);
     const char* p = contents.data();
     std::size_t left = contents.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             Fail(error, "cannot write " + temp);
             ::close(fd);
             ::unlink(temp.c_str());
@@ -68,10 +72,12 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return ss.str();
 }
 

@@ -9,7 +9,8 @@
 namespace Platform {
 
 glm::mat4 Camera::WorldToCameraMatrix() const {
-    if (customView_) return view_;
+    if (customView_)
+        return view_;
     // View space looks down -z while the camera looks down its +z: flip z after the inverse pose.
     const Transform& t = GetTransform();
     glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
@@ -29,27 +30,33 @@ Rect Camera::PixelRect() const {
 
 void Camera::SetPixelRect(const Rect& pixels) {
     const glm::ivec2 s = ScreenSize();
-    if (s.x <= 0 || s.y <= 0) return;
+    if (s.x <= 0 || s.y <= 0)
+        return;
     rect = {pixels.x / s.x, pixels.y / s.y, pixels.width / s.x, pixels.height / s.y};
 }
 
 Camera* Camera::main() {
     for (Camera* c : allCameras())
-        if (c->GetGameObject().CompareTag("MainCamera")) return c;
+        if (c->GetGameObject().CompareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->IsActiveAndEnabled()) out.push_back(c);
+        if (c->IsActiveAndEnabled())
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
-glm::ivec2 Camera::ScreenSize() { return Engine::Current().screenSize_; }
+glm::ivec2 Camera::ScreenSize() {
+    return Engine::Current().screenSize_;
+}
 void Camera::SetScreenSize(glm::ivec2 size) {
-    if (size.x > 0 && size.y > 0) Engine::Current().screenSize_ = size;
+    if (size.x > 0 && size.y > 0)
+        Engine::Current().screenSize_ = size;
 }
 
 }  // namespace Platform

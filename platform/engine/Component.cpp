@@ -25,7 +25,9 @@ std::string Component::TypeName() const {
     return name;
 }
 
-void Component::SetEnabled(bool enabled) { Engine::Current().SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    Engine::Current().SetEnabled(*this, enabled);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy() && !destroyNotified_;
@@ -33,7 +35,8 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     auto handle = routine.Release();
-    if (!handle) return {};
+    if (!handle)
+        return {};
     if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyNotified_) {
         Log::Warning("Coroutine couldn't be started because the game object '" +
                      (gameObject_ ? gameObject_->Name() : std::string()) + "' is inactive");
@@ -46,9 +49,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(const RoutineHandle& handle) {
-    if (handle && handle.State()->owner == this) Engine::Current().Routines().Stop(handle.State());
+    if (handle && handle.State()->owner == this)
+        Engine::Current().Routines().Stop(handle.State());
 }
 
-void Component::StopAllCoroutines() { Engine::Current().Routines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().Routines().StopAll(*this);
+}
 
 }  // namespace Platform

@@ -48,15 +48,19 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    if (prefs_) prefs_->Save();
+    if (prefs_)
+        prefs_->Save();
     routines_.StopEverything();
     // Free silently, children before parents, so no destructor sees a half-freed hierarchy.
-    while (!objects_.empty()) objects_.pop_back();
-    if (g_current == this) g_current = previous_;
+    while (!objects_.empty())
+        objects_.pop_back();
+    if (g_current == this)
+        g_current = previous_;
 }
 
 Engine& Engine::Current() {
-    if (g_current) return *g_current;
+    if (g_current)
+        return *g_current;
     // Never destroyed: game code may run during static destruction.
     static Engine* fallback = new Engine();
     return *fallback;
@@ -72,11 +76,13 @@ GameObject& Engine::NewObject(std::string name, Transform* parent) {
         parent->children_.push_back(&go.transform_);
     } else {
         std::uint64_t scene = buildingScene_ ? buildingScene_ : activeScene_;
-        if (!FindScene(scene)) scene = activeScene_ = NewScene("Untitled");
+        if (!FindScene(scene))
+            scene = activeScene_ = NewScene("Untitled");
         go.sceneId_ = scene;
     }
     objects_.push_back(std::move(owned));
-    if (Building()) dirty_.push_back(go.Id());
+    if (Building())
+        dirty_.push_back(go.Id());
     return go;
 }
 
@@ -90,7 +96,8 @@ void Engine::Attach(GameObject& go, std::unique_ptr<Component> component) {
 }
 
 void Engine::SetActive(GameObject& go, bool active) {
-    if (go.activeSelf_ == active) return;
+    if (go.activeSelf_ == active)
+        return;
     go.activeSelf_ = active;
     if (Building())
         MarkDirtyTree(go);
@@ -99,9 +106,11 @@ void Engine::SetActive(GameObject& go, bool active) {
 }
 
 void Engine::SetEnabled(Component& c, bool enabled) {
-    if (c.enabled_ == enabled) return;
+    if (c.enabled_ == enabled)
+        return;
     c.enabled_ = enabled;
-    if (!c.gameObject_) return;
+    if (!c.gameObject_)
+        return;
     if (Building())
         dirty_.push_back(c.gameObject_->Id());
     else
@@ -123,12 +132,14 @@ void Engine::Sync(GameObject& go) {
     Ref<GameObject> self(go);
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
-        if (c->destroyNotified_) continue;
+        if (c->destroyNotified_)
+            continue;
         if (!c->awoken_ && go.ActiveInHierarchy()) {
             c->awoken_ = true;
             Notify(*c, "Awake", [c] { c->Awake(); });
         }
-        if (!self) return;
+        if (!self)
+            return;
         const bool want = go.ActiveInHierarchy() && c->enabled_ && !c->destroyNotified_;
         if (want && !c->enableNotified_) {
             c->enableNotified_ = true;
@@ -137,42 +148,54 @@ void Engine::Sync(GameObject& go) {
             c->enableNotified_ = false;
             Notify(*c, "OnDisable", [c] { c->OnDisable(); });
         }
-        if (!self) return;
+        if (!self)
+            return;
     }
     if (!go.ActiveInHierarchy())
-        for (auto& c : go.components_) routines_.StopAll(*c);
+        for (auto& c : go.components_)
+            routines_.StopAll(*c);
 }
 
 void Engine::SyncTree(GameObject& go) {
     Ref<GameObject> self(go);
     Sync(go);
-    if (!self) return;
+    if (!self)
+        return;
     std::vector<Ref<GameObject>> children;
-    for (Transform* t : go.transform_.children_) children.emplace_back(t->owner_);
+    for (Transform* t : go.transform_.children_)
+        children.emplace_back(t->owner_);
     for (auto& child : children)
-        if (GameObject* c = child.Get()) SyncTree(*c);
+        if (GameObject* c = child.Get())
+            SyncTree(*c);
 }
 
 void Engine::MarkDirtyTree(GameObject& go) {
     dirty_.push_back(go.Id());
-    for (Transform* t : go.transform_.children_) MarkDirtyTree(*t->owner_);
+    for (Transform* t : go.transform_.children_)
+        MarkDirtyTree(*t->owner_);
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::EndBuild() {
-    if (--buildDepth_ > 0) return;
+    if (--buildDepth_ > 0)
+        return;
     std::vector<ObjectId> list;
     list.swap(dirty_);
-    std::sort(list.begin(), list.end(), [](const ObjectId& a, const ObjectId& b) { return a.Serial < b.Serial; });
+    std::sort(list.begin(), list.end(),
+              [](const ObjectId& a, const ObjectId& b) { return a.Serial < b.Serial; });
     list.erase(std::unique(list.begin(), list.end()), list.end());
     for (const ObjectId& id : list)
-        if (auto* go = static_cast<GameObject*>(Object::Resolve(id))) Sync(*go);
+        if (auto* go = static_cast<GameObject*>(Object::Resolve(id)))
+            Sync(*go);
 }
 
 std::uint64_t Engine::SceneOf(const GameObject& go) const {
     const Transform* t = &go.transform_;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t->owner_->sceneId_;
 }
 
@@ -181,13 +204,15 @@ std::vector<GameObject*> Engine::ObjectsInOrder() const {
     out.reserve(objects_.size());
     for (const SceneState& s : scenes_)
         for (const auto& go : objects_)
-            if (SceneOf(*go) == s.id) out.push_back(go.get());
+            if (SceneOf(*go) == s.id)
+                out.push_back(go.get());
     return out;
 }
 
 void Engine::RequestDestroy(ObjectId id, bool isComponent, float delay) {
     double at = time_;
-    if (std::isfinite(delay) && delay > 0.0f) at += delay;
+    if (std::isfinite(delay) && delay > 0.0f)
+        at += delay;
     destroys_.push_back({id, isComponent, at});
     if (at <= time_) {
         if (Object* o = Object::Resolve(id)) {
@@ -203,12 +228,15 @@ void Engine::RunDestroys() {
     for (int pass = 0; pass < kMaxDestroyPasses; ++pass) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& d : destroys_) (d.at <= time_ + kTimeEpsilon ? due : later).push_back(d);
-        if (due.empty()) return;
+        for (auto& d : destroys_)
+            (d.at <= time_ + kTimeEpsilon ? due : later).push_back(d);
+        if (due.empty())
+            return;
         destroys_.swap(later);
         for (auto& d : due) {
             Object* o = Object::Resolve(d.id);
-            if (!o) continue;
+            if (!o)
+                continue;
             if (d.isComponent)
                 DestroyComponentNow(*static_cast<Component*>(o));
             else
@@ -232,7 +260,8 @@ void Engine::DestroyObjectNow(GameObject& root) {
     // Disable, then the destroy notification, then free.
     for (auto& ref : tree) {
         GameObject* go = ref.Get();
-        if (!go) continue;
+        if (!go)
+            continue;
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             routines_.StopAll(*c);
@@ -244,7 +273,8 @@ void Engine::DestroyObjectNow(GameObject& root) {
     }
     for (auto& ref : tree) {
         GameObject* go = ref.Get();
-        if (!go) continue;
+        if (!go)
+            continue;
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             routines_.StopAll(*c);  // a disable notification may have started one
@@ -255,7 +285,8 @@ void Engine::DestroyObjectNow(GameObject& root) {
         }
     }
     GameObject* r = tree.front().Get();
-    if (!r) return;
+    if (!r)
+        return;
     FreeObject(*r);
 }
 
@@ -267,16 +298,19 @@ void Engine::FreeObject(GameObject& root) {
         GameObject* go = stack.back();
         stack.pop_back();
         doomed.push_back(go);
-        for (Transform* t : go->transform_.children_) stack.push_back(t->owner_);
+        for (Transform* t : go->transform_.children_)
+            stack.push_back(t->owner_);
     }
     std::vector<std::unique_ptr<GameObject>> freed;
-    auto it = std::stable_partition(objects_.begin(), objects_.end(), [&](const std::unique_ptr<GameObject>& o) {
-        return std::find(doomed.begin(), doomed.end(), o.get()) == doomed.end();
-    });
+    auto it =
+        std::stable_partition(objects_.begin(), objects_.end(), [&](const std::unique_ptr<GameObject>& o) {
+            return std::find(doomed.begin(), doomed.end(), o.get()) == doomed.end();
+        });
     std::move(it, objects_.end(), std::back_inserter(freed));
     objects_.erase(it, objects_.end());
     for (auto& go : freed) {
-        for (auto& c : go->components_) routines_.StopAll(*c);
+        for (auto& c : go->components_)
+            routines_.StopAll(*c);
         go->transform_.children_.clear();
         go->transform_.parent_ = nullptr;
     }
@@ -295,31 +329,37 @@ void Engine::DestroyComponentNow(Component& c) {
         c.destroyNotified_ = true;
         Notify(c, "OnDestroy", [&c] { c.OnDestroy(); });
     }
-    if (!go) return;
+    if (!go)
+        return;
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
 }
 
 void Engine::Shutdown() {
     routines_.StopEverything();
-    for (const SceneState& s : std::vector<SceneState>(scenes_)) UnloadNow(s.id);
-    if (prefs_) prefs_->Save();
+    for (const SceneState& s : std::vector<SceneState>(scenes_))
+        UnloadNow(s.id);
+    if (prefs_)
+        prefs_->Save();
 }
 
 // ---- scenes -----------------------------------------------------------------------------------------
 
 Engine::SceneState* Engine::FindScene(std::uint64_t id) {
     for (auto& s : scenes_)
-        if (s.id == id) return &s;
+        if (s.id == id)
+            return &s;
     return nullptr;
 }
 
 Engine::SceneState* Engine::FindSceneByName(const std::string& name) {
     for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
-        if (it->name == name && it->id != persistentScene_) return &*it;
+        if (it->name == name && it->id != persistentScene_)
+            return &*it;
     return nullptr;
 }
 
@@ -338,16 +378,19 @@ Scene Engine::Build(const std::string& name, LoadSceneMode mode) {
     }
     if (mode == LoadSceneMode::Single) {
         for (const SceneState& s : std::vector<SceneState>(scenes_))
-            if (s.id != persistentScene_) UnloadNow(s.id);
+            if (s.id != persistentScene_)
+                UnloadNow(s.id);
     }
     const std::uint64_t id = NewScene(name);
-    if (mode == LoadSceneMode::Single || !FindScene(activeScene_)) activeScene_ = id;
+    if (mode == LoadSceneMode::Single || !FindScene(activeScene_))
+        activeScene_ = id;
     const std::uint64_t previousBuilding = buildingScene_;
     buildingScene_ = id;
     BeginBuild();
     SceneBuilder builder = entry->second.builder;  // the builder may register scenes
     try {
-        if (builder) builder(Scene(id));
+        if (builder)
+            builder(Scene(id));
     } catch (const std::exception& e) {
         Log::Error("Scene '" + name + "' builder failed: " + e.what());
     } catch (...) {
@@ -359,18 +402,23 @@ Scene Engine::Build(const std::string& name, LoadSceneMode mode) {
 }
 
 void Engine::UnloadNow(std::uint64_t sceneId) {
-    if (!FindScene(sceneId)) return;
+    if (!FindScene(sceneId))
+        return;
     std::vector<Ref<GameObject>> roots;
     for (auto& go : objects_)
-        if (!go->transform_.parent_ && go->sceneId_ == sceneId) roots.emplace_back(go.get());
+        if (!go->transform_.parent_ && go->sceneId_ == sceneId)
+            roots.emplace_back(go.get());
     for (auto& r : roots)
-        if (GameObject* go = r.Get()) DestroyObjectNow(*go);
+        if (GameObject* go = r.Get())
+            DestroyObjectNow(*go);
     // Objects parented into this scene by the notifications above are freed with it.
     for (;;) {
         GameObject* left = nullptr;
         for (auto& go : objects_)
-            if (!go->transform_.parent_ && go->sceneId_ == sceneId) left = go.get();
-        if (!left) break;
+            if (!go->transform_.parent_ && go->sceneId_ == sceneId)
+                left = go.get();
+        if (!left)
+            break;
         DestroyObjectNow(*left);
     }
     std::erase_if(scenes_, [&](const SceneState& s) { return s.id == sceneId; });
@@ -419,13 +467,15 @@ void Engine::RunSceneOps() {
                 break;
         }
     }
-    for (auto& op : keep) sceneOps_.insert(sceneOps_.begin(), std::move(op));
+    for (auto& op : keep)
+        sceneOps_.insert(sceneOps_.begin(), std::move(op));
 }
 
 // ---- frame loop -------------------------------------------------------------------------------------
 
 void Engine::AdvanceClock(double dt) {
-    if (!(dt >= 0.0) || !std::isfinite(dt)) dt = 0.0;
+    if (!(dt >= 0.0) || !std::isfinite(dt))
+        dt = 0.0;
     ++frame_;
     unscaledDeltaTime_ = dt;
     unscaledTime_ += dt;
@@ -444,9 +494,11 @@ void Engine::AdvanceClock(double dt) {
     keysDown_.clear();
     keysUp_.clear();
     for (KeyCode k : frameInput_.held)
-        if (!previousHeld_.contains(k)) keysDown_.insert(k);
+        if (!previousHeld_.contains(k))
+            keysDown_.insert(k);
     for (KeyCode k : previousHeld_)
-        if (!frameInput_.held.contains(k)) keysUp_.insert(k);
+        if (!frameInput_.held.contains(k))
+            keysUp_.insert(k);
     previousHeld_ = frameInput_.held;
 }
 
@@ -460,27 +512,33 @@ void Engine::RunFixedSteps() {
         fixedAccumulator_ -= fixedDeltaTime_;
         Guarded("fixed step", [&] { fixedStep_.Raise(static_cast<float>(fixedDeltaTime_)); });
     }
-    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+    if (fixedAccumulator_ < 0.0)
+        fixedAccumulator_ = 0.0;
 }
 
 void Engine::RunUpdates() {
     std::vector<Ref<GameObject>> order;
-    for (GameObject* go : ObjectsInOrder()) order.emplace_back(go);
+    for (GameObject* go : ObjectsInOrder())
+        order.emplace_back(go);
     // Components added during this step first update next frame.
     std::uint64_t newest = 0;
     for (auto& r : order)
-        for (auto& c : r->components_) newest = std::max(newest, c->Serial());
+        for (auto& c : r->components_)
+            newest = std::max(newest, c->Serial());
     for (auto& ref : order) {
         for (std::size_t i = 0;; ++i) {
             GameObject* go = ref.Get();
-            if (!go || !go->ActiveInHierarchy() || i >= go->components_.size()) break;
+            if (!go || !go->ActiveInHierarchy() || i >= go->components_.size())
+                break;
             Component* c = go->components_[i].get();
-            if (c->Serial() > newest || !c->enableNotified_ || c->destroyNotified_) continue;
+            if (c->Serial() > newest || !c->enableNotified_ || c->destroyNotified_)
+                continue;
             Ref<Component> cref(c);
             if (!c->started_) {
                 c->started_ = true;
                 Notify(*c, "Start", [c] { c->Start(); });
-                if (!cref || !c->enableNotified_ || !c->gameObject_->ActiveInHierarchy()) continue;
+                if (!cref || !c->enableNotified_ || !c->gameObject_->ActiveInHierarchy())
+                    continue;
             }
             Notify(*c, "Update", [c] { c->Update(); });
         }
@@ -489,13 +547,16 @@ void Engine::RunUpdates() {
 
 void Engine::RunLateUpdates() {
     std::vector<Ref<GameObject>> order;
-    for (GameObject* go : ObjectsInOrder()) order.emplace_back(go);
+    for (GameObject* go : ObjectsInOrder())
+        order.emplace_back(go);
     for (auto& ref : order) {
         for (std::size_t i = 0;; ++i) {
             GameObject* go = ref.Get();
-            if (!go || !go->ActiveInHierarchy() || i >= go->components_.size()) break;
+            if (!go || !go->ActiveInHierarchy() || i >= go->components_.size())
+                break;
             Component* c = go->components_[i].get();
-            if (!c->started_ || !c->enableNotified_ || c->destroyNotified_) continue;
+            if (!c->started_ || !c->enableNotified_ || c->destroyNotified_)
+                continue;
             Notify(*c, "LateUpdate", [c] { c->LateUpdate(); });
         }
     }
@@ -504,10 +565,13 @@ void Engine::RunLateUpdates() {
 void Engine::RunRender() {
     Guarded("render notification", [&] { beginFrame_.Raise(); });
     std::vector<Ref<Camera>> cameras;
-    for (Camera* cam : Camera::allCameras()) cameras.emplace_back(cam);
+    for (Camera* cam : Camera::allCameras())
+        cameras.emplace_back(cam);
     for (auto& ref : cameras) {
-        if (Camera* cam = ref.Get()) Guarded("camera render notification", [&] { beginCamera_.Raise(*cam); });
-        if (Camera* cam = ref.Get()) Guarded("camera render notification", [&] { endCamera_.Raise(*cam); });
+        if (Camera* cam = ref.Get())
+            Guarded("camera render notification", [&] { beginCamera_.Raise(*cam); });
+        if (Camera* cam = ref.Get())
+            Guarded("camera render notification", [&] { endCamera_.Raise(*cam); });
     }
     Guarded("render notification", [&] { endFrame_.Raise(); });
 }
@@ -530,13 +594,15 @@ void Engine::Step(double deltaSeconds) {
 }
 
 void Engine::StepFrames(int frames, double deltaSeconds) {
-    for (int i = 0; i < frames; ++i) Step(deltaSeconds);
+    for (int i = 0; i < frames; ++i)
+        Step(deltaSeconds);
 }
 
 bool Engine::StepUntil(const std::function<bool()>& pred, double deltaSeconds, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         Step(deltaSeconds);
-        if (pred()) return true;
+        if (pred())
+            return true;
     }
     return pred();
 }

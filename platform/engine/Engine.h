@@ -146,7 +146,8 @@ private:
     std::uint64_t persistentScene_ = 0;
     std::uint64_t activeScene_ = 0;
     std::uint64_t nextSceneId_ = 1;
-    std::map<std::uint64_t, std::string> sceneNames_;  // every scene ever loaded, for handles held after unload
+    std::map<std::uint64_t, std::string>
+        sceneNames_;                   // every scene ever loaded, for handles held after unload
     std::uint64_t buildingScene_ = 0;  // new root objects go here while a scene is built
     std::map<std::string, SceneEntry, std::less<>> sceneRegistry_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;

@@ -29,7 +29,8 @@ public:
 
     // Unsubscribes now (no-op when already done).
     void Reset() {
-        if (auto f = std::exchange(unsubscribe_, {})) f();
+        if (auto f = std::exchange(unsubscribe_, {}))
+            f();
     }
     // Keeps the subscription for the life of the event; the token no longer controls it.
     void Release() { unsubscribe_ = {}; }
@@ -71,7 +72,8 @@ public:
         return Subscription([weakState, weakSlot] {
             auto state = weakState.lock();
             auto s = weakSlot.lock();
-            if (!state || !s) return;
+            if (!state || !s)
+                return;
             s->alive = false;
             std::erase(state->slots, s);
         });
@@ -79,10 +81,12 @@ public:
 
     // Raises the event: every subscriber alive when it is called gets the arguments.
     void Raise(Args... args) const {
-        if (state_->slots.empty()) return;
+        if (state_->slots.empty())
+            return;
         auto snapshot = state_->slots;  // a subscriber may change the list
         for (const auto& slot : snapshot) {
-            if (slot->alive) slot->handler(args...);
+            if (slot->alive)
+                slot->handler(args...);
         }
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
@@ -92,7 +96,8 @@ public:
 
     // Drops every subscriber; their tokens become no-ops.
     void Clear() {
-        for (auto& s : state_->slots) s->alive = false;
+        for (auto& s : state_->slots)
+            s->alive = false;
         state_->slots.clear();
     }
 

@@ -9,7 +9,9 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-GameObject& GameObject::Create(std::string name) { return Engine::Current().NewObject(std::move(name), nullptr); }
+GameObject& GameObject::Create(std::string name) {
+    return Engine::Current().NewObject(std::move(name), nullptr);
+}
 
 GameObject& GameObject::Create(std::string name, Transform& parent) {
     Engine& e = Engine::Current();
@@ -21,44 +23,58 @@ GameObject& GameObject::Create(std::string name, Transform& parent) {
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->Parent())
-        if (!t->GetGameObject().activeSelf_) return false;
+        if (!t->GetGameObject().activeSelf_)
+            return false;
     return true;
 }
 
-void GameObject::SetActive(bool active) { Engine::Current().SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    Engine::Current().SetActive(*this, active);
+}
 
-Scene GameObject::GetScene() const { return Scene(Engine::Current().SceneOf(*this)); }
+Scene GameObject::GetScene() const {
+    return Scene(Engine::Current().SceneOf(*this));
+}
 
-void GameObject::Attach(std::unique_ptr<Component> component) { Engine::Current().Attach(*this, std::move(component)); }
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Engine::Current().Attach(*this, std::move(component));
+}
 
-std::vector<GameObject*> GameObject::All() { return Engine::Current().ObjectsInOrder(); }
+std::vector<GameObject*> GameObject::All() {
+    return Engine::Current().ObjectsInOrder();
+}
 
 GameObject* GameObject::Find(std::string_view name) {
     for (GameObject* go : All())
-        if (go->ActiveInHierarchy() && go->name_ == name) return go;
+        if (go->ActiveInHierarchy() && go->name_ == name)
+            return go;
     return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (GameObject* go : All())
-        if (go->ActiveInHierarchy() && go->tag_ == tag) return go;
+        if (go->ActiveInHierarchy() && go->tag_ == tag)
+            return go;
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (GameObject* go : All())
-        if (go->ActiveInHierarchy() && go->tag_ == tag) out.push_back(go);
+        if (go->ActiveInHierarchy() && go->tag_ == tag)
+            out.push_back(go);
     return out;
 }
 
 void Destroy(GameObject* object, float delaySeconds) {
-    if (!object) return;
+    if (!object)
+        return;
     Engine::Current().RequestDestroy(object->Id(), false, delaySeconds);
 }
 
 void Destroy(Component* component, float delaySeconds) {
-    if (!component) return;
+    if (!component)
+        return;
     Engine::Current().RequestDestroy(component->Id(), true, delaySeconds);
 }
 

@@ -50,8 +50,7 @@ public:
     // Components. AddComponent constructs T(args...), attaches it, and (when the object is active and no
     // scene or template is being built) wakes and enables it at once.
     template <class T, class... Args>
-        requires std::is_base_of_v<Component, T>
-    T& AddComponent(Args&&... args) {
+    requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         Attach(std::move(owned));
@@ -60,23 +59,28 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when includeInactive.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+        if (!includeInactive && !ActiveInHierarchy())
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
         for (Transform* child : transform_.Children())
-            if (auto* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
@@ -88,7 +92,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->Parent())
-            if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
+            if (auto* c = t->GetGameObject().GetComponent<T>())
+                return c;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -103,8 +108,10 @@ public:
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false) {
         for (GameObject* go : All()) {
-            if (!includeInactive && !go->ActiveInHierarchy()) continue;
-            if (auto* t = go->GetComponent<T>()) return t;
+            if (!includeInactive && !go->ActiveInHierarchy())
+                continue;
+            if (auto* t = go->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
@@ -112,8 +119,10 @@ public:
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         for (GameObject* go : All()) {
-            if (!includeInactive && !go->ActiveInHierarchy()) continue;
-            for (T* t : go->GetComponents<T>()) out.push_back(t);
+            if (!includeInactive && !go->ActiveInHierarchy())
+                continue;
+            for (T* t : go->GetComponents<T>())
+                out.push_back(t);
         }
         return out;
     }
@@ -127,8 +136,10 @@ private:
     void Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        if (!includeInactive && !ActiveInHierarchy())
+            return;
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
         for (Transform* child : transform_.Children())
             child->GetGameObject().CollectInChildren(out, includeInactive);
     }
@@ -147,7 +158,9 @@ private:
 // (after delaySeconds of game time when given). Until then it still exists and is still found.
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
 void Destroy(Component* component, float delaySeconds = 0.0f);
-inline void Destroy(GameObject& object, float delaySeconds = 0.0f) { Destroy(&object, delaySeconds); }
+inline void Destroy(GameObject& object, float delaySeconds = 0.0f) {
+    Destroy(&object, delaySeconds);
+}
 // Moves the object's root to the persistent set that survives base-scene changes.
 void DontDestroyOnLoad(GameObject& object);
 

@@ -25,25 +25,43 @@ std::atomic<LogLevel>& Threshold() {
 
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
-void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Warning(std::string_view line) {
+    Write(LogLevel::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     {
         std::lock_guard lock(CapturesMutex());
-        for (LogCapture* c : Captures()) c->Add(level, line);
+        for (LogCapture* c : Captures())
+            c->Add(level, line);
     }
-    if (level < Threshold().load()) return;
+    if (level < Threshold().load())
+        return;
     switch (level) {
-        case LogLevel::Info: spdlog::info("{}", line); break;
-        case LogLevel::Warning: spdlog::warn("{}", line); break;
-        case LogLevel::Error: spdlog::error("{}", line); break;
+        case LogLevel::Info:
+            spdlog::info("{}", line);
+            break;
+        case LogLevel::Warning:
+            spdlog::warn("{}", line);
+            break;
+        case LogLevel::Error:
+            spdlog::error("{}", line);
+            break;
     }
 }
 
-void Log::SetLevel(LogLevel level) { Threshold().store(level); }
-LogLevel Log::GetLevel() { return Threshold().load(); }
+void Log::SetLevel(LogLevel level) {
+    Threshold().store(level);
+}
+LogLevel Log::GetLevel() {
+    return Threshold().load();
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(CapturesMutex());
@@ -70,7 +88,8 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     for (const auto& l : lines_)
-        if (l.Level == level) out.push_back(l.Text);
+        if (l.Level == level)
+            out.push_back(l.Text);
     return out;
 }
 

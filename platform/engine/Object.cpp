@@ -46,8 +46,10 @@ Object::~Object() {
 
 Object* Object::Resolve(ObjectId id) {
     auto& t = Table();
-    if (id.Serial == 0 || id.Slot >= t.slots.size()) return nullptr;
-    if (t.serials[id.Slot] != id.Serial) return nullptr;
+    if (id.Serial == 0 || id.Slot >= t.slots.size())
+        return nullptr;
+    if (t.serials[id.Slot] != id.Serial)
+        return nullptr;
     return t.slots[id.Slot];
 }
 

@@ -10,9 +10,11 @@ namespace Platform {
 
 Preferences& PlayerPrefs::Store() {
     Engine& e = Engine::Current();
-    const std::string path = (std::filesystem::path(Application::persistentDataPath()) / "prefs.json").string();
+    const std::string path =
+        (std::filesystem::path(Application::persistentDataPath()) / "prefs.json").string();
     if (!e.prefs_ || e.prefs_->FilePath() != path) {
-        if (e.prefs_) e.prefs_->Save();
+        if (e.prefs_)
+            e.prefs_->Save();
         e.prefs_ = std::make_unique<Preferences>(path);
     }
     return *e.prefs_;
@@ -21,14 +23,32 @@ Preferences& PlayerPrefs::Store() {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback) {
     return Store().GetString(key, fallback);
 }
-int PlayerPrefs::GetInt(const std::string& key, int fallback) { return Store().GetInt(key, fallback); }
-float PlayerPrefs::GetFloat(const std::string& key, float fallback) { return Store().GetFloat(key, fallback); }
-void PlayerPrefs::SetString(const std::string& key, std::string value) { Store().SetString(key, std::move(value)); }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
-bool PlayerPrefs::Save() { return Store().Save(); }
+int PlayerPrefs::GetInt(const std::string& key, int fallback) {
+    return Store().GetInt(key, fallback);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float fallback) {
+    return Store().GetFloat(key, fallback);
+}
+void PlayerPrefs::SetString(const std::string& key, std::string value) {
+    Store().SetString(key, std::move(value));
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Store().SetInt(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Store().SetFloat(key, value);
+}
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Store().DeleteAll();
+}
+bool PlayerPrefs::Save() {
+    return Store().Save();
+}
 
 }  // namespace Platform

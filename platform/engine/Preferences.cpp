@@ -13,13 +13,17 @@ namespace Platform {
 
 Preferences::Preferences(std::string filePath) : path_(std::move(filePath)) {}
 
-Preferences::~Preferences() { Save(); }
+Preferences::~Preferences() {
+    Save();
+}
 
 void Preferences::EnsureLoaded() {
-    if (loaded_) return;
+    if (loaded_)
+        return;
     loaded_ = true;
     auto text = AtomicFile::Read(path_);
-    if (!text) return;
+    if (!text)
+        return;
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         // Keep the unreadable file aside instead of overwriting it on the next save.
@@ -50,25 +54,32 @@ void Preferences::EnsureLoaded() {
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) {
     EnsureLoaded();
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    if (it == values_.end())
+        return fallback;
+    if (auto* s = std::get_if<std::string>(&it->second))
+        return *s;
     return fallback;
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) {
     EnsureLoaded();
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    if (it == values_.end())
+        return fallback;
+    if (auto* i = std::get_if<int>(&it->second))
+        return *i;
     return fallback;
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) {
     EnsureLoaded();
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (auto* f = std::get_if<float>(&it->second)) return *f;
-    if (auto* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+    if (it == values_.end())
+        return fallback;
+    if (auto* f = std::get_if<float>(&it->second))
+        return *f;
+    if (auto* i = std::get_if<int>(&it->second))
+        return static_cast<float>(*i);
     return fallback;
 }
 
@@ -97,24 +108,28 @@ bool Preferences::HasKey(const std::string& key) {
 
 void Preferences::DeleteKey(const std::string& key) {
     EnsureLoaded();
-    if (values_.erase(key)) dirty_ = true;
+    if (values_.erase(key))
+        dirty_ = true;
 }
 
 void Preferences::DeleteAll() {
     EnsureLoaded();
-    if (!values_.empty()) dirty_ = true;
+    if (!values_.empty())
+        dirty_ = true;
     values_.clear();
 }
 
 bool Preferences::Save() {
-    if (!dirty_) return true;
+    if (!dirty_)
+        return true;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : values_) {
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, float>)
-                    doc[key] = std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(0.0f);  // JSON has no NaN
+                    doc[key] =
+                        std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(0.0f);  // JSON has no NaN
                 else
                     doc[key] = v;
             },

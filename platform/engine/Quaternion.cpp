@@ -41,15 +41,18 @@ glm::vec3 Quaternion::EulerAngles(const glm::quat& q) {
 
 glm::quat Quaternion::AngleAxis(float degrees, const glm::vec3& axis) {
     const glm::vec3 n = Vector3::Normalize(axis);
-    if (n == glm::vec3(0.0f) || !std::isfinite(degrees)) return Identity();
+    if (n == glm::vec3(0.0f) || !std::isfinite(degrees))
+        return Identity();
     return glm::angleAxis(glm::radians(degrees), n);
 }
 
 glm::quat Quaternion::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     const glm::vec3 f = Vector3::Normalize(forward);
-    if (f == glm::vec3(0.0f)) return Identity();
+    if (f == glm::vec3(0.0f))
+        return Identity();
     glm::vec3 r = glm::cross(up, f);
-    if (glm::length(r) < Vector3::kNormalizeEpsilon) return FromToRotation({0, 0, 1}, f);
+    if (glm::length(r) < Vector3::kNormalizeEpsilon)
+        return FromToRotation({0, 0, 1}, f);
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
     return Normalize(glm::quat_cast(glm::mat3(r, u, f)));
@@ -57,12 +60,15 @@ glm::quat Quaternion::LookRotation(const glm::vec3& forward, const glm::vec3& up
 
 glm::quat Quaternion::FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 a = Vector3::Normalize(from), b = Vector3::Normalize(to);
-    if (a == glm::vec3(0.0f) || b == glm::vec3(0.0f)) return Identity();
+    if (a == glm::vec3(0.0f) || b == glm::vec3(0.0f))
+        return Identity();
     const float d = glm::dot(a, b);
-    if (d >= 1.0f - 1e-6f) return Identity();
+    if (d >= 1.0f - 1e-6f)
+        return Identity();
     if (d <= -1.0f + 1e-6f) {
         glm::vec3 axis = glm::cross(glm::vec3(1, 0, 0), a);
-        if (glm::length(axis) < 1e-6f) axis = glm::cross(glm::vec3(0, 1, 0), a);
+        if (glm::length(axis) < 1e-6f)
+            axis = glm::cross(glm::vec3(0, 1, 0), a);
         return glm::angleAxis(Mathf::PI, glm::normalize(axis));
     }
     const glm::vec3 axis = glm::cross(a, b);
@@ -86,7 +92,8 @@ glm::quat Quaternion::Lerp(const glm::quat& a, const glm::quat& b, float t) {
 
 glm::quat Quaternion::RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
+    if (angle == 0.0f)
+        return to;
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegreesDelta / angle));
 }
 
@@ -95,12 +102,17 @@ float Quaternion::Angle(const glm::quat& a, const glm::quat& b) {
     return d > 1.0f - 1e-6f ? 0.0f : glm::degrees(std::acos(d) * 2.0f);
 }
 
-float Quaternion::Dot(const glm::quat& a, const glm::quat& b) { return glm::dot(a, b); }
-glm::quat Quaternion::Inverse(const glm::quat& q) { return glm::inverse(Normalize(q)); }
+float Quaternion::Dot(const glm::quat& a, const glm::quat& b) {
+    return glm::dot(a, b);
+}
+glm::quat Quaternion::Inverse(const glm::quat& q) {
+    return glm::inverse(Normalize(q));
+}
 
 glm::quat Quaternion::Normalize(const glm::quat& q) {
     const float len = std::sqrt(glm::dot(q, q));
-    if (!(len > 1e-6f) || !std::isfinite(len)) return Identity();
+    if (!(len > 1e-6f) || !std::isfinite(len))
+        return Identity();
     return q / len;
 }
 

@@ -13,15 +13,16 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: implicit on purpose, like assigning an object reference
-        if (target) id_ = static_cast<const Object*>(target)->Id();
+        if (target)
+            id_ = static_cast<const Object*>(target)->Id();
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
-        if (id_.Serial == 0) return nullptr;
+        if (id_.Serial == 0)
+            return nullptr;
         // The static type is fixed when the handle is made from a T*, so this cast is exact.
         return static_cast<T*>(Object::Resolve(id_));
     }

@@ -57,8 +57,8 @@ private:
 struct RoutineWait {
     enum class Kind { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Until, Routine };
     Kind kind = Kind::None;
-    double seconds = 0.0;               // Seconds / SecondsRealtime: how long
-    std::function<bool()> predicate;    // Until: resume when true
+    double seconds = 0.0;                 // Seconds / SecondsRealtime: how long
+    std::function<bool()> predicate;      // Until: resume when true
     std::shared_ptr<RoutineState> child;  // Routine: resume when it has ended
 
     static RoutineWait Of(Kind k) {
@@ -123,7 +123,9 @@ struct RoutinePromise {
 
     RoutineSuspend await_transform(NextFrame) { return {RoutineWait::Of(RoutineWait::Kind::NextFrame)}; }
     RoutineSuspend await_transform(std::nullptr_t) { return {RoutineWait::Of(RoutineWait::Kind::NextFrame)}; }
-    RoutineSuspend await_transform(WaitForEndOfFrame) { return {RoutineWait::Of(RoutineWait::Kind::EndOfFrame)}; }
+    RoutineSuspend await_transform(WaitForEndOfFrame) {
+        return {RoutineWait::Of(RoutineWait::Kind::EndOfFrame)};
+    }
     RoutineSuspend await_transform(WaitForSeconds w) {
         RoutineWait r = RoutineWait::Of(RoutineWait::Kind::Seconds);
         r.seconds = w.seconds;
@@ -169,7 +171,8 @@ public:
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
-            if (handle_) handle_.destroy();
+            if (handle_)
+                handle_.destroy();
             handle_ = std::exchange(other.handle_, {});
         }
         return *this;
@@ -177,7 +180,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
     }
 
     explicit operator bool() const { return static_cast<bool>(handle_); }
@@ -190,6 +194,8 @@ private:
 inline Routine RoutinePromise::get_return_object() {
     return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
 }
-inline RoutineNestedStart RoutinePromise::await_transform(Routine&& inner) { return {inner.Release()}; }
+inline RoutineNestedStart RoutinePromise::await_transform(Routine&& inner) {
+    return {inner.Release()};
+}
 
 }  // namespace Platform

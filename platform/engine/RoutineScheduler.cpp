@@ -14,17 +14,23 @@ RoutineState* g_running = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
 std::string OwnerText(const RoutineState& s) {
-    if (!s.owner || !Object::Resolve(s.ownerId)) return "routine";
+    if (!s.owner || !Object::Resolve(s.ownerId))
+        return "routine";
     return s.owner->TypeName() + " on '" + s.owner->Name() + "'";
 }
 
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
-RoutineState* RoutineScheduler::Running() { return g_running; }
+RoutineState* RoutineScheduler::Running() {
+    return g_running;
+}
 
-std::shared_ptr<RoutineState> RoutineScheduler::Create(Component& owner, std::coroutine_handle<RoutinePromise> h) {
+std::shared_ptr<RoutineState> RoutineScheduler::Create(Component& owner,
+                                                       std::coroutine_handle<RoutinePromise> h) {
     auto st = std::make_shared<RoutineState>();
     st->handle = h;
     st->owner = &owner;
@@ -43,7 +49,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, std::coroutine_handle<Ro
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& st) {
-    if (!st || st->done || st->running || !st->handle) return;
+    if (!st || st->done || st->running || !st->handle)
+        return;
     if (st->stopped) {
         Finish(*st);
         return;
@@ -77,7 +84,8 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& st) {
 }
 
 void RoutineScheduler::Finish(RoutineState& st) {
-    if (st.done) return;
+    if (st.done)
+        return;
     st.done = true;
     auto child = st.wait.child;
     if (st.handle) {
@@ -85,20 +93,25 @@ void RoutineScheduler::Finish(RoutineState& st) {
         h.destroy();
     }
     // A routine this one was waiting on goes with it.
-    if (child && !child->done && child->parent.lock().get() == &st) Stop(child);
+    if (child && !child->done && child->parent.lock().get() == &st)
+        Stop(child);
     st.wait = {};
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& st) {
-    if (!st || st->done) return;
+    if (!st || st->done)
+        return;
     st->stopped = true;
-    if (auto child = st->wait.child; child && child->parent.lock() == st) Stop(child);
-    if (!st->running) Finish(*st);
+    if (auto child = st->wait.child; child && child->parent.lock() == st)
+        Stop(child);
+    if (!st->running)
+        Finish(*st);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
     for (auto st : std::vector<std::shared_ptr<RoutineState>>(routines_))
-        if (st->owner == &owner && !st->done) Stop(st);
+        if (st->owner == &owner && !st->done)
+            Stop(st);
 }
 
 void RoutineScheduler::StopEverything() {
@@ -117,8 +130,10 @@ void RoutineScheduler::SetWait(RoutineState& st, RoutineWait wait) {
     Engine& e = Engine::Current();
     st.waitFrame = e.FrameNumber();
     double seconds = std::isfinite(wait.seconds) ? wait.seconds : 0.0;
-    if (wait.kind == RoutineWait::Kind::Seconds) st.waitUntil = e.time_ + seconds;
-    if (wait.kind == RoutineWait::Kind::SecondsRealtime) st.waitUntil = e.realtime_ + seconds;
+    if (wait.kind == RoutineWait::Kind::Seconds)
+        st.waitUntil = e.time_ + seconds;
+    if (wait.kind == RoutineWait::Kind::SecondsRealtime)
+        st.waitUntil = e.realtime_ + seconds;
     if (wait.kind == RoutineWait::Kind::Routine && wait.child && !wait.child->parent.lock())
         wait.child->parent = st.self;
     st.wait = std::move(wait);
@@ -126,14 +141,21 @@ void RoutineScheduler::SetWait(RoutineState& st, RoutineWait wait) {
 
 bool RoutineScheduler::IsReady(const RoutineState& st) const {
     Engine& e = Engine::Current();
-    if (e.FrameNumber() <= st.waitFrame) return false;  // every wait yields at least one frame
+    if (e.FrameNumber() <= st.waitFrame)
+        return false;  // every wait yields at least one frame
     switch (st.wait.kind) {
-        case RoutineWait::Kind::None: return false;
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::Seconds: return e.time_ + kTimeEpsilon >= st.waitUntil;
-        case RoutineWait::Kind::SecondsRealtime: return e.realtime_ + kTimeEpsilon >= st.waitUntil;
-        case RoutineWait::Kind::EndOfFrame: return false;
-        case RoutineWait::Kind::Routine: return !st.wait.child || st.wait.child->done;
+        case RoutineWait::Kind::None:
+            return false;
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::Seconds:
+            return e.time_ + kTimeEpsilon >= st.waitUntil;
+        case RoutineWait::Kind::SecondsRealtime:
+            return e.realtime_ + kTimeEpsilon >= st.waitUntil;
+        case RoutineWait::Kind::EndOfFrame:
+            return false;
+        case RoutineWait::Kind::Routine:
+            return !st.wait.child || st.wait.child->done;
         case RoutineWait::Kind::Until:
             try {
                 return !st.wait.predicate || st.wait.predicate();
@@ -154,52 +176,65 @@ void RoutineScheduler::Prune() {
 void RoutineScheduler::ResumeReady() {
     Prune();
     for (auto st : std::vector<std::shared_ptr<RoutineState>>(routines_))
-        if (!st->done && !st->running && IsReady(*st)) Resume(st);
+        if (!st->done && !st->running && IsReady(*st))
+            Resume(st);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
     std::vector<std::shared_ptr<RoutineState>> waiting;
     for (auto& st : routines_)
-        if (!st->done && !st->running && st->wait.kind == RoutineWait::Kind::EndOfFrame) waiting.push_back(st);
+        if (!st->done && !st->running && st->wait.kind == RoutineWait::Kind::EndOfFrame)
+            waiting.push_back(st);
     for (auto& st : waiting)
-        if (!st->done && st->wait.kind == RoutineWait::Kind::EndOfFrame) Resume(st);
+        if (!st->done && st->wait.kind == RoutineWait::Kind::EndOfFrame)
+            Resume(st);
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
     std::size_t n = 0;
     for (auto& st : routines_)
-        if (!st->done) ++n;
+        if (!st->done)
+            ++n;
     return n;
 }
 
 // ---- handles and awaiters ---------------------------------------------------------------------------
 
-bool RoutineHandle::IsRunning() const { return state_ && !state_->done; }
+bool RoutineHandle::IsRunning() const {
+    return state_ && !state_->done;
+}
 
 Component* RoutineHandle::Owner() const {
-    if (!state_ || !state_->owner || !Object::Resolve(state_->ownerId)) return nullptr;
+    if (!state_ || !state_->owner || !Object::Resolve(state_->ownerId))
+        return nullptr;
     return state_->owner;
 }
 
-void RoutineHandle::Stop() { Engine::Current().Routines().Stop(state_); }
+void RoutineHandle::Stop() {
+    Engine::Current().Routines().Stop(state_);
+}
 
 RoutineHandle RoutineHandle::Current() {
-    if (!g_running) return {};
+    if (!g_running)
+        return {};
     return RoutineHandle(g_running->self.lock());
 }
 
 void RoutineSuspend::await_suspend(std::coroutine_handle<RoutinePromise> h) {
-    if (RoutineState* st = h.promise().state) Engine::Current().Routines().SetWait(*st, std::move(wait));
+    if (RoutineState* st = h.promise().state)
+        Engine::Current().Routines().SetWait(*st, std::move(wait));
 }
 
 RoutineNestedStart::~RoutineNestedStart() {
-    if (inner) inner.destroy();
+    if (inner)
+        inner.destroy();
 }
 
 void RoutineNestedStart::await_suspend(std::coroutine_handle<RoutinePromise> h) {
     RoutineState* st = h.promise().state;
     auto handle = std::exchange(inner, {});
-    if (!handle) return;
+    if (!handle)
+        return;
     if (!st || st->stopped || !st->owner) {
         handle.destroy();
         return;

@@ -5,7 +5,9 @@
 
 namespace Platform {
 
-bool Scene::IsLoaded() const { return id_ != 0 && Engine::Current().FindScene(id_) != nullptr; }
+bool Scene::IsLoaded() const {
+    return id_ != 0 && Engine::Current().FindScene(id_) != nullptr;
+}
 
 std::string Scene::Name() const {
     auto& names = Engine::Current().sceneNames_;
@@ -16,10 +18,13 @@ std::string Scene::Name() const {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (auto& go : Engine::Current().objects_)
-        if (!go->GetTransform().Parent() && go->sceneId_ == id_) out.push_back(go.get());
+        if (!go->GetTransform().Parent() && go->sceneId_ == id_)
+            out.push_back(go.get());
     return out;
 }
 
-std::size_t Scene::RootCount() const { return GetRootGameObjects().size(); }
+std::size_t Scene::RootCount() const {
+    return GetRootGameObjects().size();
+}
 
 }  // namespace Platform

@@ -77,11 +77,14 @@ Scene SceneManager::BuildRegisteredScene(const std::string& name, LoadSceneMode 
     return Engine::Current().Build(name, mode);
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(Engine::Current().activeScene_); }
+Scene SceneManager::GetActiveScene() {
+    return Scene(Engine::Current().activeScene_);
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     Engine& e = Engine::Current();
-    if (!scene.IsLoaded() || scene.Handle() == e.persistentScene_) return false;
+    if (!scene.IsLoaded() || scene.Handle() == e.persistentScene_)
+        return false;
     e.activeScene_ = scene.Handle();
     return true;
 }
@@ -95,18 +98,23 @@ std::vector<Scene> SceneManager::LoadedScenes() {
     Engine& e = Engine::Current();
     std::vector<Scene> out;
     for (auto& s : e.scenes_)
-        if (s.id != e.persistentScene_) out.emplace_back(s.id);
+        if (s.id != e.persistentScene_)
+            out.emplace_back(s.id);
     return out;
 }
 
-std::size_t SceneManager::SceneCount() { return LoadedScenes().size(); }
+std::size_t SceneManager::SceneCount() {
+    return LoadedScenes().size();
+}
 
 Scene SceneManager::GetSceneAt(std::size_t index) {
     auto scenes = LoadedScenes();
     return index < scenes.size() ? scenes[index] : Scene();
 }
 
-Scene SceneManager::PersistentScene() { return Scene(Engine::Current().persistentScene_); }
+Scene SceneManager::PersistentScene() {
+    return Scene(Engine::Current().persistentScene_);
+}
 
 AsyncOperationPtr SceneManager::UnloadUnusedAssets() {
     Engine::SceneOp op;

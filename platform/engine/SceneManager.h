@@ -34,7 +34,8 @@ public:
     static bool IsRemote(const std::string& name);
     static void SetSceneSource(std::shared_ptr<ISceneSource> source);
 
-    static AsyncOperationPtr LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static AsyncOperationPtr LoadSceneAsync(const std::string& name,
+                                            LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads the most recently loaded scene of that name. Unknown or not loaded: a failed operation.
     static AsyncOperationPtr UnloadSceneAsync(const std::string& name);
     static AsyncOperationPtr UnloadSceneAsync(Scene scene);
@@ -44,7 +45,7 @@ public:
     static Scene BuildRegisteredScene(const std::string& name, LoadSceneMode mode);
 
     static Scene GetActiveScene();
-    static bool SetActiveScene(Scene scene);  // false when the scene is not loaded
+    static bool SetActiveScene(Scene scene);               // false when the scene is not loaded
     static Scene GetSceneByName(const std::string& name);  // most recent of that name; invalid if none
     // Loaded scenes in load order (the persistent set is not one of them).
     static std::vector<Scene> LoadedScenes();

@@ -9,8 +9,10 @@ namespace {
 
 // "Assets/Effects/swapin.prefab" -> "swapin(Clone)"
 std::string CloneName(const std::string& address) {
-    std::string base = address.substr(address.find_last_of('/') == std::string::npos ? 0 : address.find_last_of('/') + 1);
-    if (auto dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+    std::string base =
+        address.substr(address.find_last_of('/') == std::string::npos ? 0 : address.find_last_of('/') + 1);
+    if (auto dot = base.find_last_of('.'); dot != std::string::npos && dot > 0)
+        base.resize(dot);
     return base + "(Clone)";
 }
 
@@ -29,7 +31,8 @@ GameObject* Templates::Make(const std::string& address, Transform* parent, const
     GameObject& root = e.NewObject(CloneName(address), parent);
     Ref<GameObject> ref(root);
     try {
-        if (builder) builder(root);
+        if (builder)
+            builder(root);
     } catch (const std::exception& ex) {
         Log::Error("Template '" + address + "' builder failed: " + ex.what());
     } catch (...) {
@@ -47,18 +50,21 @@ void Templates::Register(const std::string& address, TemplateBuilder builder) {
     Engine::Current().templates_[address] = std::move(builder);
 }
 
-bool Templates::Has(const std::string& address) { return Engine::Current().templates_.contains(address); }
+bool Templates::Has(const std::string& address) {
+    return Engine::Current().templates_.contains(address);
+}
 
 GameObject* Templates::Instantiate(const std::string& address) {
     return Make(address, nullptr, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), true);
 }
 
-GameObject* Templates::Instantiate(const std::string& address, const glm::vec3& position, const glm::quat& rotation) {
+GameObject* Templates::Instantiate(const std::string& address, const glm::vec3& position,
+                                   const glm::quat& rotation) {
     return Make(address, nullptr, position, rotation, false);
 }
 
-GameObject* Templates::Instantiate(const std::string& address, Transform& parent, const glm::vec3& localPosition,
-                                   const glm::quat& localRotation) {
+GameObject* Templates::Instantiate(const std::string& address, Transform& parent,
+                                   const glm::vec3& localPosition, const glm::quat& localRotation) {
     return Make(address, &parent, localPosition, localRotation, true);
 }
 

@@ -22,10 +22,11 @@ public:
     // At the active scene's root, at the identity pose. Unknown address: nullptr and an error line.
     static GameObject* Instantiate(const std::string& address);
     // At the scene root, at a world position and rotation.
-    static GameObject* Instantiate(const std::string& address, const glm::vec3& position, const glm::quat& rotation);
+    static GameObject* Instantiate(const std::string& address, const glm::vec3& position,
+                                   const glm::quat& rotation);
     // As the last child of parent, at a local position and rotation.
-    static GameObject* Instantiate(const std::string& address, Transform& parent, const glm::vec3& localPosition,
-                                   const glm::quat& localRotation);
+    static GameObject* Instantiate(const std::string& address, Transform& parent,
+                                   const glm::vec3& localPosition, const glm::quat& localRotation);
     static GameObject* Instantiate(const std::string& address, Transform& parent);
 
 private:

@@ -3,9 +3,9 @@
 namespace Platform {
 
 struct Time {
-    static float time();                 // scaled seconds since start, at the start of this frame
+    static float time();  // scaled seconds since start, at the start of this frame
     static double timeAsDouble();
-    static float deltaTime();            // scaled seconds since the previous frame
+    static float deltaTime();  // scaled seconds since the previous frame
     static float unscaledTime();
     static float unscaledDeltaTime();
     static double realtimeSinceStartup();  // real seconds (manual clock: the sum of unscaled deltas)
@@ -14,7 +14,7 @@ struct Time {
     static void SetTimeScale(float scale);  // negative or NaN values are ignored
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);  // ignored unless > 0
-    static float maximumDeltaTime();  // a long frame advances game time by at most this much
+    static float maximumDeltaTime();               // a long frame advances game time by at most this much
     static void SetMaximumDeltaTime(float seconds);
 };
 

@@ -12,13 +12,16 @@
 namespace Platform {
 namespace {
 
-float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 
 }  // namespace
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -27,13 +30,15 @@ Transform* Transform::GetChild(std::size_t index) const {
 }
 
 std::size_t Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     auto& sibs = parent_->children_;
     return static_cast<std::size_t>(std::find(sibs.begin(), sibs.end(), this) - sibs.begin());
 }
 
 void Transform::SetSiblingIndex(std::size_t index) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& sibs = parent_->children_;
     sibs.erase(std::find(sibs.begin(), sibs.end(), this));
     index = std::min(index, sibs.size());
@@ -41,12 +46,14 @@ void Transform::SetSiblingIndex(std::size_t index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(parent_->children_.size());
+    if (parent_)
+        SetSiblingIndex(parent_->children_.size());
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     return false;
 }
 
@@ -62,23 +69,27 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos)
+            break;
         path.remove_prefix(slash + 1);
     }
     return current == this ? nullptr : const_cast<Transform*>(current);
 }
 
 void Transform::DetachFromParent() {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& sibs = parent_->children_;
     sibs.erase(std::remove(sibs.begin(), sibs.end(), this), sibs.end());
     parent_ = nullptr;
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return true;
+    if (parent == parent_)
+        return true;
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("Cannot parent '" + owner_->Name() + "' under itself or one of its children");
         return false;
@@ -99,7 +110,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
-        localScale_ = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y), SafeDivide(worldScale.z, ps.z)};
+        localScale_ = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
+                       SafeDivide(worldScale.z, ps.z)};
     }
     Engine& e = Engine::Current();
     if (e.Building())
@@ -109,8 +121,12 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     return true;
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return Quaternion::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = Quaternion::Euler(d); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return Quaternion::EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = Quaternion::Euler(d);
+}
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     localPosition_ = p;
     SetLocalRotation(q);
@@ -133,8 +149,12 @@ void Transform::SetRotation(const glm::quat& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * n) : n;
 }
 
-glm::vec3 Transform::EulerAngles() const { return Quaternion::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Quaternion::Euler(d)); }
+glm::vec3 Transform::EulerAngles() const {
+    return Quaternion::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(Quaternion::Euler(d));
+}
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
@@ -144,9 +164,15 @@ glm::vec3 Transform::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -154,7 +180,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
@@ -167,7 +195,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return {SafeDivide(r.x, localScale_.x), SafeDivide(r.y, localScale_.y), SafeDivide(r.z, localScale_.z)};
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return Rotation() * local;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(Rotation()) * world;
 }

@@ -7,30 +7,46 @@
 
 namespace Platform {
 
-float Vector3::Magnitude(const glm::vec3& v) { return glm::length(v); }
-float Vector3::SqrMagnitude(const glm::vec3& v) { return glm::dot(v, v); }
+float Vector3::Magnitude(const glm::vec3& v) {
+    return glm::length(v);
+}
+float Vector3::SqrMagnitude(const glm::vec3& v) {
+    return glm::dot(v, v);
+}
 
 glm::vec3 Vector3::Normalize(const glm::vec3& v) {
     const float len = glm::length(v);
     return len > kNormalizeEpsilon && std::isfinite(len) ? v / len : glm::vec3(0.0f);
 }
 
-float Vector3::Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
-float Vector3::Dot(const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, b); }
-glm::vec3 Vector3::Cross(const glm::vec3& a, const glm::vec3& b) { return glm::cross(a, b); }
-glm::vec3 Vector3::Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-glm::vec3 Vector3::LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
+float Vector3::Distance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(a - b);
+}
+float Vector3::Dot(const glm::vec3& a, const glm::vec3& b) {
+    return glm::dot(a, b);
+}
+glm::vec3 Vector3::Cross(const glm::vec3& a, const glm::vec3& b) {
+    return glm::cross(a, b);
+}
+glm::vec3 Vector3::Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+glm::vec3 Vector3::LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * t;
+}
 
 glm::vec3 Vector3::MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistanceDelta) {
     const glm::vec3 d = target - current;
     const float dist = glm::length(d);
-    if (dist == 0.0f || (maxDistanceDelta >= 0.0f && dist <= maxDistanceDelta)) return target;
+    if (dist == 0.0f || (maxDistanceDelta >= 0.0f && dist <= maxDistanceDelta))
+        return target;
     return current + d / dist * maxDistanceDelta;
 }
 
 glm::vec3 Vector3::SmoothDamp(const glm::vec3& current, glm::vec3 const& targetIn, glm::vec3& velocity,
                               float smoothTime, float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
+    if (!(deltaTime > 0.0f))
+        return current;
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;
@@ -53,25 +69,29 @@ glm::vec3 Vector3::SmoothDamp(const glm::vec3& current, glm::vec3 const& targetI
 
 glm::vec3 Vector3::ClampMagnitude(const glm::vec3& v, float maxLength) {
     const float sqr = glm::dot(v, v);
-    if (sqr > maxLength * maxLength && sqr > 0.0f) return v / std::sqrt(sqr) * maxLength;
+    if (sqr > maxLength * maxLength && sqr > 0.0f)
+        return v / std::sqrt(sqr) * maxLength;
     return v;
 }
 
 glm::vec3 Vector3::ProjectOnPlane(const glm::vec3& v, const glm::vec3& n) {
     const float sqr = glm::dot(n, n);
-    if (sqr < 1e-12f) return v;
+    if (sqr < 1e-12f)
+        return v;
     return v - n * (glm::dot(v, n) / sqr);
 }
 
 glm::vec3 Vector3::Project(const glm::vec3& v, const glm::vec3& onNormal) {
     const float sqr = glm::dot(onNormal, onNormal);
-    if (sqr < 1e-12f) return glm::vec3(0.0f);
+    if (sqr < 1e-12f)
+        return glm::vec3(0.0f);
     return onNormal * (glm::dot(v, onNormal) / sqr);
 }
 
 float Vector3::Angle(const glm::vec3& from, const glm::vec3& to) {
     const float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
-    if (denom < 1e-15f) return 0.0f;
+    if (denom < 1e-15f)
+        return 0.0f;
     const float d = std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
     return glm::degrees(std::acos(d));
 }

@@ -17,9 +17,8 @@ namespace {
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hl-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("hl-app-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -86,7 +85,8 @@ TEST_F(ApplicationTest, DeviceIdentifierIsMadeOnceKeptInTheDataFolderAndNeverLog
         Application::SetPersistentDataPath((dir / "other").string());
         EXPECT_NE(Application::deviceUniqueIdentifier(), first);
     }
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.Text.find(first), std::string::npos);
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.Text.find(first), std::string::npos);
 }
 
 TEST_F(ApplicationTest, DamagedDeviceIdentifierFileIsReplaced) {
@@ -105,7 +105,8 @@ TEST_F(ApplicationTest, QuitEndsTheRealClockLoop) {
     struct Quitter : Component {
         int frames = 0;
         void Update() override {
-            if (++frames == 3) Application::Quit();
+            if (++frames == 3)
+                Application::Quit();
         }
     };
     auto& q = GameObject::Create("q").AddComponent<Quitter>();
@@ -128,10 +129,14 @@ TEST_F(ApplicationTest, LanguageFromLocale) {
         SystemLanguage language;
     };
     const std::vector<Case> cases = {
-        {"en_US.UTF-8", SystemLanguage::English}, {"de_DE", SystemLanguage::German},
-        {"pt-BR", SystemLanguage::Portuguese},    {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
-        {"zh_CN", SystemLanguage::ChineseSimplified}, {"nb_NO", SystemLanguage::Norwegian},
-        {"C", SystemLanguage::Unknown},           {"", SystemLanguage::Unknown},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"de_DE", SystemLanguage::German},
+        {"pt-BR", SystemLanguage::Portuguese},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh_CN", SystemLanguage::ChineseSimplified},
+        {"nb_NO", SystemLanguage::Norwegian},
+        {"C", SystemLanguage::Unknown},
+        {"", SystemLanguage::Unknown},
         {"xx_YY", SystemLanguage::Unknown},
     };
     for (const auto& c : cases) {

@@ -35,8 +35,10 @@ TEST_F(EngineTest, OneFrameRunsItsStepsInOrder) {
     Subscription poll = MainThread::OnPoll().Subscribe([&] { journal.Add("poll"); });
     Subscription fixed = engine->OnFixedStep().Subscribe([&](float) { journal.Add("fixed"); });
     Subscription bf = RenderPipeline::BeginFrameRendering().Subscribe([&] { journal.Add("beginFrame"); });
-    Subscription bc = RenderPipeline::BeginCameraRendering().Subscribe([&](Camera&) { journal.Add("beginCamera"); });
-    Subscription ec = RenderPipeline::EndCameraRendering().Subscribe([&](Camera&) { journal.Add("endCamera"); });
+    Subscription bc =
+        RenderPipeline::BeginCameraRendering().Subscribe([&](Camera&) { journal.Add("beginCamera"); });
+    Subscription ec =
+        RenderPipeline::EndCameraRendering().Subscribe([&](Camera&) { journal.Add("endCamera"); });
     Subscription ef = RenderPipeline::EndFrameRendering().Subscribe([&] { journal.Add("endFrame"); });
     MainThread::Post([&] { journal.Add("posted"); });
     r.StartCoroutine([](Journal& j) -> Routine {
@@ -49,9 +51,9 @@ TEST_F(EngineTest, OneFrameRunsItsStepsInOrder) {
     Time::SetFixedDeltaTime(static_cast<float>(kFrame));
     engine->Step(kFrame);
     EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"posted", "poll", "fixed", "c:Start", "c:Update", "routine", "c:LateUpdate",
-                                        "beginFrame", "beginCamera", "endCamera", "endFrame", "endOfFrame",
-                                        "c:OnDisable", "c:OnDestroy"}));
+              (std::vector<std::string>{"posted", "poll", "fixed", "c:Start", "c:Update", "routine",
+                                        "c:LateUpdate", "beginFrame", "beginCamera", "endCamera", "endFrame",
+                                        "endOfFrame", "c:OnDisable", "c:OnDestroy"}));
 }
 
 TEST_F(EngineTest, FixedStepsFollowTheFixedTimeStep) {
@@ -117,17 +119,18 @@ TEST_F(EngineTest, ComponentAddedDuringUpdateFirstUpdatesNextFrame) {
     auto& r = GameObject::Create("a").AddComponent<Recorder>(journal, "a");
     bool added = false;
     r.onUpdate = [&](Recorder& self) {
-        if (added) return;
+        if (added)
+            return;
         added = true;
         self.GetGameObject().AddComponent<Recorder>(journal, "b");
     };
     engine->Step(kFrame);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "b:Awake",
-                                                       "b:OnEnable", "a:LateUpdate"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update",
+                                                       "b:Awake", "b:OnEnable", "a:LateUpdate"}));
     journal.Take();
     engine->Step(kFrame);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:Update", "b:Start", "b:Update", "a:LateUpdate",
-                                                       "b:LateUpdate"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"a:Update", "b:Start", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
 }
 
 TEST_F(EngineTest, CamerasGetRenderNotificationsOnlyWhenEnabledAndActive) {
@@ -180,7 +183,8 @@ TEST_F(EngineTest, ShutdownDestroysEverythingWithNotifications) {
     DontDestroyOnLoad(keep);
     journal.Take();
     engine->Shutdown();
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"k:OnDisable", "k:OnDestroy", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"k:OnDisable", "k:OnDestroy", "a:OnDisable", "a:OnDestroy"}));
     EXPECT_TRUE(GameObject::All().empty());
 }
 

@@ -29,9 +29,13 @@ TEST(EventTest, ChangesDuringARaise) {
     const std::vector<Case> cases = {
         {"unsubscribes itself", [](auto& t, auto&) { t[0].Reset(); }, {"0", "1", "2"}, {"1", "2"}},
         {"unsubscribes a later one", [](auto& t, auto&) { t[2].Reset(); }, {"0", "1"}, {"0", "1"}},
-        {"unsubscribes every one", [](auto& t, auto&) {
-             for (auto& s : t) s.Reset();
-         }, {"0"}, {}},
+        {"unsubscribes every one",
+         [](auto& t, auto&) {
+             for (auto& s : t)
+                 s.Reset();
+         },
+         {"0"},
+         {}},
         {"clears the event", [](auto&, Event<>& e) { e.Clear(); }, {"0"}, {}},
     };
     for (const auto& c : cases) {
@@ -62,7 +66,8 @@ TEST(EventTest, SubscriberAddedDuringARaiseWaitsForTheNext) {
     int late = 0;
     std::optional<Subscription> added;
     auto first = e.Subscribe([&] {
-        if (!added) added = e.Subscribe([&] { ++late; });
+        if (!added)
+            added = e.Subscribe([&] { ++late; });
     });
     e.Raise();
     EXPECT_EQ(late, 0);

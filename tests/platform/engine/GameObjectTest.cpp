@@ -56,9 +56,11 @@ TEST_F(GameObjectTest, StaleHandleStaysNoneWhenItsSlotIsReused) {
     engine->Step(kFrame);
     // New objects take the freed slots; the old handle must not see them.
     std::vector<Ref<GameObject>> fresh;
-    for (int i = 0; i < 8; ++i) fresh.emplace_back(GameObject::Create("new"));
+    for (int i = 0; i < 8; ++i)
+        fresh.emplace_back(GameObject::Create("new"));
     EXPECT_FALSE(stale);
-    for (auto& f : fresh) EXPECT_TRUE(f);
+    for (auto& f : fresh)
+        EXPECT_TRUE(f);
 }
 
 TEST_F(GameObjectTest, DestroyDuringUpdateOfAnEarlierObjectStillLetsTargetUpdateThisFrame) {
@@ -135,7 +137,8 @@ TEST_F(GameObjectTest, ComponentLookupsInChildren) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<int> values;
-        for (Marker* m : c.from->GetComponentsInChildren<Marker>(c.includeInactive)) values.push_back(m->value);
+        for (Marker* m : c.from->GetComponentsInChildren<Marker>(c.includeInactive))
+            values.push_back(m->value);
         EXPECT_EQ(values, c.all);
         Marker* first = c.from->GetComponentInChildren<Marker>(c.includeInactive);
         EXPECT_EQ(first ? first->value : 0, c.first);

@@ -35,9 +35,15 @@ TEST(InputTest, KeyNames) {
         std::optional<KeyCode> key;
     };
     const std::vector<Case> cases = {
-        {"return", KeyCode::Return}, {"Space", KeyCode::Space}, {"tab", KeyCode::Tab},
-        {"f", KeyCode::F},           {"enter", KeyCode::KeypadEnter}, {"f1", KeyCode::F1},
-        {"mouse 0", KeyCode::Mouse0}, {"nonsense", std::nullopt},    {"", std::nullopt},
+        {"return", KeyCode::Return},
+        {"Space", KeyCode::Space},
+        {"tab", KeyCode::Tab},
+        {"f", KeyCode::F},
+        {"enter", KeyCode::KeypadEnter},
+        {"f1", KeyCode::F1},
+        {"mouse 0", KeyCode::Mouse0},
+        {"nonsense", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

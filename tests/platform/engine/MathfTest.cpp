@@ -20,9 +20,9 @@ TEST(MathfTest, RoundToIntRoundsHalfToEvenAndNeverOverflows) {
         int out;
     };
     const std::vector<Case> cases = {
-        {0.5f, 0},  {1.5f, 2},   {2.5f, 2},   {3.5f, 4},   {-0.5f, 0},   {-1.5f, -2}, {-2.5f, -2},
-        {0.49f, 0}, {0.51f, 1},  {2.6f, 3},   {-2.6f, -3}, {0.0f, 0},    {7.0f, 7},
-        {kNaN, 0},  {kInf, kMax}, {-kInf, kMin}, {3e9f, kMax}, {-3e9f, kMin},
+        {0.5f, 0},   {1.5f, 2},  {2.5f, 2},    {3.5f, 4},     {-0.5f, 0},   {-1.5f, -2},
+        {-2.5f, -2}, {0.49f, 0}, {0.51f, 1},   {2.6f, 3},     {-2.6f, -3},  {0.0f, 0},
+        {7.0f, 7},   {kNaN, 0},  {kInf, kMax}, {-kInf, kMin}, {3e9f, kMax}, {-3e9f, kMin},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -50,9 +50,9 @@ TEST(MathfTest, RepeatUsesFloorModulo) {
         float t, length, out;
     };
     const std::vector<Case> cases = {
-        {370.0f, 360.0f, 10.0f}, {-10.0f, 360.0f, 350.0f}, {-370.0f, 360.0f, 350.0f}, {360.0f, 360.0f, 0.0f},
-        {0.0f, 360.0f, 0.0f},    {5.5f, 2.0f, 1.5f},       {-0.5f, 2.0f, 1.5f},       {1.0f, 0.0f, 0.0f},
-        {kNaN, 360.0f, 0.0f},
+        {370.0f, 360.0f, 10.0f}, {-10.0f, 360.0f, 350.0f}, {-370.0f, 360.0f, 350.0f},
+        {360.0f, 360.0f, 0.0f},  {0.0f, 360.0f, 0.0f},     {5.5f, 2.0f, 1.5f},
+        {-0.5f, 2.0f, 1.5f},     {1.0f, 0.0f, 0.0f},       {kNaN, 360.0f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.t) + " mod " + std::to_string(c.length));
@@ -65,8 +65,8 @@ TEST(MathfTest, DeltaAngleIsTheShortestSignedTurn) {
         float from, to, out;
     };
     const std::vector<Case> cases = {
-        {0, 90, 90},    {0, 270, -90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180},
-        {-720, 30, 30}, {0, -190, 170}, {45, 45, 0},
+        {0, 90, 90},   {0, 270, -90},  {350, 10, 20},  {10, 350, -20},
+        {0, 180, 180}, {-720, 30, 30}, {0, -190, 170}, {45, 45, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
@@ -79,7 +79,10 @@ TEST(MathfTest, LerpClampAndInverseLerp) {
         float a, b, t, lerp, unclamped;
     };
     const std::vector<Case> cases = {
-        {0, 10, 0.5f, 5, 5}, {0, 10, -1, 0, -10}, {0, 10, 2, 10, 20}, {10, 0, 0.25f, 7.5f, 7.5f},
+        {0, 10, 0.5f, 5, 5},
+        {0, 10, -1, 0, -10},
+        {0, 10, 2, 10, 20},
+        {10, 0, 0.25f, 7.5f, 7.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
@@ -101,7 +104,8 @@ TEST(MathfTest, MoveTowardsNeverOvershoots) {
     const std::vector<Case> cases = {
         {0, 10, 3, 3}, {0, 10, 30, 10}, {10, 0, 3, 7}, {5, 5, 1, 5}, {0, -1, 0.25f, -0.25f},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(Mathf::MoveTowards(c.current, c.target, c.maxDelta), c.out);
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(Mathf::MoveTowards(c.current, c.target, c.maxDelta), c.out);
     EXPECT_FLOAT_EQ(Mathf::MoveTowardsAngle(350, 10, 5), 355);
     EXPECT_FLOAT_EQ(Mathf::MoveTowardsAngle(350, 10, 50), 10);
 }
@@ -110,7 +114,8 @@ TEST(MathfTest, SmoothDampApproachesWithoutOvershootAndSurvivesZeroTime) {
     struct Case {
         float target, smoothTime, maxSpeed;
     };
-    const std::vector<Case> cases = {{10, 0.3f, Mathf::Infinity}, {-4, 0.1f, Mathf::Infinity}, {10, 0.3f, 2.0f}};
+    const std::vector<Case> cases = {
+        {10, 0.3f, Mathf::Infinity}, {-4, 0.1f, Mathf::Infinity}, {10, 0.3f, 2.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         float value = 0, velocity = 0;

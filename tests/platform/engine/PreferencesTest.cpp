@@ -21,9 +21,8 @@ namespace {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hl-prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("hl-prefs-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = (dir / "prefs.json").string();
@@ -99,8 +98,9 @@ TEST_F(PreferencesTest, WrongTypesAndOutOfRangeValuesGiveTheFallback) {
         std::string asString;
     };
     const std::vector<Case> cases = {
-        {"s", -1, "text"}, {"i", 5, "fallback"}, {"f", -1, "fallback"},
-        {"big", -1, "fallback"}, {"list", -1, "fallback"}, {"neg", -3, "fallback"}, {"missing", -1, "fallback"},
+        {"s", -1, "text"},           {"i", 5, "fallback"},     {"f", -1, "fallback"},
+        {"big", -1, "fallback"},     {"list", -1, "fallback"}, {"neg", -3, "fallback"},
+        {"missing", -1, "fallback"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -21,16 +21,15 @@ TEST(QuaternionTest, EulerTurnsForwardTheHostWay) {
         glm::vec3 up;       // where +y ends up
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},    // yaw right
-        {{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}},
-        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},   // pitch down
-        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},   // roll left
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},    {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},   // yaw right
+        {{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}}, {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // pitch down
+        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},                                        // roll left
         {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},  // pitch then yaw: z, then x, then y
         {{0, 90, 90}, {1, 0, 0}, {0, 0, 1}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.euler.x) + "," + std::to_string(c.euler.y) + "," + std::to_string(c.euler.z));
+        SCOPED_TRACE(std::to_string(c.euler.x) + "," + std::to_string(c.euler.y) + "," +
+                     std::to_string(c.euler.z));
         const glm::quat q = Quaternion::Euler(c.euler);
         ExpectNear(q * glm::vec3(0, 0, 1), c.forward);
         ExpectNear(q * glm::vec3(0, 1, 0), c.up);
@@ -42,8 +41,8 @@ TEST(QuaternionTest, EulerAnglesReadBackInZeroTo360) {
         glm::vec3 in, out;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, {0, 0, 0}},        {{0, -90, 0}, {0, 270, 0}},   {{0, 450, 0}, {0, 90, 0}},
-        {{10, 20, 30}, {10, 20, 30}},  {{-10, 0, 0}, {350, 0, 0}},   {{30, 200, 350}, {30, 200, 350}},
+        {{0, 0, 0}, {0, 0, 0}},           {{0, -90, 0}, {0, 270, 0}}, {{0, 450, 0}, {0, 90, 0}},
+        {{10, 20, 30}, {10, 20, 30}},     {{-10, 0, 0}, {350, 0, 0}}, {{30, 200, 350}, {30, 200, 350}},
         {{0, 359.5f, 0}, {0, 359.5f, 0}},
     };
     for (const auto& c : cases) {
@@ -72,11 +71,12 @@ TEST(QuaternionTest, LookRotation) {
         {{1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
         {{0, 0, -5}, {0, 1, 0}, {0, 0, -1}, {0, 1, 0}},
         {{1, 1, 0}, {0, 1, 0}, {0.70711f, 0.70711f, 0}, {-0.70711f, 0.70711f, 0}},
-        {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},    // zero forward: identity
+        {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},      // zero forward: identity
         {{0, 1e-6f, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},  // too short to mean a direction
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.forward.x) + "," + std::to_string(c.forward.y) + "," + std::to_string(c.forward.z));
+        SCOPED_TRACE(std::to_string(c.forward.x) + "," + std::to_string(c.forward.y) + "," +
+                     std::to_string(c.forward.z));
         const glm::quat q = Quaternion::LookRotation(c.forward, c.up);
         ExpectNear(q * glm::vec3(0, 0, 1), c.expectedForward);
         ExpectNear(q * glm::vec3(0, 1, 0), c.expectedUp);
@@ -92,9 +92,13 @@ TEST(QuaternionTest, AngleAxisSlerpAndRotateTowards) {
         glm::vec3 axis, forward;
     };
     const std::vector<AxisCase> axisCases = {
-        {90, {0, 1, 0}, {1, 0, 0}}, {90, {0, 5, 0}, {1, 0, 0}}, {180, {0, 1, 0}, {0, 0, -1}}, {45, {0, 0, 0}, {0, 0, 1}},
+        {90, {0, 1, 0}, {1, 0, 0}},
+        {90, {0, 5, 0}, {1, 0, 0}},
+        {180, {0, 1, 0}, {0, 0, -1}},
+        {45, {0, 0, 0}, {0, 0, 1}},
     };
-    for (const auto& c : axisCases) ExpectNear(Quaternion::AngleAxis(c.degrees, c.axis) * glm::vec3(0, 0, 1), c.forward);
+    for (const auto& c : axisCases)
+        ExpectNear(Quaternion::AngleAxis(c.degrees, c.axis) * glm::vec3(0, 0, 1), c.forward);
 
     const glm::quat a = Quaternion::Identity();
     const glm::quat b = Quaternion::Euler(0, 90, 0);
@@ -112,7 +116,8 @@ TEST(QuaternionTest, AngleAxisSlerpAndRotateTowards) {
     const std::vector<TowardsCase> towards = {{10, 10}, {90, 90}, {200, 90}, {0, 0}};
     for (const auto& c : towards) {
         SCOPED_TRACE(c.maxDegrees);
-        EXPECT_NEAR(Quaternion::Angle(a, Quaternion::RotateTowards(a, b, c.maxDegrees)), c.resultAngleFromStart, 1e-2f);
+        EXPECT_NEAR(Quaternion::Angle(a, Quaternion::RotateTowards(a, b, c.maxDegrees)),
+                    c.resultAngleFromStart, 1e-2f);
     }
     EXPECT_NEAR(Quaternion::Angle(a, b), 90.0f, 1e-3f);
     EXPECT_EQ(Quaternion::Angle(b, b), 0.0f);
@@ -125,11 +130,13 @@ TEST(QuaternionTest, FromToRotationAndNormalize) {
         glm::vec3 from, to;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {0, 0, -1}}, {{1, 0, 0}, {-1, 0, 0}}, {{0, 2, 0}, {0, 0, 3}}, {{1, 1, 1}, {1, 1, 1}},
+        {{0, 0, 1}, {1, 0, 0}}, {{0, 0, 1}, {0, 0, -1}}, {{1, 0, 0}, {-1, 0, 0}},
+        {{0, 2, 0}, {0, 0, 3}}, {{1, 1, 1}, {1, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.to.x) + "," + std::to_string(c.to.y) + "," + std::to_string(c.to.z));
-        ExpectNear(Quaternion::FromToRotation(c.from, c.to) * Vector3::Normalize(c.from), Vector3::Normalize(c.to));
+        ExpectNear(Quaternion::FromToRotation(c.from, c.to) * Vector3::Normalize(c.from),
+                   Vector3::Normalize(c.to));
     }
     const glm::quat zero(0, 0, 0, 0);
     EXPECT_EQ(Quaternion::Normalize(zero), Quaternion::Identity());

@@ -36,7 +36,8 @@ protected:
 private:
     void Note(const char* what, const std::function<void(Recorder&)>& hook) {
         journal_.Add(id_ + ":" + what);
-        if (hook) hook(*this);
+        if (hook)
+            hook(*this);
     }
     Journal& journal_;
     std::string id_;

@@ -69,8 +69,8 @@ struct SecondsCase {
 
 TEST_F(RoutineTest, SecondsWaitResumesOnTheFirstFrameThatReachesIt) {
     const std::vector<SecondsCase> cases = {
-        {0.1, kFrame, 3},       {0.0, kFrame, 1},  {kFrame, kFrame, 1}, {0.05, kFrame, 2},
-        {1.0, kFrame, 30},      {0.5, 0.1, 5},     {0.3, 0.1, 3},       {2.0 / 30.0, kFrame, 2},
+        {0.1, kFrame, 3},  {0.0, kFrame, 1}, {kFrame, kFrame, 1}, {0.05, kFrame, 2},
+        {1.0, kFrame, 30}, {0.5, 0.1, 5},    {0.3, 0.1, 3},       {2.0 / 30.0, kFrame, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("wait " + std::to_string(c.wait) + " with frames of " + std::to_string(c.frame));
@@ -82,7 +82,8 @@ TEST_F(RoutineTest, SecondsWaitResumesOnTheFirstFrameThatReachesIt) {
             resumedOn = Time::frameCount();
         };
         h.StartCoroutine(body());
-        for (int i = 0; i < 100 && resumedOn < 0; ++i) scope->Step(c.frame);
+        for (int i = 0; i < 100 && resumedOn < 0; ++i)
+            scope->Step(c.frame);
         EXPECT_EQ(resumedOn, c.expectedFrame);
     }
 }
@@ -134,7 +135,8 @@ TEST_F(RoutineTest, StartedDuringUpdateDoesNotResumeInTheSameFrame) {
     auto& r = GameObject::Create("r").AddComponent<Recorder>(journal, "r");
     bool started = false;
     r.onUpdate = [&](Recorder& self) {
-        if (started) return;
+        if (started)
+            return;
         started = true;
         self.StartCoroutine([](Journal& j) -> Routine {
             co_await NextFrame{};
@@ -160,7 +162,8 @@ TEST_F(RoutineTest, WaitsResumeAtTheirPlaceInTheFrame) {
     host.StartCoroutine(next());
     journal.Take();
     engine->Step(kFrame);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"r:Start", "r:Update", "next", "r:LateUpdate", "end"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"r:Start", "r:Update", "next", "r:LateUpdate", "end"}));
 }
 
 TEST_F(RoutineTest, RoutinesResumeInStartOrder) {
@@ -251,7 +254,8 @@ TEST_F(RoutineTest, OwnerDeactivatedOrDestroyedStopsItsRoutines) {
     };
     const std::vector<Ending> endings = {
         {"deactivated", [](GameObject& go) { go.SetActive(false); }},
-        {"parent deactivated", [](GameObject& go) { go.GetTransform().Parent()->GetGameObject().SetActive(false); }},
+        {"parent deactivated",
+         [](GameObject& go) { go.GetTransform().Parent()->GetGameObject().SetActive(false); }},
         {"destroyed", [](GameObject& go) { Destroy(go); }},
     };
     for (const auto& ending : endings) {

@@ -18,7 +18,8 @@ constexpr double kFrame = 1.0 / 30.0;
 
 std::vector<std::string> Names(const std::vector<Scene>& scenes) {
     std::vector<std::string> out;
-    for (const Scene& s : scenes) out.push_back(s.Name());
+    for (const Scene& s : scenes)
+        out.push_back(s.Name());
     return out;
 }
 
@@ -133,10 +134,11 @@ TEST_F(SceneManagerTest, BadRequestsFailWithALogLine) {
     const std::vector<Case> cases = {
         {"unknown scene", [] { return SceneManager::LoadSceneAsync("nowhere"); }, LogLevel::Error,
          "has not been registered"},
-        {"unload of a scene not loaded", [] { return SceneManager::UnloadSceneAsync("room"); }, LogLevel::Warning,
-         "is not loaded"},
-        {"unload of the persistent set", [] { return SceneManager::UnloadSceneAsync(SceneManager::PersistentScene()); },
+        {"unload of a scene not loaded", [] { return SceneManager::UnloadSceneAsync("room"); },
          LogLevel::Warning, "is not loaded"},
+        {"unload of the persistent set",
+         [] { return SceneManager::UnloadSceneAsync(SceneManager::PersistentScene()); }, LogLevel::Warning,
+         "is not loaded"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +161,8 @@ TEST_F(SceneManagerTest, UpdatesRunScenesInLoadOrderThenObjectsInCreationOrder) 
     engine->Step(kFrame);
     std::vector<std::string> updates;
     for (auto& l : journal.lines)
-        if (l.ends_with(":Update")) updates.push_back(l);
+        if (l.ends_with(":Update"))
+            updates.push_back(l);
     EXPECT_EQ(updates, (std::vector<std::string>{"menu:Update", "late:Update", "overlay:Update"}));
 }
 
@@ -197,7 +200,8 @@ public:
 };
 
 TEST_F(SceneManagerTest, RemoteScenesGoThroughTheSceneSource) {
-    SceneManager::Register("remote-room", [](Scene) { GameObject::Create("remote-root"); }, true);
+    SceneManager::Register(
+        "remote-room", [](Scene) { GameObject::Create("remote-root"); }, true);
     auto source = std::make_shared<FakeSource>();
     SceneManager::SetSceneSource(source);
     EXPECT_TRUE(SceneManager::IsRemote("remote-room"));

@@ -21,7 +21,9 @@ protected:
             auto& r = root.AddComponent<Recorder>(journal, "spark");
             r.onAwake = [this](Recorder& self) {
                 journal.Add("field=" + std::to_string(self.field) + " parent=" +
-                            (self.GetTransform().Parent() ? self.GetTransform().Parent()->GetGameObject().Name() : "-"));
+                            (self.GetTransform().Parent()
+                                 ? self.GetTransform().Parent()->GetGameObject().Name()
+                                 : "-"));
             };
             r.field = 3;
             GameObject::Create("glow", root.GetTransform());
@@ -35,14 +37,16 @@ TEST_F(TemplatesTest, InstantiatesAsChildAtLocalPoseAndWakesAfterPlacement) {
     auto& parent = GameObject::Create("slot");
     parent.GetTransform().SetPosition({10, 0, 0});
     const glm::quat rot = Quaternion::Euler(0, 90, 0);
-    GameObject* go = Templates::Instantiate("Assets/Effects/spark.prefab", parent.GetTransform(), {1, 2, 3}, rot);
+    GameObject* go =
+        Templates::Instantiate("Assets/Effects/spark.prefab", parent.GetTransform(), {1, 2, 3}, rot);
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->Name(), "spark(Clone)");
     EXPECT_EQ(go->GetTransform().Parent(), &parent.GetTransform());
     EXPECT_EQ(go->GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
     EXPECT_NEAR(go->GetTransform().Position().x, 11.0f, 1e-5f);
     EXPECT_NE(go->GetTransform().Find("glow"), nullptr);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"spark:Awake", "field=3 parent=slot", "spark:OnEnable"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"spark:Awake", "field=3 parent=slot", "spark:OnEnable"}));
 }
 
 TEST_F(TemplatesTest, InstantiatesAtTheRootAtAWorldPose) {

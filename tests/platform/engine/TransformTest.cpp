@@ -35,7 +35,8 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
     ExpectNear(child.GetTransform().LossyScale(), {2, 2, 2});
     child.GetTransform().SetPosition({10, 5, 0});
     ExpectNear(child.GetTransform().LocalPosition(), {0, 2.5f, 0});
-    ExpectNear(parent.GetTransform().InverseTransformPoint(parent.GetTransform().TransformPoint({1, 2, 3})), {1, 2, 3});
+    ExpectNear(parent.GetTransform().InverseTransformPoint(parent.GetTransform().TransformPoint({1, 2, 3})),
+               {1, 2, 3});
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldOrLocalPose) {

@@ -42,7 +42,8 @@ TEST(Vector3Test, MoveTowardsAndLerp) {
         {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}},
         {{1, 1, 1}, {1, 1, 1}, 1, {1, 1, 1}},
     };
-    for (const auto& c : cases) ExpectNear(Vector3::MoveTowards(c.from, c.to, c.maxDelta), c.out);
+    for (const auto& c : cases)
+        ExpectNear(Vector3::MoveTowards(c.from, c.to, c.maxDelta), c.out);
     ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 20, 30}, 0.5f), {5, 10, 15});
     ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 20, 30}, 3), {10, 20, 30});
     ExpectNear(Vector3::LerpUnclamped({0, 0, 0}, {1, 0, 0}, 3), {3, 0, 0});
@@ -54,11 +55,9 @@ TEST(Vector3Test, AnglesAndProjections) {
         float angle, signedAboutUp;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 1}, {1, 0, 0}, 90, 90},     // turning right about +y is positive (left-handed)
-        {{0, 0, 1}, {-1, 0, 0}, 90, -90},
-        {{0, 0, 1}, {0, 0, -1}, 180, 180},
-        {{0, 0, 1}, {0, 0, 2}, 0, 0},
-        {{0, 0, 0}, {1, 0, 0}, 0, 0},       // zero vector: no angle, no NaN
+        {{0, 0, 1}, {1, 0, 0}, 90, 90},  // turning right about +y is positive (left-handed)
+        {{0, 0, 1}, {-1, 0, 0}, 90, -90}, {{0, 0, 1}, {0, 0, -1}, 180, 180},
+        {{0, 0, 1}, {0, 0, 2}, 0, 0},     {{0, 0, 0}, {1, 0, 0}, 0, 0},  // zero vector: no angle, no NaN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.to.x) + "," + std::to_string(c.to.z));
@@ -81,7 +80,8 @@ TEST(Vector3Test, SmoothDampSettlesOnTarget) {
     const std::vector<Case> cases = {{{10, 0, -5}, 1e9f}, {{1, 2, 3}, 1.0f}};
     for (const auto& c : cases) {
         glm::vec3 v(0.0f), velocity(0.0f);
-        for (int i = 0; i < 600; ++i) v = Vector3::SmoothDamp(v, c.target, velocity, 0.2f, c.maxSpeed, 1.0f / 30.0f);
+        for (int i = 0; i < 600; ++i)
+            v = Vector3::SmoothDamp(v, c.target, velocity, 0.2f, c.maxSpeed, 1.0f / 30.0f);
         ExpectNear(v, c.target, 1e-2f);
     }
     glm::vec3 velocity(1.0f);
