@@ -1,0 +1,50 @@
+#pragma once
+// What to send: method, address, headers, raw body and its content type, and the limits of the transfer.
+// Sent through HttpClient::Send.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/HttpHeaders.h"
+
+namespace Platform::Net {
+
+enum class HttpMethod { Get, Post };
+
+// "GET" or "POST".
+std::string_view HttpMethodName(HttpMethod method);
+
+struct HttpRequest {
+    HttpMethod Method = HttpMethod::Get;
+    // http:// or https:// only; anything else fails the request (OtherError).
+    std::string Url;
+    // Sent in this order. Invalid names or values (see IsValidHeaderName) fail the request before it is
+    // sent. No header is ever logged: they carry session tickets.
+    HttpHeaders Headers;
+    // POST only: sent byte for byte. A GET with a body fails the request rather than drop the body.
+    std::vector<std::uint8_t> Body;
+    // Sent as "Content-Type" unless Headers already has one. Empty: no Content-Type header at all (the
+    // transfer library's form-encoding default is never sent).
+    std::string ContentType;
+    // None by default: the transfer may take as long as the server needs. Zero or less also means none.
+    std::optional<std::chrono::milliseconds> Timeout;
+    // Off by default: custom headers (session tickets among them) would be forwarded to whatever host a
+    // redirect names. A 3xx answer is then the result (Success, with the Location in the headers).
+    bool FollowRedirects = false;
+    // A response body above this size fails the request (OtherError) instead of filling the memory.
+    std::size_t MaxResponseBytes = std::size_t{64} * 1024 * 1024;
+
+    static HttpRequest Get(std::string url);
+    static HttpRequest Post(std::string url, std::vector<std::uint8_t> body, std::string contentType);
+    static HttpRequest Post(std::string url, std::string_view body, std::string contentType);
+
+    // Builder-style helpers: return *this so calls chain.
+    HttpRequest& WithHeader(std::string_view name, std::string value);
+    HttpRequest& WithTimeout(std::chrono::milliseconds timeout);
+};
+
+}  // namespace Platform::Net
