@@ -42,22 +42,16 @@ public:
     void Finish() { out_.resize(size_); }
     std::size_t Size() const { return size_; }
 
-    void WriteVarint(std::uint64_t v) {
+    [[gnu::always_inline]] void WriteVarint(std::uint64_t v) {
         std::uint8_t* p = Reserve(10);
         if (v < 0x80) {
             *p = static_cast<std::uint8_t>(v);
             size_ += 1;
             return;
         }
-        std::size_t n = 0;
-        while (v >= 0x80) {
-            p[n++] = static_cast<std::uint8_t>(v | 0x80);
-            v >>= 7;
-        }
-        p[n++] = static_cast<std::uint8_t>(v);
-        size_ += n;
+        size_ += WriteVarintSlow(p, v);
     }
-    void WriteTag(std::uint32_t number, WireType type) {
+    [[gnu::always_inline]] void WriteTag(std::uint32_t number, WireType type) {
         WriteVarint((static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint32_t>(type));
     }
     void WriteFixed32(std::uint32_t v) {
@@ -105,7 +99,16 @@ public:
     }
 
 private:
-    std::uint8_t* Reserve(std::size_t n) {
+    static std::size_t WriteVarintSlow(std::uint8_t* p, std::uint64_t v) {
+        std::size_t n = 0;
+        while (v >= 0x80) {
+            p[n++] = static_cast<std::uint8_t>(v | 0x80);
+            v >>= 7;
+        }
+        p[n++] = static_cast<std::uint8_t>(v);
+        return n;
+    }
+    [[gnu::always_inline]] std::uint8_t* Reserve(std::size_t n) {
         if (out_.size() - size_ < n) Grow(n);
         return out_.data() + size_;
     }

@@ -3,13 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <regex>
 #include <set>
 #include <thread>
 
 namespace {
 
 using Backend::Util::Rand;
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsHexUpper(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool IsAlphabet(char c) { return Rand::Alphabet.find(c) != std::string_view::npos; }
+
+// A capital, then hexadecimal digits (as many as given, or min..max), then a capital.
+bool IsId(const std::string& id, std::size_t minHex, std::size_t maxHex) {
+    if (id.size() < minHex + 2 || id.size() > maxHex + 2) return false;
+    if (!IsUpper(id.front()) || !IsUpper(id.back())) return false;
+    for (std::size_t i = 1; i + 1 < id.size(); ++i)
+        if (!IsHexUpper(id[i])) return false;
+    return true;
+}
 
 TEST(RandTest, RangesStayInBounds) {
     struct Case {
@@ -48,7 +60,6 @@ TEST(RandTest, EveryOutcomeOccurs) {
 }
 
 TEST(RandTest, TextsUseTheAlphabet) {
-    const std::regex any("[A-Za-z0-9]*");
     struct Case {
         std::string text;
         std::size_t length;
@@ -57,7 +68,7 @@ TEST(RandTest, TextsUseTheAlphabet) {
         {Rand::ShortId(), 8}, {Rand::Token(), 64}, {Rand::RandString(3), 3}, {Rand::RandString(0), 0}, {Rand::RandString(-2), 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.text.size(), c.length);
-        EXPECT_TRUE(std::regex_match(c.text, any)) << c.text;
+        for (char ch : c.text) EXPECT_TRUE(IsAlphabet(ch)) << c.text;
     }
     for (int i = 0; i < 200; ++i) {
         const char c = Rand::RandUpperChar();
@@ -66,10 +77,13 @@ TEST(RandTest, TextsUseTheAlphabet) {
 }
 
 TEST(RandTest, IdsCarryTheTimeInHex) {
-    EXPECT_TRUE(std::regex_match(Rand::IdAt(255), std::regex("[A-Z]FF[A-Z]")));
-    EXPECT_TRUE(std::regex_match(Rand::IdAt(0x1234ABCD), std::regex("[A-Z]1234ABCD[A-Z]")));
+    const std::string small = Rand::IdAt(255);
+    EXPECT_TRUE(IsId(small, 2, 2) && small.substr(1, 2) == "FF") << small;
+    const std::string larger = Rand::IdAt(0x1234ABCD);
+    EXPECT_TRUE(IsId(larger, 8, 8) && larger.substr(1, 8) == "1234ABCD") << larger;
     // Now is more than a year after 2021, so the tick count is positive and has at least 13 hex digits.
-    EXPECT_TRUE(std::regex_match(Rand::Id(), std::regex("[A-Z][0-9A-F]{13,16}[A-Z]"))) << Rand::Id();
+    const std::string now = Rand::Id();
+    EXPECT_TRUE(IsId(now, 13, 16)) << now;
 }
 
 TEST(RandTest, ThreadsDrawDifferentSequences) {
