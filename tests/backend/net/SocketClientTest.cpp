@@ -51,16 +51,21 @@ struct BrokenList final : Backend::Common::Data::IMessage {
     static constexpr auto Fields() { return std::tuple{Wire::Field(1, &BrokenList::Notes, "Notes")}; }
 };
 
-Bytes Frame(std::uint16_t number, Bytes body = {}) {
-    Bytes frame{static_cast<std::uint8_t>(number & 0xFF), static_cast<std::uint8_t>(number >> 8)};
-    frame.insert(frame.end(), body.begin(), body.end());
+Bytes Frame(std::uint16_t number, const Bytes& body = {}) {
+    Bytes frame;
+    frame.reserve(2 + body.size());
+    frame.push_back(static_cast<std::uint8_t>(number & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(number >> 8));
+    for (auto b : body) frame.push_back(b);
     return frame;
 }
 
-// Field 1, length-delimited text.
+// Field 1, length-delimited text (short texts only).
 Bytes TextBody(const std::string& text) {
-    Bytes body{0x0A, static_cast<std::uint8_t>(text.size())};
-    body.insert(body.end(), text.begin(), text.end());
+    Bytes body;
+    body.push_back(0x0A);
+    body.push_back(static_cast<std::uint8_t>(text.size()));
+    for (char c : text) body.push_back(static_cast<std::uint8_t>(c));
     return body;
 }
 
