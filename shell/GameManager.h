@@ -1,0 +1,38 @@
+#pragma once
+// The one game component that lives for the whole run and holds the shell's manager assets. It is found
+// or created on first use and kept across scene loads; the managers are shared objects, not scene
+// objects, so their state outlives every scene.
+#include <memory>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "shell/QuestManager.h"
+#include "shell/SeasonManager.h"
+
+namespace Harrowlane::Core::Managers {
+
+class GameManager : public Platform::Component {
+public:
+    // The object template that carries a filled-in GameManager, when one is registered.
+    static constexpr std::string_view TemplateAddress = "Core/GameManager";
+    static constexpr std::string_view ObjectName = "Game Manager";
+
+    GameManager();
+
+    // The one GameManager of the run: the remembered one while its object exists, else a loaded one,
+    // else a new one (from the template when it is registered) kept across scene loads.
+    static GameManager* Instance();
+
+    // Manager assets, one of each. A template may replace them before the object wakes.
+    std::shared_ptr<Managers::QuestManager> QuestManager;
+    std::shared_ptr<Managers::SeasonManager> SeasonManager;
+
+protected:
+    void Awake() override;
+
+private:
+    static Platform::Ref<GameManager> instance_;
+};
+
+}  // namespace Harrowlane::Core::Managers

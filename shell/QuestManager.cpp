@@ -1,0 +1,23 @@
+#include "shell/QuestManager.h"
+
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace Harrowlane::Core::Managers {
+
+void QuestManager::OnPlayerQuestsData(const QuestList& quests) {
+    Platform::Log::Info("OnPlayerStateUpdate quest manager " + std::to_string(quests.size()));
+    receivedQuests_ = quests;
+}
+
+void QuestManager::OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::QuestData>& questData) {
+    if (!questData) {
+        Platform::Log::Warning("OnQuestUpdate without a quest");
+        return;
+    }
+    Platform::Log::Warning("OnQuestUpdate " + questData->StoryId.value_or(""));
+    lastUpdate_ = questData;
+}
+
+}  // namespace Harrowlane::Core::Managers
