@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+
+#include "platform/engine/Log.h"
 
 namespace Platform {
 
@@ -16,7 +19,14 @@ void AsyncOperation::Finish() {
         return;
     done_ = true;
     progress_ = 1.0f;
-    completed_.Raise(*this);
+    // A failing subscriber must not take the frame (or the other subscribers' turn) with it.
+    try {
+        completed_.Raise(*this);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("operation completion handler failed: ") + e.what());
+    } catch (...) {
+        Log::Error("operation completion handler failed");
+    }
 }
 
 void AsyncOperation::Fail(std::string error) {

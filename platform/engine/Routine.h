@@ -14,6 +14,9 @@
 // Waits: WaitForSeconds, WaitForSecondsRealtime, NextFrame{} (or nullptr), WaitForEndOfFrame{},
 // WaitUntil(pred), WaitWhile(pred), a RoutineHandle or a Routine (nested: stopped with the outer one),
 // and any std::shared_ptr<T> where T has bool IsDone() (scene loads, asset loads, requests).
+//
+// Keep state in the routine's parameters (they live in the coroutine frame): a coroutine lambda's
+// captures live in the lambda object, which is usually gone before the routine ends.
 #include <concepts>
 #include <coroutine>
 #include <cstdint>

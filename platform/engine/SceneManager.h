@@ -40,8 +40,9 @@ public:
     static AsyncOperationPtr UnloadSceneAsync(const std::string& name);
     static AsyncOperationPtr UnloadSceneAsync(Scene scene);
 
-    // Builds a registered scene right now (the scene source calls this when its content is ready).
-    // Single mode unloads the other scenes first. Returns an invalid scene for an unknown name.
+    // Builds a registered scene right now (the scene source calls this when its content is ready, from a
+    // main-thread callback or MainThread::OnPoll). Single mode unloads the other scenes first, at once, so
+    // never call it from a component of a scene it unloads. Returns an invalid scene for an unknown name.
     static Scene BuildRegisteredScene(const std::string& name, LoadSceneMode mode);
 
     static Scene GetActiveScene();

@@ -227,3 +227,32 @@ TEST_F(SceneManagerTest, BuilderFailureIsLoggedAndLeavesAnEmptyScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AsyncOperationTest, CompletesOnceAndSurvivesAFailingSubscriber) {
+    LogCapture log;
+    AsyncOperation op;
+    int calls = 0;
+    auto good = op.Completed().Subscribe([&](AsyncOperation&) { ++calls; });
+    auto bad = op.Completed().Subscribe([](AsyncOperation&) { throw std::runtime_error("handler"); });
+    struct Step {
+        float set;
+        float expected;
+    };
+    const std::vector<Step> steps = {{0.3f, 0.3f}, {0.1f, 0.3f}, {std::nanf(""), 0.3f}, {7.0f, 1.0f}};
+    for (const auto& s : steps) {
+        op.SetProgress(s.set);
+        EXPECT_EQ(op.Progress(), s.expected);
+    }
+    EXPECT_FALSE(op.IsDone());
+    op.Finish();
+    op.Finish();
+    op.Fail("late");
+    EXPECT_TRUE(op.IsDone());
+    EXPECT_FALSE(op.HasFailed());
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "operation completion handler failed: handler"));
+}
+
+}  // namespace
