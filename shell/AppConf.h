@@ -1,0 +1,38 @@
+#pragma once
+// The application configuration: which backend environment to use, which account title, game server and
+// cloud address to talk to, which content bucket and badge to load remote content from, whether to show
+// the debug console, and the application's version. One per application, held by the game manager; the
+// values here are the ones a fresh asset carries, and the boot screen overwrites them from the remote
+// configuration.
+#include <string>
+#include <string_view>
+
+#include "shell/AssetBundlesInfo.h"
+
+namespace Harrowlane {
+
+enum class AppEnvironment : int { Dev = 0, Stage = 1, Prod = 2 };
+
+// "Dev", "Stage" or "Prod"; the number as text for a value outside the enumeration.
+std::string AppEnvironmentName(AppEnvironment environment);
+
+// The account service's settings as the asset carries them; the client uses only the title.
+struct AccountServiceSettings {
+    std::string TitleId;
+};
+
+struct AppConf {
+    // Which environment Server::Setup selects.
+    AppEnvironment Environment = AppEnvironment::Dev;
+    AccountServiceSettings accountSettings;
+    // The game-server address used in Prod ("host:port").
+    std::string ServerURL;
+    AssetBundlesInfo assetBundles;
+    bool debugConsole = false;
+    // The cloud web API's base address in Prod.
+    std::string cloudHost;
+    // After boot: the running application's version.
+    std::string appVersion;
+};
+
+}  // namespace Harrowlane
