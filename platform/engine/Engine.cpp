@@ -54,6 +54,7 @@ Engine::~Engine() {
     // Free silently, children before parents, so no destructor sees a half-freed hierarchy.
     while (!objects_.empty())
         objects_.pop_back();
+    EmptyGraveyard();
     if (g_current == this)
         g_current = previous_;
 }
@@ -309,12 +310,25 @@ void Engine::FreeObject(GameObject& root) {
     std::move(it, objects_.end(), std::back_inserter(freed));
     objects_.erase(it, objects_.end());
     for (auto& go : freed) {
-        for (auto& c : go->components_)
+        for (auto& c : go->components_) {
             routines_.StopAll(*c);
+            c->Retire();
+        }
         go->transform_.children_.clear();
         go->transform_.parent_ = nullptr;
+        go->Retire();
+        graveyard_.push_back(std::move(go));
     }
-    freed.clear();
+}
+
+void Engine::EmptyGraveyard() {
+    // Destructors may free more; loop until nothing is left.
+    while (!graveyard_.empty() || !componentGraveyard_.empty()) {
+        auto objects = std::move(graveyard_);
+        auto components = std::move(componentGraveyard_);
+        graveyard_.clear();
+        componentGraveyard_.clear();
+    }
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -337,6 +351,8 @@ void Engine::DestroyComponentNow(Component& c) {
         return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    owned->Retire();
+    componentGraveyard_.push_back(std::move(owned));
 }
 
 void Engine::Shutdown() {
@@ -345,6 +361,7 @@ void Engine::Shutdown() {
         UnloadNow(s.id);
     if (prefs_)
         prefs_->Save();
+    EmptyGraveyard();
 }
 
 // ---- scenes -----------------------------------------------------------------------------------------
@@ -590,6 +607,7 @@ void Engine::Step(double deltaSeconds) {
     RunRender();
     routines_.ResumeEndOfFrame();
     RunDestroys();
+    EmptyGraveyard();
     g_current = previous;
 }
 

@@ -156,6 +156,11 @@ private:
     int buildDepth_ = 0;
     std::vector<ObjectId> dirty_;
     std::vector<PendingDestroy> destroys_;
+    // Freed objects and components, kept in memory until no notification or routine step can still be
+    // running on them (the end of the frame).
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    void EmptyGraveyard();
 
     RoutineScheduler routines_;
     Event<float> fixedStep_;

@@ -38,6 +38,13 @@ Object::Object() {
 }
 
 Object::~Object() {
+    Retire();
+}
+
+void Object::Retire() {
+    if (retired_)
+        return;
+    retired_ = true;
     auto& t = Table();
     t.slots[id_.Slot] = nullptr;
     t.serials[id_.Slot] = 0;

@@ -256,3 +256,38 @@ TEST(AsyncOperationTest, CompletesOnceAndSurvivesAFailingSubscriber) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Loader : Component {
+    int touched = 0;
+    Routine SwapScenes(bool& continued, bool& resumedAgain) {
+        co_await NextFrame{};
+        // Unloads the scene this component lives in, while this step is still running on it.
+        SceneManager::BuildRegisteredScene("next", LoadSceneMode::Single);
+        ++touched;
+        continued = true;
+        co_await NextFrame{};
+        resumedAgain = true;
+    }
+};
+
+TEST(SceneManagerFreeTest, ComponentFreedDuringItsOwnRoutineStepStaysValidUntilTheStepEnds) {
+    EngineScope engine;
+    SceneManager::Register("first", [](Scene) { GameObject::Create("loader").AddComponent<Loader>(); });
+    SceneManager::Register("next", [](Scene) { GameObject::Create("fresh"); });
+    SceneManager::BuildRegisteredScene("first", LoadSceneMode::Single);
+    Loader* loader = FindObjectOfType<Loader>();
+    ASSERT_NE(loader, nullptr);
+    Ref<Loader> ref(loader);
+    bool continued = false, resumedAgain = false;
+    RoutineHandle h = loader->StartCoroutine(loader->SwapScenes(continued, resumedAgain));
+    engine->StepFrames(3, 1.0 / 30.0);
+    EXPECT_TRUE(continued);
+    EXPECT_FALSE(resumedAgain);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(h.IsDone());
+    EXPECT_NE(GameObject::Find("fresh"), nullptr);
+}
+
+}  // namespace
