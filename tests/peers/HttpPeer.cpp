@@ -94,6 +94,11 @@ public:
         routes_.clear();
     }
 
+    void SetFallback(Handler handler) {
+        std::lock_guard lock(mutex_);
+        fallback_ = std::move(handler);
+    }
+
     template <class F>
     auto Read(F f) const {
         std::lock_guard lock(mutex_);
@@ -175,6 +180,8 @@ private:
                     break;
                 }
             }
+            if (!handler)
+                handler = fallback_;
         }
         changed_.notify_all();
 
@@ -225,6 +232,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<RouteEntry> routes_;  // guarded by mutex_
+    Handler fallback_;                // guarded by mutex_
 
     asio::io_context ioc_{1};
     tcp::acceptor acceptor_{ioc_};
@@ -257,6 +265,10 @@ void HttpPeer::Route(std::string method, std::string path, Handler handler) {
 
 void HttpPeer::ClearRoutes() {
     impl_->ClearRoutes();
+}
+
+void HttpPeer::SetFallback(Handler handler) {
+    impl_->SetFallback(std::move(handler));
 }
 
 std::vector<HttpPeerRequest> HttpPeer::Requests() const {

@@ -4,9 +4,9 @@
 // A test registers routes: a method and a path (the target up to '?') with a fixed answer, or with a
 // handler that computes the answer on the peer's thread. An answer can be delayed, never given (the
 // connection stays open and silent until the peer is destroyed), or replaced by closing the connection.
-// Requests without a route get 404 with the body "no route". Every request is recorded (method, target,
-// headers in the order received, body byte for byte) and read back through thread-safe accessors.
-// Connections are kept alive between requests as the client asks.
+// Requests without a route get the fallback's answer, else 404 with the body "no route". Every request is
+// recorded (method, target, headers in the order received, body byte for byte) and read back through
+// thread-safe accessors. Connections are kept alive between requests as the client asks.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +62,8 @@ public:
     void Route(std::string method, std::string path, HttpPeerResponse response);
     void Route(std::string method, std::string path, Handler handler);
     void ClearRoutes();
+    // Answers requests that no route matches (instead of 404 "no route").
+    void SetFallback(Handler handler);
 
     std::vector<HttpPeerRequest> Requests() const;
     std::size_t RequestCount() const;
