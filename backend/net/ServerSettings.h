@@ -1,0 +1,23 @@
+#pragma once
+// Endpoints and identifiers that are built into the client rather than delivered by the remote
+// configuration: the development and staging environments' cloud addresses, game-server addresses and
+// account title. One record, so a build (or a test) changes them in one place.
+#include <string>
+
+namespace Backend {
+
+struct ServerSettings {
+    // The account title of development and staging builds.
+    std::string DevTitleId = "HL-DEV";
+    // Development: everything runs on this machine.
+    std::string DevCloudHost = "http://127.0.0.1:7071";
+    std::string DevServerUrl = "127.0.0.1:5000";
+    // Staging: the hosted test environment.
+    std::string StageCloudHost = "https://cloud-staging.harrowlane.example";
+    std::string StageServerUrl = "game-staging.harrowlane.example:9000";
+
+    // The process-wide settings that Server::Setup reads; writable before Setup runs.
+    static ServerSettings& Current();
+};
+
+}  // namespace Backend

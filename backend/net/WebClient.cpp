@@ -1,0 +1,96 @@
+#include "backend/net/WebClient.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/net/HttpHeaders.h"
+
+namespace Backend::Net {
+
+using Platform::Log;
+using Platform::Net::HttpMethod;
+using Platform::Net::HttpRequest;
+using Platform::Net::HttpResult;
+using Platform::Net::HttpResultKind;
+
+namespace {
+
+// Texts from the other end go into single log lines.
+std::string OneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
+    return text;
+}
+
+}  // namespace
+
+WebClient::WebClient() : http_(std::make_unique<Platform::Net::HttpClient>()) {}
+
+// Destroying the transfer client aborts what is still under way; no callback runs afterwards.
+WebClient::~WebClient() = default;
+
+void WebClient::GetImage(const std::string& path, SuccessCallback<Bytes> onSuccess, ErrorCallback onError) {
+    HttpRequest request = Prepare(HttpMethod::Get, Host + path, ImageHeaders);
+    StartCoroutine(HandleResultRaw(std::move(request), std::move(onSuccess), std::move(onError)));
+}
+
+HttpRequest WebClient::Prepare(HttpMethod method, std::string url, HeaderSet headers) const {
+    HttpRequest request;
+    request.Method = method;
+    request.Url = std::move(url);
+    if (headers == HeaderSet::Json) {
+        request.Headers.push_back({"Content-Type", "application/json"});
+        request.Headers.push_back({"Accept", "application/json"});
+    } else {
+        request.Headers.push_back({"Accept", "image/bmp"});
+    }
+    if (AuthToken)
+        request.Headers.push_back({"Authorization", *AuthToken});
+    if (DebugMode)
+        Log::Info(std::string(method == HttpMethod::Post ? "POST: " : "GET: ") + OneLine(request.Url));
+    return request;
+}
+
+Platform::Routine WebClient::HandleResultRaw(HttpRequest request, SuccessCallback<Bytes> onSuccess,
+                                             ErrorCallback onError) {
+    const auto started = std::chrono::steady_clock::now();
+    const Platform::Net::HttpOperationPtr operation = http_->Send(std::move(request));
+    co_await operation;
+    const HttpResult& result = operation->Result();
+    if (!result.Succeeded()) {
+        Fail(FailureReason(result), onError);
+        co_return;
+    }
+    LogResponse(result, started);
+    if (onSuccess)
+        onSuccess(result.Body);
+}
+
+std::string WebClient::FailureReason(const HttpResult& result) {
+    if (result.Kind == HttpResultKind::ConnectionError || result.Status < 400 || result.Body.empty())
+        return result.Error;
+    return result.Text();
+}
+
+void WebClient::Fail(const std::string& reason, const ErrorCallback& onError) {
+    const std::string message = std::string(ErrorPrefix) + reason;
+    Log::Warning(OneLine(message));
+    if (onError)
+        onError(message);
+}
+
+void WebClient::LogResponse(const HttpResult& result, std::chrono::steady_clock::time_point started) const {
+    if (!DebugMode)
+        return;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Log::Info(fmt::format("Response: {0} ({1} ms)", result.Body.size(), elapsed.count()));
+}
+
+void WebClient::LogUndecodable(const std::string& url, const std::string& reason) {
+    Log::Warning("Response of " + OneLine(url) + " is not the expected JSON: " + OneLine(reason));
+}
+
+}  // namespace Backend::Net

@@ -1,0 +1,134 @@
+#pragma once
+// A small JSON client for one web service, as a component. Every request is the base address `Host`
+// followed directly by a path; it carries "Authorization" (the value exactly as given, no scheme word)
+// only while AuthToken is set, and runs as a routine of this component, so it survives scene changes
+// with the persistent backend object and several may run at once, each completing on its own.
+//
+// Results arrive on the main thread: a success callback with the decoded body (or the raw bytes), or an
+// error callback with "WebRequestError: " followed by the reason, which is also logged as a warning.
+// Either callback may be empty and is then skipped. There is no time-out and no retry.
+//
+// With DebugMode every request ("GET: "/"POST: " and the address) and every successful response
+// ("Response: <bytes> (<ms> ms)") is logged. Headers are never logged: they carry the session ticket.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResult.h"
+
+namespace Backend::Net {
+
+class WebClient : public Platform::Component {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    using ErrorCallback = std::function<void(const std::string&)>;
+    template <class T>
+    using SuccessCallback = std::function<void(const T&)>;
+
+    static constexpr std::string_view ErrorPrefix = "WebRequestError: ";
+
+    WebClient();
+    ~WebClient() override;
+
+    // Base address that every path is appended to ("http://host:port").
+    std::string Host;
+    // Sent as the "Authorization" header while set.
+    std::optional<std::string> AuthToken;
+    bool DebugMode = false;
+
+    // GET of Host + path; the body decoded from JSON into a T (give T a from_json) goes to onSuccess.
+    template <class T>
+    void Get(const std::string& path, SuccessCallback<T> onSuccess, ErrorCallback onError) {
+        Platform::Net::HttpRequest request = Prepare(Platform::Net::HttpMethod::Get, Host + path, JsonHeaders);
+        StartCoroutine(HandleResult<T>(std::move(request), std::move(onSuccess), std::move(onError)));
+    }
+
+    // GET of Host + path asking for a bitmap; the raw bytes go to onSuccess.
+    void GetImage(const std::string& path, SuccessCallback<Bytes> onSuccess, ErrorCallback onError);
+
+    // POST of Host + path with data as compact JSON; the answer decoded into a T goes to onSuccess.
+    template <class T, class D>
+    void Post(const std::string& path, const D& data, SuccessCallback<T> onSuccess, ErrorCallback onError) {
+        Post<T>(Host, path, data, std::move(onSuccess), std::move(onError));
+    }
+    template <class T, class D>
+    void Post(const std::string& host, const std::string& path, const D& data, SuccessCallback<T> onSuccess,
+              ErrorCallback onError) {
+        std::string body;
+        try {
+            body = nlohmann::json(data).dump();
+        } catch (const std::exception& e) {
+            // Text that is not valid UTF-8 cannot travel as JSON: nothing is sent.
+            Fail(std::string("request body could not be encoded: ") + e.what(), onError);
+            return;
+        }
+        Platform::Net::HttpRequest request = Prepare(Platform::Net::HttpMethod::Post, host + path, JsonHeaders);
+        request.Body.assign(body.begin(), body.end());
+        StartCoroutine(HandleResult<T>(std::move(request), std::move(onSuccess), std::move(onError)));
+    }
+
+    // Sends a prepared request and delivers the body decoded into a T. A body that does not decode ends
+    // the routine with a warning and neither callback. Without onSuccess the body is not decoded at all.
+    template <class T>
+    Platform::Routine HandleResult(Platform::Net::HttpRequest request, SuccessCallback<T> onSuccess,
+                                   ErrorCallback onError) {
+        const auto started = std::chrono::steady_clock::now();
+        const Platform::Net::HttpOperationPtr operation = http_->Send(std::move(request));
+        co_await operation;
+        const Platform::Net::HttpResult& result = operation->Result();
+        if (!result.Succeeded()) {
+            Fail(FailureReason(result), onError);
+            co_return;
+        }
+        LogResponse(result, started);
+        if (!onSuccess)
+            co_return;
+        std::optional<T> value;
+        try {
+            value = nlohmann::json::parse(result.Body.begin(), result.Body.end()).template get<T>();
+        } catch (const std::exception& e) {
+            LogUndecodable(operation->Url(), e.what());
+            co_return;
+        }
+        onSuccess(*value);
+    }
+
+    // Sends a prepared request and delivers the raw response bytes.
+    Platform::Routine HandleResultRaw(Platform::Net::HttpRequest request, SuccessCallback<Bytes> onSuccess,
+                                      ErrorCallback onError);
+
+    // The reason of a failed result: the transfer's own text when no answer came, else the answer's body
+    // (the transfer's text when that body is empty).
+    static std::string FailureReason(const Platform::Net::HttpResult& result);
+
+protected:
+    enum class HeaderSet { Json, Image };
+    static constexpr HeaderSet JsonHeaders = HeaderSet::Json;
+    static constexpr HeaderSet ImageHeaders = HeaderSet::Image;
+
+    // The request with the header set and (while set) the ticket; logs the address in DebugMode.
+    Platform::Net::HttpRequest Prepare(Platform::Net::HttpMethod method, std::string url, HeaderSet headers) const;
+
+    // Logs "WebRequestError: <reason>" as a warning and hands it to onError.
+    static void Fail(const std::string& reason, const ErrorCallback& onError);
+
+private:
+    void LogResponse(const Platform::Net::HttpResult& result, std::chrono::steady_clock::time_point started) const;
+    static void LogUndecodable(const std::string& url, const std::string& reason);
+
+    std::unique_ptr<Platform::Net::HttpClient> http_;
+};
+
+}  // namespace Backend::Net
