@@ -17,8 +17,9 @@ namespace {
 
 // Texts from the other end go into single log lines: no control characters.
 std::string OneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; },
-                    ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; },
+        ' ');
     return text;
 }
 
@@ -45,16 +46,22 @@ void SocketClient::Connect(const std::string& url) {
 }
 
 void SocketClient::Disconnect() {
-    if (ws_) ws_->Close();
+    if (ws_)
+        ws_->Close();
 }
 
-bool SocketClient::IsConnected() const { return ws_ && ws_->GetState() == WebSocketState::Open; }
+bool SocketClient::IsConnected() const {
+    return ws_ && ws_->GetState() == WebSocketState::Open;
+}
 
 void SocketClient::Send(std::vector<std::uint8_t> bytes) {
-    if (ws_) ws_->Send(std::move(bytes));
+    if (ws_)
+        ws_->Send(std::move(bytes));
 }
 
-void SocketClient::ResetEvents() { messageHandler_->Reset(); }
+void SocketClient::ResetEvents() {
+    messageHandler_->Reset();
+}
 
 std::size_t SocketClient::QueuedCount() const {
     std::lock_guard lock(messages_->Mutex);
@@ -62,11 +69,14 @@ std::size_t SocketClient::QueuedCount() const {
 }
 
 std::optional<WebSocketState> SocketClient::State() const {
-    if (!ws_) return std::nullopt;
+    if (!ws_)
+        return std::nullopt;
     return ws_->GetState();
 }
 
-void SocketClient::Update() { Drain(); }
+void SocketClient::Update() {
+    Drain();
+}
 
 void SocketClient::OnDestroy() {
     ws_.reset();
@@ -99,7 +109,9 @@ void SocketClient::Bind(WebSocket& ws) {
         inbox->Frames.push_back(std::move(bytes));
     };
     ws.OnError = [this, self](const std::string& reason) { HandleError(self, reason); };
-    ws.OnClose = [this, self](std::uint16_t code, const std::string& reason) { HandleClose(self, code, reason); };
+    ws.OnClose = [this, self](std::uint16_t code, const std::string& reason) {
+        HandleClose(self, code, reason);
+    };
 }
 
 void SocketClient::HandleOpen() {
@@ -122,7 +134,8 @@ void SocketClient::HandleError(WebSocket* ws, const std::string& reason) {
 void SocketClient::HandleClose(WebSocket* ws, std::uint16_t code, const std::string& reason) {
     Log::Info(fmt::format("[WS] Closed: code={}, message={}", code, OneLine(reason)));
     OnDisconnected.Raise();
-    if (ws_.get() != ws) Retire(ws);
+    if (ws_.get() != ws)
+        Retire(ws);
 }
 
 // A replaced connection has reported its end: nothing more will come from it.

@@ -46,8 +46,10 @@ public:
     // does not encode is logged (under fullName) and nothing is sent.
     template <DispatchableRecord T>
     void Send(const T& record, std::string_view fullName = T::FullName) {
-        if (!ws_) return;
-        if (auto frame = messageHandler_->Serialize(record, fullName)) ws_->Send(std::move(*frame));
+        if (!ws_)
+            return;
+        if (auto frame = messageHandler_->Serialize(record, fullName))
+            ws_->Send(std::move(*frame));
     }
     // Sends an already framed byte array as one binary message.
     void Send(std::vector<std::uint8_t> bytes);
@@ -56,7 +58,8 @@ public:
     // that does not encode is logged (under fullName) and nothing is queued.
     template <DispatchableRecord T>
     void Raise(const T& record, std::string_view fullName = T::FullName) {
-        if (auto frame = messageHandler_->Serialize(record, fullName)) Enqueue(std::move(*frame));
+        if (auto frame = messageHandler_->Serialize(record, fullName))
+            Enqueue(std::move(*frame));
     }
 
     // Registers a handler for records of class T (kept across connections until ResetEvents).

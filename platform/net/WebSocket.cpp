@@ -27,11 +27,16 @@ using tcp = asio::ip::tcp;
 
 std::string_view WebSocketStateName(WebSocketState state) {
     switch (state) {
-        case WebSocketState::Connecting: return "Connecting";
-        case WebSocketState::Open: return "Open";
-        case WebSocketState::Closing: return "Closing";
-        case WebSocketState::Closed: return "Closed";
-        case WebSocketState::Unknown: return "Unknown";
+        case WebSocketState::Connecting:
+            return "Connecting";
+        case WebSocketState::Open:
+            return "Open";
+        case WebSocketState::Closing:
+            return "Closing";
+        case WebSocketState::Closed:
+            return "Closed";
+        case WebSocketState::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
@@ -41,41 +46,47 @@ std::string_view WebSocketStateName(WebSocketState state) {
 namespace {
 
 bool Fail(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
+    if (error)
+        *error = std::move(text);
     return false;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         const auto a = static_cast<unsigned char>(text[i]);
-        if (std::tolower(a) != static_cast<unsigned char>(prefix[i])) return false;
+        if (std::tolower(a) != static_cast<unsigned char>(prefix[i]))
+            return false;
     }
     return true;
 }
 
 bool ParsePort(std::string_view digits, std::uint16_t& port) {
-    if (digits.empty() || digits.size() > 5) return false;
+    if (digits.empty() || digits.size() > 5)
+        return false;
     std::uint32_t value = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         value = value * 10 + static_cast<std::uint32_t>(c - '0');
     }
-    if (value == 0 || value > 65535) return false;
+    if (value == 0 || value > 65535)
+        return false;
     port = static_cast<std::uint16_t>(value);
     return true;
 }
 
 bool IsIPv6LiteralChar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
-           c == '.';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
 }
 
 }  // namespace
 
 std::string WebSocketAddress::HostHeader() const {
     std::string host = IPv6Literal ? "[" + Host + "]" : Host;
-    if (Port != 80) host += ":" + std::to_string(Port);
+    if (Port != 80)
+        host += ":" + std::to_string(Port);
     return host;
 }
 
@@ -99,7 +110,8 @@ std::optional<WebSocketAddress> WebSocketAddress::Parse(std::string_view url, st
     std::string_view rest = url.substr(5);
     const std::size_t authorityEnd = rest.find_first_of("/?#");
     std::string_view authority = rest.substr(0, authorityEnd);
-    std::string_view tail = authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
+    std::string_view tail =
+        authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
 
     WebSocketAddress address;
     std::string_view portText;
@@ -116,7 +128,8 @@ std::optional<WebSocketAddress> WebSocketAddress::Parse(std::string_view url, st
         }
         std::string_view host = authority.substr(1, close - 1);
         bool valid = host.find(':') != std::string_view::npos;
-        for (char c : host) valid = valid && IsIPv6LiteralChar(c);
+        for (char c : host)
+            valid = valid && IsIPv6LiteralChar(c);
         if (!valid) {
             Fail(error, "invalid WebSocket address (bad IPv6 literal): " + std::string(url));
             return std::nullopt;
@@ -181,15 +194,18 @@ constexpr std::size_t MaxCloseReasonBytes = 123;  // a control frame carries at 
 // Codes that must never appear in a close frame (reserved, or only for reporting) become a normal
 // closure, so the peer does not answer our close with a protocol error.
 std::uint16_t SendableCloseCode(std::uint16_t code) {
-    if ((code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1013) || code >= 3000) return code;
+    if ((code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1013) || code >= 3000)
+        return code;
     return NormalClosure;
 }
 
 // Longer reasons do not fit the close frame; cut at a character boundary so the text stays UTF-8.
 std::string FitCloseReason(std::string reason) {
-    if (reason.size() <= MaxCloseReasonBytes) return reason;
+    if (reason.size() <= MaxCloseReasonBytes)
+        return reason;
     std::size_t cut = MaxCloseReasonBytes;
-    while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80)
+        --cut;
     reason.resize(cut);
     return reason;
 }
@@ -205,7 +221,8 @@ public:
 
     ~Impl() {
         ioc_.stop();
-        if (thread_.joinable()) thread_.join();
+        if (thread_.joinable())
+            thread_.join();
         // Members go in reverse order: the stream closes its socket while the io_context still exists,
         // then the io_context drops the handlers that never ran.
     }
@@ -219,7 +236,8 @@ public:
             StopAccepting(true);
             state_.store(WebSocketState::Closed);
             Deliver([error](MainThreadCallbacks& cb) {
-                if (cb.OnError) cb.OnError(error);
+                if (cb.OnError)
+                    cb.OnError(error);
             });
             return;
         }
@@ -236,11 +254,13 @@ public:
         auto expected = WebSocketState::Open;
         if (!state_.compare_exchange_strong(expected, WebSocketState::Closing)) {
             expected = WebSocketState::Connecting;
-            if (!state_.compare_exchange_strong(expected, WebSocketState::Closing)) return;
+            if (!state_.compare_exchange_strong(expected, WebSocketState::Closing))
+                return;
         }
         // Frames queued before the close still go out ahead of it; later sends are dropped.
         StopAccepting(false);
-        asio::post(ioc_, [this, code = SendableCloseCode(code), reason = FitCloseReason(std::move(reason))]() mutable {
+        asio::post(ioc_, [this, code = SendableCloseCode(code),
+                          reason = FitCloseReason(std::move(reason))]() mutable {
             NetClose(code, std::move(reason));
         });
     }
@@ -248,10 +268,12 @@ public:
     void Send(std::vector<std::uint8_t> bytes, bool started) {
         {
             std::lock_guard lock(sendMutex_);
-            if (!accepting_) return;
+            if (!accepting_)
+                return;
             outgoing_.push_back(std::move(bytes));
         }
-        if (started) asio::post(ioc_, [this] { NetFlush(); });
+        if (started)
+            asio::post(ioc_, [this] { NetFlush(); });
     }
 
     WebSocketState State() const { return state_.load(); }
@@ -261,40 +283,49 @@ private:
     void Deliver(F call) {
         std::weak_ptr<MainThreadCallbacks> weak = callbacks_;
         MainThread::Post([weak, call = std::move(call)]() mutable {
-            if (auto cb = weak.lock()) call(*cb);
+            if (auto cb = weak.lock())
+                call(*cb);
         });
     }
 
     void StopAccepting(bool dropQueued) {
         std::lock_guard lock(sendMutex_);
         accepting_ = false;
-        if (dropQueued) outgoing_.clear();
+        if (dropQueued)
+            outgoing_.clear();
     }
 
     void NetResolved(beast::error_code ec, tcp::resolver::results_type results) {
-        if (ended_) return;
-        if (ec) return NetFail("resolve", ec);
+        if (ended_)
+            return;
+        if (ec)
+            return NetFail("resolve", ec);
         asio::async_connect(ws_.next_layer(), results,
                             [this](beast::error_code e, const tcp::endpoint&) { NetConnected(e); });
     }
 
     void NetConnected(beast::error_code ec) {
-        if (ended_) return;
-        if (ec) return NetFail("connect", ec);
+        if (ended_)
+            return;
+        if (ec)
+            return NetFail("connect", ec);
         ws_.async_handshake(address_.HostHeader(), address_.Target,
                             [this](beast::error_code e) { NetHandshaken(e); });
     }
 
     void NetHandshaken(beast::error_code ec) {
-        if (ended_) return;
-        if (ec) return NetFail("handshake", ec);
+        if (ended_)
+            return;
+        if (ec)
+            return NetFail("handshake", ec);
         opened_ = true;
         ws_.binary(true);
         auto expected = WebSocketState::Connecting;
         // A Close() that raced the handshake has already moved the state on; its close is on its way.
         if (state_.compare_exchange_strong(expected, WebSocketState::Open)) {
             Deliver([](MainThreadCallbacks& cb) {
-                if (cb.OnOpen) cb.OnOpen();
+                if (cb.OnOpen)
+                    cb.OnOpen();
             });
         }
         NetRead();
@@ -306,19 +337,24 @@ private:
     }
 
     void NetReceived(beast::error_code ec) {
-        if (ended_) return;
+        if (ended_)
+            return;
         // Once our close handshake is under way, its completion reports the end.
-        if (ec && closeStarted_) return;
+        if (ec && closeStarted_)
+            return;
         if (ec == websocket::error::closed) {
             const auto& reason = ws_.reason();
-            const auto code = reason.code == websocket::close_code::none ? NoStatusReceived
-                                                                         : static_cast<std::uint16_t>(reason.code);
+            const auto code = reason.code == websocket::close_code::none
+                                  ? NoStatusReceived
+                                  : static_cast<std::uint16_t>(reason.code);
             return NetEndWithClose(code, std::string(reason.reason.data(), reason.reason.size()));
         }
-        if (ec) return NetFail("read", ec);
+        if (ec)
+            return NetFail("read", ec);
         if (ws_.got_text()) {
             Deliver([text = beast::buffers_to_string(readBuffer_.data())](MainThreadCallbacks& cb) {
-                if (cb.OnTextMessage) cb.OnTextMessage(text);
+                if (cb.OnTextMessage)
+                    cb.OnTextMessage(text);
             });
         } else if (onMessage_) {
             const auto* data = static_cast<const std::uint8_t*>(readBuffer_.data().data());
@@ -336,7 +372,8 @@ private:
     }
 
     void NetFlush() {
-        if (ended_ || !opened_ || writeInFlight_ || closeStarted_) return;
+        if (ended_ || !opened_ || writeInFlight_ || closeStarted_)
+            return;
         bool next = false;
         {
             std::lock_guard lock(sendMutex_);
@@ -347,15 +384,18 @@ private:
             }
         }
         if (!next) {
-            if (closeRequested_) NetStartClose();
+            if (closeRequested_)
+                NetStartClose();
             return;
         }
         writeInFlight_ = true;
         ws_.async_write(asio::buffer(writing_), [this](beast::error_code ec, std::size_t) {
             writeInFlight_ = false;
-            if (ended_) return;
+            if (ended_)
+                return;
             if (ec) {
-                if (closeStarted_) return;
+                if (closeStarted_)
+                    return;
                 return NetFail("write", ec);
             }
             NetFlush();
@@ -363,7 +403,8 @@ private:
     }
 
     void NetClose(std::uint16_t code, std::string reason) {
-        if (ended_ || closeRequested_) return;
+        if (ended_ || closeRequested_)
+            return;
         closeRequested_ = true;
         closeCode_ = code;
         closeReason_ = std::move(reason);
@@ -383,21 +424,24 @@ private:
     // The peer's answer only acknowledges our close (and often carries no reason), so the end is
     // reported with what we asked for, also when the link broke during the handshake.
     void NetClosed(beast::error_code) {
-        if (ended_) return;
+        if (ended_)
+            return;
         NetEndWithClose(closeCode_, closeReason_);
     }
 
     void NetEndWithClose(std::uint16_t code, std::string reason) {
         NetEnd();
         Deliver([code, reason = std::move(reason)](MainThreadCallbacks& cb) {
-            if (cb.OnClose) cb.OnClose(code, reason);
+            if (cb.OnClose)
+                cb.OnClose(code, reason);
         });
     }
 
     void NetFail(std::string_view stage, beast::error_code ec) {
         NetEnd();
         Deliver([text = std::string(stage) + " failed: " + ec.message()](MainThreadCallbacks& cb) {
-            if (cb.OnError) cb.OnError(text);
+            if (cb.OnError)
+                cb.OnError(text);
         });
     }
 
@@ -427,7 +471,7 @@ private:
     asio::io_context ioc_{1};
     tcp::resolver resolver_{ioc_};
     websocket::stream<tcp::socket> ws_{ioc_};
-    beast::flat_buffer readBuffer_;    // network thread
+    beast::flat_buffer readBuffer_;      // network thread
     std::vector<std::uint8_t> writing_;  // network thread
     bool writeInFlight_ = false;         // network thread
     bool opened_ = false;                // network thread
@@ -446,15 +490,22 @@ WebSocket::WebSocket(std::string url) : url_(url), impl_(std::make_unique<Impl>(
 WebSocket::~WebSocket() = default;
 
 void WebSocket::Connect() {
-    if (started_) return;
+    if (started_)
+        return;
     started_ = true;
     impl_->Start(MainThreadCallbacks{OnOpen, OnTextMessage, OnError, OnClose}, OnMessage);
 }
 
-void WebSocket::Close(std::uint16_t code, std::string reason) { impl_->Close(code, std::move(reason)); }
+void WebSocket::Close(std::uint16_t code, std::string reason) {
+    impl_->Close(code, std::move(reason));
+}
 
-void WebSocket::Send(std::vector<std::uint8_t> bytes) { impl_->Send(std::move(bytes), started_); }
+void WebSocket::Send(std::vector<std::uint8_t> bytes) {
+    impl_->Send(std::move(bytes), started_);
+}
 
-WebSocketState WebSocket::GetState() const { return impl_->State(); }
+WebSocketState WebSocket::GetState() const {
+    return impl_->State();
+}
 
 }  // namespace Platform::Net

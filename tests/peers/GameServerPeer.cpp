@@ -87,7 +87,8 @@ public:
     void Command(Outgoing item, std::optional<std::size_t> index) {
         asio::post(ioc_, [this, item = std::move(item), index]() mutable {
             auto connection = Find(index);
-            if (connection) Enqueue(connection, std::move(item));
+            if (connection)
+                Enqueue(connection, std::move(item));
         });
     }
 
@@ -122,14 +123,17 @@ private:
     // All below on the peer's thread.
 
     ConnectionPtr Find(std::optional<std::size_t> index) {
-        if (connections_.empty()) return nullptr;
-        if (!index) return connections_.back();
+        if (connections_.empty())
+            return nullptr;
+        if (!index)
+            return connections_.back();
         return *index < connections_.size() ? connections_[*index] : nullptr;
     }
 
     void Accept() {
         acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
-            if (ec) return;  // closed by StopListening or at shutdown
+            if (ec)
+                return;  // closed by StopListening or at shutdown
             auto c = std::make_shared<Connection>(std::move(socket));
             http::async_read(c->ws.next_layer(), c->buffer, c->request,
                              [this, c](beast::error_code e, std::size_t) { OnRequest(c, e); });
@@ -138,12 +142,14 @@ private:
     }
 
     void OnRequest(const ConnectionPtr& c, beast::error_code ec) {
-        if (ec || !websocket::is_upgrade(c->request)) return;
+        if (ec || !websocket::is_upgrade(c->request))
+            return;
         c->ws.async_accept(c->request, [this, c](beast::error_code e) { OnAccepted(c, e); });
     }
 
     void OnAccepted(const ConnectionPtr& c, beast::error_code ec) {
-        if (ec) return;
+        if (ec)
+            return;
         c->buffer.clear();
         c->index = connections_.size();
         connections_.push_back(c);
@@ -156,7 +162,8 @@ private:
         }
         changed_.notify_all();
         if (onConnect) {
-            for (auto& frame : onConnect()) Enqueue(c, BinaryItem{std::move(frame)});
+            for (auto& frame : onConnect())
+                Enqueue(c, BinaryItem{std::move(frame)});
         }
         Read(c);
     }
@@ -170,7 +177,8 @@ private:
             if (ec == websocket::error::closed) {
                 std::lock_guard lock(mutex_);
                 const auto& r = c->ws.reason();
-                closes_.push_back({static_cast<std::uint16_t>(r.code), std::string(r.reason.data(), r.reason.size())});
+                closes_.push_back(
+                    {static_cast<std::uint16_t>(r.code), std::string(r.reason.data(), r.reason.size())});
             }
             return End(c);
         }
@@ -191,7 +199,8 @@ private:
             }
             changed_.notify_all();
             if (onFrame) {
-                for (auto& reply : onFrame(frame)) Enqueue(c, BinaryItem{std::move(reply)});
+                for (auto& reply : onFrame(frame))
+                    Enqueue(c, BinaryItem{std::move(reply)});
             }
         }
         c->buffer.consume(c->buffer.size());
@@ -199,35 +208,42 @@ private:
     }
 
     void Enqueue(const ConnectionPtr& c, Outgoing item) {
-        if (c->ended) return;
+        if (c->ended)
+            return;
         c->queue.push_back(std::move(item));
         Pump(c);
     }
 
     void Pump(const ConnectionPtr& c) {
-        if (c->busy || c->ended || c->queue.empty()) return;
+        if (c->busy || c->ended || c->queue.empty())
+            return;
         Outgoing item = std::move(c->queue.front());
         c->queue.pop_front();
         c->busy = true;
         auto done = [this, c](beast::error_code ec, std::size_t = 0) {
             c->busy = false;
-            if (ec) return End(c);
+            if (ec)
+                return End(c);
             Pump(c);
         };
         if (auto* b = std::get_if<BinaryItem>(&item)) {
             auto data = std::make_shared<Bytes>(std::move(b->Data));
             c->ws.binary(true);
-            c->ws.async_write(asio::buffer(*data), [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
+            c->ws.async_write(asio::buffer(*data),
+                              [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
         } else if (auto* t = std::get_if<TextItem>(&item)) {
             auto data = std::make_shared<std::string>(std::move(t->Data));
             c->ws.text(true);
-            c->ws.async_write(asio::buffer(*data), [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
+            c->ws.async_write(asio::buffer(*data),
+                              [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
         } else if (auto* cl = std::get_if<CloseItem>(&item)) {
             // The read loop sees the client's answer and ends the connection. A control frame holds at
             // most 123 bytes of reason; a longer one would throw on this thread.
-            if (cl->Info.Reason.size() > 123) cl->Info.Reason.resize(123);
-            c->ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(cl->Info.Code), cl->Info.Reason),
-                              [done](beast::error_code ec) { done(ec); });
+            if (cl->Info.Reason.size() > 123)
+                cl->Info.Reason.resize(123);
+            c->ws.async_close(
+                websocket::close_reason(static_cast<websocket::close_code>(cl->Info.Code), cl->Info.Reason),
+                [done](beast::error_code ec) { done(ec); });
         } else {
             beast::error_code ignored;
             auto& socket = c->ws.next_layer();
@@ -240,7 +256,8 @@ private:
     }
 
     void End(const ConnectionPtr& c) {
-        if (c->ended) return;
+        if (c->ended)
+            return;
         c->ended = true;
         c->queue.clear();
         {
@@ -265,11 +282,19 @@ private:
 GameServerPeer::GameServerPeer() : impl_(std::make_unique<Impl>()) {}
 GameServerPeer::~GameServerPeer() = default;
 
-std::uint16_t GameServerPeer::Port() const { return impl_->Port(); }
-std::string GameServerPeer::Url() const { return "ws://127.0.0.1:" + std::to_string(Port()) + "/ws"; }
+std::uint16_t GameServerPeer::Port() const {
+    return impl_->Port();
+}
+std::string GameServerPeer::Url() const {
+    return "ws://127.0.0.1:" + std::to_string(Port()) + "/ws";
+}
 
-void GameServerPeer::SetOnFrame(FrameHandler handler) { impl_->SetOnFrame(std::move(handler)); }
-void GameServerPeer::SetOnConnect(ConnectHandler handler) { impl_->SetOnConnect(std::move(handler)); }
+void GameServerPeer::SetOnFrame(FrameHandler handler) {
+    impl_->SetOnFrame(std::move(handler));
+}
+void GameServerPeer::SetOnConnect(ConnectHandler handler) {
+    impl_->SetOnConnect(std::move(handler));
+}
 
 std::vector<Bytes> GameServerPeer::Frames() const {
     return impl_->Read([this] { return impl_->frames_; });
@@ -315,15 +340,21 @@ void GameServerPeer::SendText(std::string text, std::optional<std::size_t> conne
 void GameServerPeer::Close(std::uint16_t code, std::string reason, std::optional<std::size_t> connection) {
     impl_->Command(CloseItem{{code, std::move(reason)}}, connection);
 }
-void GameServerPeer::Drop(std::optional<std::size_t> connection) { impl_->Command(DropItem{}, connection); }
-void GameServerPeer::StopListening() { impl_->StopListening(); }
+void GameServerPeer::Drop(std::optional<std::size_t> connection) {
+    impl_->Command(DropItem{}, connection);
+}
+void GameServerPeer::StopListening() {
+    impl_->StopListening();
+}
 
 bool PumpMainThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         Platform::MainThread::Queue().RunPending();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         std::this_thread::yield();
     }
 }

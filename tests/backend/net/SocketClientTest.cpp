@@ -56,7 +56,8 @@ Bytes Frame(std::uint16_t number, const Bytes& body = {}) {
     frame.reserve(2 + body.size());
     frame.push_back(static_cast<std::uint8_t>(number & 0xFF));
     frame.push_back(static_cast<std::uint8_t>(number >> 8));
-    for (auto b : body) frame.push_back(b);
+    for (auto b : body)
+        frame.push_back(b);
     return frame;
 }
 
@@ -65,7 +66,8 @@ Bytes TextBody(const std::string& text) {
     Bytes body;
     body.push_back(0x0A);
     body.push_back(static_cast<std::uint8_t>(text.size()));
-    for (char c : text) body.push_back(static_cast<std::uint8_t>(c));
+    for (char c : text)
+        body.push_back(static_cast<std::uint8_t>(c));
     return body;
 }
 
@@ -76,7 +78,8 @@ public:
         client = &Platform::GameObject::Create("Backend").AddComponent<SocketClient>();
         subs += client->OnConnected.Subscribe([this] { journal.push_back("connected"); });
         subs += client->OnDisconnected.Subscribe([this] { journal.push_back("disconnected"); });
-        subs += client->OnError.Subscribe([this](const std::string& reason) { journal.push_back("error:" + reason); });
+        subs += client->OnError.Subscribe(
+            [this](const std::string& reason) { journal.push_back("error:" + reason); });
     }
     void TearDown() override {
         subs.Clear();
@@ -85,19 +88,24 @@ public:
 
     void NextFrame() { engine->Step(kFrame); }
     // Runs frames until done holds or real time runs out (network I/O is real).
-    bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+    bool FramesUntil(const std::function<bool()>& done,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             NextFrame();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() >= deadline) return false;
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
             std::this_thread::yield();
         }
     }
-    void FramesAWhile() { FramesUntil([] { return false; }, std::chrono::milliseconds(200)); }
+    void FramesAWhile() {
+        FramesUntil([] { return false; }, std::chrono::milliseconds(200));
+    }
     std::size_t Count(const std::string& prefix) const {
-        return static_cast<std::size_t>(std::count_if(journal.begin(), journal.end(),
-                                                      [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+        return static_cast<std::size_t>(std::count_if(
+            journal.begin(), journal.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
     void ConnectToPeer() {
         const auto accepted = peer.ConnectionCount();
@@ -108,9 +116,12 @@ public:
         ASSERT_TRUE(peer.WaitForConnections(accepted + 1));
     }
     void RecordNotes() {
-        client->On<GameNote>([this](const std::shared_ptr<GameNote>& n) { journal.push_back("note:" + n->Text.value_or("")); });
-        client->On<GameError>(
-            [this](const std::shared_ptr<GameError>& e) { journal.push_back("gameerror:" + e->ErrorMessage.value_or("")); });
+        client->On<GameNote>([this](const std::shared_ptr<GameNote>& n) {
+            journal.push_back("note:" + n->Text.value_or(""));
+        });
+        client->On<GameError>([this](const std::shared_ptr<GameError>& e) {
+            journal.push_back("gameerror:" + e->ErrorMessage.value_or(""));
+        });
     }
 
     Platform::EngineScope engine;
@@ -145,7 +156,8 @@ TEST_F(SocketClientTest, DrainHandlesFramesInArrivalOrder) {
          [](auto& t, SocketClient& c, auto& j) {
              c.On<GameNote>([&c, &j](const std::shared_ptr<GameNote>& n) {
                  j.push_back("note:" + *n->Text);
-                 if (*n->Text == "a") c.Raise(GameNote("raised-by-a"));
+                 if (*n->Text == "a")
+                     c.Raise(GameNote("raised-by-a"));
              });
              t.RecordNotes();  // a second handler on the same class, after the first
              c.Raise(GameNote("a"));
@@ -157,7 +169,8 @@ TEST_F(SocketClientTest, DrainHandlesFramesInArrivalOrder) {
          [](auto&, SocketClient& c, auto& j) {
              c.On<GameNote>([&j](const std::shared_ptr<GameNote>& n) {
                  j.push_back("note:" + *n->Text);
-                 if (*n->Text == "b") throw std::runtime_error("handler failed");
+                 if (*n->Text == "b")
+                     throw std::runtime_error("handler failed");
              });
              c.Raise(GameNote("a"));
              c.Raise(GameNote("b"));
@@ -169,14 +182,16 @@ TEST_F(SocketClientTest, DrainHandlesFramesInArrivalOrder) {
         {"a second class under a number takes the number over",
          [](auto& t, SocketClient& c, auto& j) {
              t.RecordNotes();
-             c.On<AltNote>([&j](const std::shared_ptr<AltNote>& n) { j.push_back("alt:" + n->Text.value_or("")); });
+             c.On<AltNote>(
+                 [&j](const std::shared_ptr<AltNote>& n) { j.push_back("alt:" + n->Text.value_or("")); });
              c.Raise(GameNote("x"));
          },
          {"alt:x"},
          {}},
         {"an unregistered number is dropped and the drain goes on",
          [](auto&, SocketClient& c, auto& j) {
-             c.On<GameError>([&j](const std::shared_ptr<GameError>& e) { j.push_back("gameerror:" + *e->ErrorMessage); });
+             c.On<GameError>(
+                 [&j](const std::shared_ptr<GameError>& e) { j.push_back("gameerror:" + *e->ErrorMessage); });
              c.Raise(GameNote("nobody listens"));
              c.Raise(GameError("after"));
          },
@@ -249,7 +264,8 @@ TEST_F(SocketClientTest, ConnectsAndLogsTheStateOfTheConnectionItReplaces) {
     ConnectToPeer();
     EXPECT_EQ(journal, std::vector<std::string>{"connected"});
     const auto info = log.Texts(LogLevel::Info);
-    const std::vector<std::string> expected = {"[WS] connect to url " + peer.Url(), "ws state: ", "[WS] Connected"};
+    const std::vector<std::string> expected = {"[WS] connect to url " + peer.Url(),
+                                               "ws state: ", "[WS] Connected"};
     EXPECT_EQ(info, expected);
     log.Clear();
     ConnectToPeer();
@@ -273,7 +289,8 @@ TEST_F(SocketClientTest, SendsFramesAndHandlesWhatThePeerSends) {
     EXPECT_EQ(journal, (std::vector<std::string>{"connected", "gameerror:unknown", "note:yo"}));
     EXPECT_FALSE(log.Lines().empty());
     bool shortFrameLogged = false;
-    for (const auto& line : log.Lines()) shortFrameLogged |= line.Level == LogLevel::Error;
+    for (const auto& line : log.Lines())
+        shortFrameLogged |= line.Level == LogLevel::Error;
     EXPECT_TRUE(shortFrameLogged);
 }
 
@@ -326,7 +343,8 @@ TEST_F(SocketClientTest, ErrorsRaiseOnErrorBeforeOnDisconnectedOnceEach) {
              t.peer.Drop();
          },
          "error:read failed: "},
-        {"the address is unusable", [](SocketClientTest& t) { t.client->Connect("ws://127.0.0.1:0/ws"); }, "error:invalid"},
+        {"the address is unusable", [](SocketClientTest& t) { t.client->Connect("ws://127.0.0.1:0/ws"); },
+         "error:invalid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -336,7 +354,8 @@ TEST_F(SocketClientTest, ErrorsRaiseOnErrorBeforeOnDisconnectedOnceEach) {
         ASSERT_TRUE(FramesUntil([&] { return Count("disconnected") > 0; }));
         FramesAWhile();
         auto events = journal;
-        if (!events.empty() && events.front() == "connected") events.erase(events.begin());
+        if (!events.empty() && events.front() == "connected")
+            events.erase(events.begin());
         ASSERT_EQ(events.size(), 2u) << ::testing::PrintToString(journal);
         EXPECT_EQ(events[0].rfind(c.ReasonStart, 0), 0u) << events[0];
         EXPECT_EQ(events[1], "disconnected");
@@ -374,7 +393,8 @@ TEST_F(SocketClientTest, AReplacedConnectionsLateErrorLeavesTheNewOneOpen) {
     // Let it fail without running a frame, so its error is still waiting for the main thread when the
     // next Connect replaces it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (client->State() != Platform::Net::WebSocketState::Closed && std::chrono::steady_clock::now() < deadline)
+    while (client->State() != Platform::Net::WebSocketState::Closed &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_EQ(client->State(), Platform::Net::WebSocketState::Closed);
     ConnectToPeer();
@@ -393,13 +413,15 @@ TEST_F(SocketClientTest, FramesArriveWhileADrainHoldsTheLockAndAfterAThrow) {
     int handled = 0;
     client->On<GameNote>([&](const std::shared_ptr<GameNote>& n) {
         ++handled;
-        if (*n->Text == "throw") throw std::runtime_error("handler failed");
+        if (*n->Text == "throw")
+            throw std::runtime_error("handler failed");
     });
     ConnectToPeer();
     peer.SendBinary(Frame(401, TextBody("throw")));
     ASSERT_TRUE(FramesUntil([&] { return handled == 1; }));
     // The failed drain released its lock: the network thread can still append.
-    for (int i = 0; i < 50; ++i) peer.SendBinary(Frame(401, TextBody("n")));
+    for (int i = 0; i < 50; ++i)
+        peer.SendBinary(Frame(401, TextBody("n")));
     ASSERT_TRUE(FramesUntil([&] { return handled == 51; }));
 }
 

@@ -92,7 +92,8 @@ TEST(WebSocketStateTest, Names) {
         {WebSocketState::Closing, "Closing"},       {WebSocketState::Closed, "Closed"},
         {WebSocketState::Unknown, "Unknown"},
     };
-    for (const auto& [state, name] : cases) EXPECT_EQ(Platform::Net::WebSocketStateName(state), name);
+    for (const auto& [state, name] : cases)
+        EXPECT_EQ(Platform::Net::WebSocketStateName(state), name);
 }
 
 // ---- over the loopback peer ----------------------------------------------------------------------
@@ -118,20 +119,21 @@ struct Recorder {
         };
         ws.OnMessage = [this](Bytes bytes) {
             std::lock_guard lock(Mutex);
-            if (std::this_thread::get_id() == Main) BinaryOnMainThread = true;
+            if (std::this_thread::get_id() == Main)
+                BinaryOnMainThread = true;
             Binary.push_back(std::move(bytes));
         };
     }
 
     void Note(std::string event) {
-        if (std::this_thread::get_id() != Main) OffMainThread = true;
+        if (std::this_thread::get_id() != Main)
+            OffMainThread = true;
         Events.push_back(std::move(event));
     }
 
     std::size_t Count(std::string_view prefix) const {
-        return static_cast<std::size_t>(std::count_if(Events.begin(), Events.end(), [&](const std::string& e) {
-            return e.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<std::size_t>(std::count_if(
+            Events.begin(), Events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
     bool Ended() const { return Count("error:") + Count("close:") > 0; }
 
@@ -195,12 +197,14 @@ TEST_F(WebSocketPeerTest, BinaryTravelsBothWaysInOrder) {
         Bytes(200000, 0xAB),  // larger than any single socket read
         {0x00},
     };
-    for (const auto& f : out) ws->Send(f);
+    for (const auto& f : out)
+        ws->Send(f);
     ASSERT_TRUE(peer.WaitForFrames(out.size()));
     EXPECT_EQ(peer.Frames(), out);
 
     const std::vector<Bytes> in = {{0x90, 0x01}, {}, Bytes(70000, 0x5A), {0xFF, 0xFF, 0x00}};
-    for (const auto& f : in) peer.SendBinary(f);
+    for (const auto& f : in)
+        peer.SendBinary(f);
     ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.BinarySnapshot().size() >= in.size(); }));
     EXPECT_EQ(rec.BinarySnapshot(), in);
     std::lock_guard lock(rec.Mutex);
@@ -211,7 +215,8 @@ TEST_F(WebSocketPeerTest, TextFramesNeverReachTheBinaryCallback) {
     OpenToPeer();
     peer.SendText("hello");
     peer.SendBinary({0x01, 0x02});
-    ASSERT_TRUE(PumpMainThreadUntil([&] { return !rec.BinarySnapshot().empty() && rec.Count("text:") == 1; }));
+    ASSERT_TRUE(
+        PumpMainThreadUntil([&] { return !rec.BinarySnapshot().empty() && rec.Count("text:") == 1; }));
     EXPECT_EQ(rec.BinarySnapshot(), (std::vector<Bytes>{{0x01, 0x02}}));
     EXPECT_EQ(rec.Events, (std::vector<std::string>{"open", "text:hello"}));
     EXPECT_EQ(ws->GetState(), WebSocketState::Open);
@@ -343,8 +348,10 @@ TEST_F(WebSocketPeerTest, CloseWhileConnectingEndsWithOneClose) {
     // Usually the close overtakes the handshake; on a slow machine the handshake may already be done
     // and the connection reports its open first. Either way it ends exactly once, with the close.
     auto events = rec.Events;
-    if (!events.empty() && events.front() == "open") events.erase(events.begin());
-    EXPECT_EQ(events, std::vector<std::string>{"close:1000:changed my mind"}) << ::testing::PrintToString(rec.Events);
+    if (!events.empty() && events.front() == "open")
+        events.erase(events.begin());
+    EXPECT_EQ(events, std::vector<std::string>{"close:1000:changed my mind"})
+        << ::testing::PrintToString(rec.Events);
     EXPECT_EQ(ws->GetState(), WebSocketState::Closed);
 }
 
