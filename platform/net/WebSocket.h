@@ -17,6 +17,8 @@
 //
 // Destroying the object stops its network thread (an open connection is dropped without a close
 // handshake) and nothing is delivered afterwards, not even callbacks already posted to the main thread.
+// It waits for the network thread, so it must not run inside OnMessage, nor while holding a lock that
+// OnMessage takes.
 // The client sets no keep-alive and no time-out of its own.
 #include <cstdint>
 #include <functional>
