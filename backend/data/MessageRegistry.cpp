@@ -289,7 +289,9 @@ template <class R>
 void RecordFromJson(const Json& j, R& record, const std::string& path) {
     if (!j.is_object())
         Fail(path, "expected an object");
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
         bool known = false;
         ForEachField(record, [&](std::string_view name, std::uint32_t, auto& member) {
             if (known || name != key)

@@ -123,7 +123,8 @@ bool Preferences::Save() {
     if (!dirty_)
         return true;
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, value] : values_) {
+    for (const auto& entry : values_) {
+        const std::string& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -133,7 +134,7 @@ bool Preferences::Save() {
                 else
                     doc[key] = v;
             },
-            value);
+            entry.second);
     }
     std::string error;
     // Invalid UTF-8 in a value is replaced rather than failing the whole save.

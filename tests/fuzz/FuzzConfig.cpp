@@ -60,7 +60,7 @@ void ProbeConf(const std::shared_ptr<Conf>& conf) {
         (void)conf->GetNpc(npc->Id.value_or(""));
     for (const auto& quest : conf->Quests) {
         auto found = conf->GetQuest(quest->Id.value_or(""));
-        ProbeStoryVariables(StoryVariables::Parse(found->StoryVars), 0);
+        ProbeStoryVariables(StoryVariables::ParseOrEmpty(found->StoryVars), 0);
     }
     for (const auto& season : conf->Seasons)
         (void)conf->GetSeason(season->Id);
