@@ -393,8 +393,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        // With repetitions the median stands for the benchmark; otherwise its single run does.
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times_[name] = run.GetAdjustedCPUTime();
+        }
+        for (const auto& [name, time] : medians_) times_[name] = time;
     }
     void PrintRatios() const {
         std::printf("\nour time / libprotobuf's time (below 1: ours is faster)\n");
@@ -411,6 +419,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> medians_;
 };
 
 }  // namespace

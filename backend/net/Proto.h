@@ -43,6 +43,9 @@ template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>>
 // Numbers that travel as varints.
 template <class T>
 concept VarintScalar = std::is_integral_v<T> || std::is_enum_v<T>;
+// A dictionary from number to number (the stat dictionaries).
+template <class T>
+concept NumberMap = IsMap<T>::value && VarintScalar<typename T::key_type> && VarintScalar<typename T::mapped_type>;
 // Elements that a list may also receive packed (a standard encoder may pack them; we never do).
 template <class T>
 concept PackableScalar = VarintScalar<T> || std::is_same_v<T, float> || std::is_same_v<T, double>;
@@ -91,25 +94,28 @@ void EncodeEmbedded(ProtoWriter& w, std::uint32_t number, const R& record, int d
     w.EndEmbedded(at);
 }
 
+// The varint a number travels as. Negative numbers are sign-extended to 64 bits (ten bytes), as every
+// decoder expects.
+template <VarintScalar M>
+[[gnu::always_inline]] inline std::uint64_t VarintOf(M v) {
+    if constexpr (std::is_same_v<M, bool>) {
+        return v ? 1 : 0;
+    } else if constexpr (std::is_enum_v<M>) {
+        return VarintOf(static_cast<std::underlying_type_t<M>>(v));
+    } else if constexpr (std::is_signed_v<M>) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
+    } else {
+        return static_cast<std::uint64_t>(v);
+    }
+}
+
 // Writes one value unconditionally (list elements, present optionals, and members that are not zero).
 template <class M>
 void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v, std::string_view name, int depth) {
-    if constexpr (std::is_same_v<M, bool>) {
-        w.WriteTag(number, WireType::Varint);
-        w.WriteVarint(v ? 1 : 0);
-    } else if constexpr (std::is_enum_v<M>) {
-        using U = std::underlying_type_t<M>;
-        EncodeValue(w, number, static_cast<U>(v), name, depth);
-    } else if constexpr (std::is_integral_v<M>) {
-        w.WriteTag(number, WireType::Varint);
-        // Negative numbers are sign-extended to 64 bits (ten bytes), as every decoder expects.
-        if constexpr (std::is_signed_v<M>)
-            w.WriteVarint(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
-        else
-            w.WriteVarint(static_cast<std::uint64_t>(v));
+    if constexpr (VarintScalar<M>) {
+        w.WriteTagVarint(number, VarintOf(v));
     } else if constexpr (std::is_same_v<M, float>) {
-        w.WriteTag(number, WireType::Fixed32);
-        w.WriteFixed32(std::bit_cast<std::uint32_t>(v));
+        w.WriteTagFixed32(number, std::bit_cast<std::uint32_t>(v));
     } else if constexpr (std::is_same_v<M, double>) {
         w.WriteTag(number, WireType::Fixed64);
         w.WriteFixed64(std::bit_cast<std::uint64_t>(v));
@@ -140,6 +146,16 @@ void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_
         if (v) EncodeEmbedded(w, number, *v, depth);
     } else if constexpr (IsVector<M>::value) {
         for (const auto& e : v) EncodeValue(w, number, static_cast<const typename M::value_type&>(e), name, depth);
+    } else if constexpr (NumberMap<M>) {
+        if (depth >= ProtoReader::MaxDepth) TooDeep();
+        // Number to number (the stat dictionaries): the entry's length is known before it is written.
+        for (const auto& [key, value] : v) {
+            const std::uint64_t k = VarintOf(key), x = VarintOf(value);
+            const std::size_t length = (k != 0 ? 1 + VarintSize(k) : 0) + (x != 0 ? 1 + VarintSize(x) : 0);
+            w.WriteTagLength(number, length);
+            if (k != 0) w.WriteTagVarint(1, k);
+            if (x != 0) w.WriteTagVarint(2, x);
+        }
     } else if constexpr (IsMap<M>::value) {
         if (depth >= ProtoReader::MaxDepth) TooDeep();
         for (const auto& [key, value] : v) {
@@ -257,6 +273,8 @@ void DecodeMember(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t nu
         }
         E e{};
         DecodeValue(r, wireType, e, number, name);
+        // Lists are short (a team, a monster's abilities): room for a few saves the first regrowths.
+        if (v.capacity() == 0) v.reserve(4);
         v.push_back(std::move(e));
     } else if constexpr (IsMap<M>::value) {
         Expect(wireType, WireType::LengthDelimited, number, name);
@@ -273,7 +291,8 @@ void DecodeMember(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t nu
             else
                 entry.Skip(t);
         }
-        v.insert_or_assign(std::move(key), std::move(value));
+        // Entries come in key order, so the end is the right hint nearly always.
+        v.insert_or_assign(v.end(), std::move(key), std::move(value));
     } else {
         DecodeValue(r, wireType, v, number, name);
     }

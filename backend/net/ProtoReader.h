@@ -1,7 +1,9 @@
 #pragma once
 // Low-level reader of the binary record format over a byte range. Every read is bounds-checked; a
 // malformed body throws ProtoError with the reason.
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,14 +24,19 @@ public:
     bool AtEnd() const { return p_ == end_; }
     int Depth() const { return depth_; }
 
-    std::uint64_t ReadVarint() {
-        if (p_ != end_ && *p_ < 0x80) return *p_++;
+    [[gnu::always_inline]] std::uint64_t ReadVarint() {
+        if (p_ != end_ && *p_ < 0x80) [[likely]]
+            return *p_++;
         return ReadVarintSlow();
     }
     std::uint32_t ReadFixed32() {
         Need(4, "fixed32");
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p_[i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, p_, 4);
+        } else {
+            for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p_[i]) << (8 * i);
+        }
         p_ += 4;
         return v;
     }
@@ -56,7 +63,16 @@ public:
         return ProtoReader(ReadLengthDelimited(), depth_ + 1);
     }
     // Reads a field key: number and wire type.
-    void ReadTag(std::uint32_t& number, std::uint32_t& wireType) {
+    [[gnu::always_inline]] void ReadTag(std::uint32_t& number, std::uint32_t& wireType) {
+        // Field numbers below 16 fit the key in one byte; nearly every key is one.
+        if (p_ != end_ && *p_ < 0x80 && *p_ >= 8) [[likely]] {
+            number = *p_ >> 3;
+            wireType = *p_++ & 7;
+            return;
+        }
+        ReadTagSlow(number, wireType);
+    }
+    void ReadTagSlow(std::uint32_t& number, std::uint32_t& wireType) {
         const std::uint64_t key = ReadVarint();
         if (key > 0xFFFFFFFFu) throw ProtoError("field key out of range");
         number = static_cast<std::uint32_t>(key >> 3);
