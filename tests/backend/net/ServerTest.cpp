@@ -1,0 +1,213 @@
+#include "backend/net/Server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/common/GameError.h"
+#include "backend/common/GameNote.h"
+#include "backend/net/BackendObject.h"
+#include "backend/net/ServerManager.h"
+#include "backend/net/ServerSettings.h"
+#include "platform/account/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+#include "shell/AppConf.h"
+#include "tests/peers/GameServerPeer.h"
+
+namespace {
+
+using Backend::Server;
+using Backend::Common::Data::GameError;
+using Backend::Common::Data::GameNote;
+using Harrowlane::AppConf;
+using Harrowlane::AppEnvironment;
+using Platform::LogCapture;
+using Platform::LogLevel;
+
+constexpr double kFrame = 1.0 / 30.0;
+
+class ServerTest : public ::testing::Test {
+protected:
+    ServerTest() {
+        Platform::MainThread::Queue().Clear();
+        backend = Backend::BackendObject::Create();
+    }
+    ~ServerTest() override {
+        Platform::Account::Settings::SetTitleId("");
+        Platform::MainThread::Queue().Clear();
+    }
+
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            engine->Step(kFrame);
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::yield();
+        }
+    }
+
+    Platform::EngineScope engine;
+    Platform::GameObject* backend = nullptr;
+};
+
+TEST_F(ServerTest, WakingPublishesTheBackendAndKeepsItAcrossScenes) {
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(Server::Socket(), backend->GetComponent<Backend::Net::SocketClient>());
+    EXPECT_EQ(Server::Cloud(), backend->GetComponent<Backend::Net::CloudClient>());
+    EXPECT_EQ(Server::Web(), backend->GetComponent<Backend::Net::ServerWebClient>());
+    EXPECT_EQ(Server::Account(), backend->GetComponent<Backend::Net::AccountClient>());
+    EXPECT_EQ(Server::Manager(), backend->GetComponent<Backend::ServerManager>());
+    ASSERT_NE(Server::Store(), nullptr);
+    EXPECT_EQ(Server::Store()->Socket(), Server::Socket());
+    EXPECT_TRUE(Server::Web()->DebugMode);
+    EXPECT_FALSE(Server::Cloud()->DebugMode);
+    EXPECT_FALSE(Server::Web()->AuthToken.has_value());
+    EXPECT_EQ(backend->GetScene().Name(), "DontDestroyOnLoad");
+    // A second request for the backend object gives the same one.
+    EXPECT_EQ(Backend::BackendObject::Create(), backend);
+}
+
+TEST_F(ServerTest, AccessorsReadAsNoneOnceTheObjectIsGone) {
+    Platform::Destroy(*backend);
+    engine->Step(kFrame);
+    EXPECT_EQ(Server::Socket(), nullptr);
+    EXPECT_EQ(Server::Store(), nullptr);
+    EXPECT_EQ(Server::Web(), nullptr);
+    // Calls that need the backend say so instead of failing.
+    LogCapture log;
+    Server::Connect();
+    Server::RaiseEvent(GameNote("x"));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size() + log.Texts(LogLevel::Warning).size(), 2u);
+}
+
+TEST_F(ServerTest, SetupAppliesTheEnvironmentTable) {
+    Backend::ServerSettings& settings = Backend::ServerSettings::Current();
+    const Backend::ServerSettings saved = settings;
+    settings.DevTitleId = "DEVTITLE";
+    settings.StageCloudHost = "https://stage.cloud.test";
+    settings.StageServerUrl = "stage.game.test:9000";
+
+    struct Case {
+        const char* Name;
+        AppEnvironment Environment;
+        std::string CloudHost, ServerUrl, TitleId;
+    };
+    const std::vector<Case> cases = {
+        {"Dev", AppEnvironment::Dev, "http://127.0.0.1:7071", "127.0.0.1:5000", "DEVTITLE"},
+        {"Stage", AppEnvironment::Stage, "https://stage.cloud.test", "stage.game.test:9000", "DEVTITLE"},
+        {"Prod", AppEnvironment::Prod, "https://cloud.prod.test", "prod.game.test:7777", "PRODTITLE"},
+        {"out of table", static_cast<AppEnvironment>(3), "unchanged", "unchanged", "unchanged"},
+        {"negative", static_cast<AppEnvironment>(-1), "unchanged", "unchanged", "unchanged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Server::Cloud()->Host = "unchanged";
+        Server::ServerUrl = "unchanged";
+        Platform::Account::Settings::SetTitleId("unchanged");
+        AppConf conf;
+        conf.Environment = c.Environment;
+        conf.cloudHost = "https://cloud.prod.test";
+        conf.ServerURL = "prod.game.test:7777";
+        conf.accountSettings.TitleId = "PRODTITLE";
+        Server::Setup(conf);
+        EXPECT_EQ(Server::Cloud()->Host, c.CloudHost);
+        EXPECT_EQ(Server::ServerUrl, c.ServerUrl);
+        EXPECT_EQ(Platform::Account::Settings::TitleId(), c.TitleId);
+    }
+    settings = saved;
+}
+
+TEST_F(ServerTest, SetUrlTakesHostAndPortOnly) {
+    struct Case {
+        const char* Url;
+        const char* WebHost;
+        const char* Socket;
+    };
+    const std::vector<Case> cases = {
+        {"http://10.1.2.3:7000", "http://10.1.2.3:7000", "ws://10.1.2.3:7000/ws"},
+        {"http://game.example.org", "http://game.example.org:80", "ws://game.example.org:80/ws"},
+        {"http://eu1.example.org:8080/ping?region=eu#x", "http://eu1.example.org:8080",
+         "ws://eu1.example.org:8080/ws"},
+        {"http://[::1]:5000/p", "http://[::1]:5000", "ws://[::1]:5000/ws"},
+        {"https://secure.example.org", "http://secure.example.org:443", "ws://secure.example.org:443/ws"},
+        {"HTTP://Upper.Example.ORG:81", "http://upper.example.org:81", "ws://upper.example.org:81/ws"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Url);
+        Server::SetUrl(c.Url);
+        EXPECT_EQ(Server::Web()->Host, c.WebHost);
+        EXPECT_EQ(Server::SocketAddress(), c.Socket);
+    }
+}
+
+TEST_F(ServerTest, SetUrlKeepsThePreviousServerForTextThatIsNoAddress) {
+    Server::SetUrl("http://127.0.0.1:5000");
+    for (const char* text : {"127.0.0.1:5000", "", "not an address", "http://", "http://host:0",
+                             "http://host:99999", "http://user@host:1", "ftp://host", "http://a b:1"}) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        Server::SetUrl(text);
+        EXPECT_EQ(Server::Web()->Host, "http://127.0.0.1:5000");
+        EXPECT_EQ(Server::SocketAddress(), "ws://127.0.0.1:5000/ws");
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    }
+}
+
+TEST_F(ServerTest, ConnectOpensTheSocketOfTheChosenServer) {
+    TestPeers::GameServerPeer peer;
+    bool connected = false;
+    auto sub = Server::Socket()->OnConnected.Subscribe([&] { connected = true; });
+    Server::SetUrl("http://127.0.0.1:" + std::to_string(peer.Port()) + "/health?probe=1");
+    LogCapture log;
+    Server::Connect();
+    ASSERT_TRUE(FramesUntil([&] { return connected; }));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "[WS] connect to url ws://127.0.0.1:" + std::to_string(peer.Port()) + "/ws"));
+    ASSERT_TRUE(peer.WaitForConnections(1));
+    EXPECT_EQ(peer.Targets(), std::vector<std::string>{"/ws"});
+    Server::Socket()->Disconnect();
+}
+
+TEST_F(ServerTest, RaisedRecordsArriveAsDecodedCopiesThroughTheStore) {
+    std::vector<std::optional<std::string>> errors, notes;
+    auto a = Server::Store()->OnGameError.Subscribe(
+        [&](const std::shared_ptr<GameError>& e) { errors.push_back(e->ErrorMessage); });
+    auto b = Server::Store()->OnGameNote.Subscribe(
+        [&](const std::shared_ptr<GameNote>& n) { notes.push_back(n->Text); });
+
+    GameError bare;
+    bare.ErrorMessage.reset();
+    GameNote note("hello");
+    Server::RaiseEvent(bare);
+    Server::RaiseEvent(note);
+    note.Text = "changed after raising";
+    EXPECT_TRUE(errors.empty());  // not before the next drain
+    engine->Step(kFrame);
+    EXPECT_EQ(errors, (std::vector<std::optional<std::string>>{std::string("unknown")}));
+    EXPECT_EQ(notes, (std::vector<std::optional<std::string>>{std::string("hello")}));
+}
+
+TEST_F(ServerTest, SessionValuesAreSettableByAnyone) {
+    Server::Token = "ticket";
+    Server::TfaCode = "123456";
+    Server::PlayerInfo = std::make_shared<Backend::Gloamkin::Data::PlayerInfo>();
+    EXPECT_EQ(Server::Token, "ticket");
+    EXPECT_EQ(Server::TfaCode, "123456");
+    EXPECT_NE(Server::PlayerInfo, nullptr);
+    Server::Token.clear();
+    Server::TfaCode.clear();
+    Server::PlayerInfo.reset();
+}
+
+}  // namespace
