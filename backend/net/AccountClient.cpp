@@ -48,7 +48,8 @@ void AccountClient::OnError(const AccountError& error) {
 }
 
 void AccountClient::LoginWithEmail(const std::string& email, const std::string& password,
-                                   std::function<void(const LoginResult&)> done, ErrorCallback onErrorCallback) {
+                                   std::function<void(const LoginResult&)> done,
+                                   ErrorCallback onErrorCallback) {
     Account::LoginWithEmailAddressRequest request;
     request.Email = email;
     request.Password = password;
@@ -56,7 +57,8 @@ void AccountClient::LoginWithEmail(const std::string& email, const std::string& 
 }
 
 void AccountClient::RegisterEmail(const std::string& username, const std::string& email,
-                                  const std::string& password, std::function<void(const RegisterUserResult&)> done) {
+                                  const std::string& password,
+                                  std::function<void(const RegisterUserResult&)> done) {
     Account::RegisterUserRequest request;
     request.Username = username;
     request.Email = email;
@@ -64,7 +66,8 @@ void AccountClient::RegisterEmail(const std::string& username, const std::string
     service_->RegisterUser(request, std::move(done), &OnError);
 }
 
-void AccountClient::SavePlayerName(const std::string& playerName, std::function<void(const std::string&)> done) {
+void AccountClient::SavePlayerName(const std::string& playerName,
+                                   std::function<void(const std::string&)> done) {
     Account::UpdateUserTitleDisplayNameRequest request;
     request.DisplayName = playerName;
     service_->UpdateUserTitleDisplayName(
@@ -112,7 +115,8 @@ void AccountClient::GetDataReadOnly(const std::string& id, const std::vector<std
 }
 
 void AccountClient::GetPubDataReadOnly(const std::string& id, const std::vector<std::string>& keys,
-                                       std::function<void(const Table&)> done, ErrorCallback onErrorCallback) {
+                                       std::function<void(const Table&)> done,
+                                       ErrorCallback onErrorCallback) {
     Account::GetUserDataRequest request;
     request.PlayerId = id;
     request.Keys = keys;
@@ -120,7 +124,8 @@ void AccountClient::GetPubDataReadOnly(const std::string& id, const std::vector<
                                            OrLogged(std::move(onErrorCallback)));
 }
 
-void AccountClient::LoginWithCustomId(const std::string& customId, std::function<void(const LoginResult&)> onResult) {
+void AccountClient::LoginWithCustomId(const std::string& customId,
+                                      std::function<void(const LoginResult&)> onResult) {
     Account::LoginWithCustomIDRequest request;
     request.CustomId = customId;
     request.CreateAccount = true;

@@ -87,25 +87,25 @@ void Server::Setup(const Harrowlane::AppConf& appConf) {
     const ServerSettings& settings = ServerSettings::Current();
     std::string cloudHost, serverUrl, titleId;
     switch (appConf.Environment) {
-    case AppEnvironment::Dev:
-        cloudHost = settings.DevCloudHost;
-        serverUrl = settings.DevServerUrl;
-        titleId = settings.DevTitleId;
-        break;
-    case AppEnvironment::Stage:
-        cloudHost = settings.StageCloudHost;
-        serverUrl = settings.StageServerUrl;
-        titleId = settings.DevTitleId;
-        break;
-    case AppEnvironment::Prod:
-        cloudHost = appConf.cloudHost;
-        serverUrl = appConf.ServerURL;
-        titleId = appConf.accountSettings.TitleId;
-        break;
-    default:
-        Log::Warning(fmt::format("Server.Setup: unknown environment {0}; nothing changed",
-                                 static_cast<int>(appConf.Environment)));
-        return;
+        case AppEnvironment::Dev:
+            cloudHost = settings.DevCloudHost;
+            serverUrl = settings.DevServerUrl;
+            titleId = settings.DevTitleId;
+            break;
+        case AppEnvironment::Stage:
+            cloudHost = settings.StageCloudHost;
+            serverUrl = settings.StageServerUrl;
+            titleId = settings.DevTitleId;
+            break;
+        case AppEnvironment::Prod:
+            cloudHost = appConf.cloudHost;
+            serverUrl = appConf.ServerURL;
+            titleId = appConf.accountSettings.TitleId;
+            break;
+        default:
+            Log::Warning(fmt::format("Server.Setup: unknown environment {0}; nothing changed",
+                                     static_cast<int>(appConf.Environment)));
+            return;
     }
     if (Net::CloudClient* cloud = Cloud())
         cloud->Host = cloudHost;

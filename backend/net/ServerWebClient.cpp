@@ -34,7 +34,8 @@ void Refuse(std::string message, const WebClient::ErrorCallback& onError) {
 }  // namespace
 
 void ServerWebClient::LoadConfigs(DoneCallback onDone, ErrorCallback onError) {
-    Platform::Net::HttpRequest request = Prepare(Platform::Net::HttpMethod::Get, Host + "/configs", JsonHeaders);
+    Platform::Net::HttpRequest request =
+        Prepare(Platform::Net::HttpMethod::Get, Host + "/configs", JsonHeaders);
     StartCoroutine(HandleResultRaw(
         std::move(request),
         [onDone = std::move(onDone), onError](const Bytes& body) {
@@ -44,7 +45,8 @@ void ServerWebClient::LoadConfigs(DoneCallback onDone, ErrorCallback onError) {
         onError));
 }
 
-void ServerWebClient::InstallConfigs(std::string_view body, const DoneCallback& onDone, const ErrorCallback& onError) {
+void ServerWebClient::InstallConfigs(std::string_view body, const DoneCallback& onDone,
+                                     const ErrorCallback& onError) {
     std::string document;
     try {
         const nlohmann::json value = nlohmann::json::parse(body);

@@ -21,7 +21,8 @@ public:
     void LoadConfigs(DoneCallback onDone, ErrorCallback onError);
 
     // The handling of a downloaded "/configs" body (public for the loader's tests).
-    static void InstallConfigs(std::string_view body, const DoneCallback& onDone, const ErrorCallback& onError);
+    static void InstallConfigs(std::string_view body, const DoneCallback& onDone,
+                               const ErrorCallback& onError);
 };
 
 }  // namespace Backend::Net

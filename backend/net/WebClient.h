@@ -51,7 +51,8 @@ public:
     // GET of Host + path; the body decoded from JSON into a T (give T a from_json) goes to onSuccess.
     template <class T>
     void Get(const std::string& path, SuccessCallback<T> onSuccess, ErrorCallback onError) {
-        Platform::Net::HttpRequest request = Prepare(Platform::Net::HttpMethod::Get, Host + path, JsonHeaders);
+        Platform::Net::HttpRequest request =
+            Prepare(Platform::Net::HttpMethod::Get, Host + path, JsonHeaders);
         StartCoroutine(HandleResult<T>(std::move(request), std::move(onSuccess), std::move(onError)));
     }
 
@@ -74,7 +75,8 @@ public:
             Fail(std::string("request body could not be encoded: ") + e.what(), onError);
             return;
         }
-        Platform::Net::HttpRequest request = Prepare(Platform::Net::HttpMethod::Post, host + path, JsonHeaders);
+        Platform::Net::HttpRequest request =
+            Prepare(Platform::Net::HttpMethod::Post, host + path, JsonHeaders);
         request.Body.assign(body.begin(), body.end());
         StartCoroutine(HandleResult<T>(std::move(request), std::move(onSuccess), std::move(onError)));
     }
@@ -119,13 +121,15 @@ protected:
     static constexpr HeaderSet ImageHeaders = HeaderSet::Image;
 
     // The request with the header set and (while set) the ticket; logs the address in DebugMode.
-    Platform::Net::HttpRequest Prepare(Platform::Net::HttpMethod method, std::string url, HeaderSet headers) const;
+    Platform::Net::HttpRequest Prepare(Platform::Net::HttpMethod method, std::string url,
+                                       HeaderSet headers) const;
 
     // Logs "WebRequestError: <reason>" as a warning and hands it to onError.
     static void Fail(const std::string& reason, const ErrorCallback& onError);
 
 private:
-    void LogResponse(const Platform::Net::HttpResult& result, std::chrono::steady_clock::time_point started) const;
+    void LogResponse(const Platform::Net::HttpResult& result,
+                     std::chrono::steady_clock::time_point started) const;
     static void LogUndecodable(const std::string& url, const std::string& reason);
 
     std::unique_ptr<Platform::Net::HttpClient> http_;

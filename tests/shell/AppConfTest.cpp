@@ -41,33 +41,47 @@ TEST_P(AssetBundlesRead, FillsTheEntriesItNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssetBundlesRead,
-    testing::Values(
-        BundlesCase{"EmptyObjectGivesFourAbsentEntries", "{}", {}, {}, {}, {}},
-        BundlesCase{"AllFour",
-                    R"({"ios":{"id":"i1","badge":"b1"},"android":{"id":"a1","badge":"b2"},)"
-                    R"("windows":{"id":"w1","badge":"b3"},"osx":{"id":"o1","badge":"b4"}})",
-                    Entry{"i1", "b1"}, Entry{"a1", "b2"}, Entry{"w1", "b3"}, Entry{"o1", "b4"}},
-        BundlesCase{"OtherLetterCaseFillsTheSameFields", R"({"Android":{"ID":"a","BADGE":"123"}})", {},
-                    Entry{"a", "123"}, {}, {}},
-        BundlesCase{"ExactSpellingWinsOverAnotherCase", R"({"android":{"ID":"upper","id":"exact"}})", {},
-                    Entry{"exact", ""}, {}, {}},
-        BundlesCase{"UndeclaredMembersIgnored",
-                    R"({"linux":{"id":"l"},"android":{"id":"a","extra":5},"version":2})", {}, Entry{"a", ""},
-                    {}, {}},
-        BundlesCase{"MissingTextsStayEmpty", R"({"windows":{}})", {}, {}, Entry{"", ""}, {}},
-        BundlesCase{"NullEntryStaysAbsent", R"({"osx":null,"ios":{"id":null,"badge":"b"}})", Entry{"", "b"},
-                    {}, {}, {}}),
+    testing::Values(BundlesCase{"EmptyObjectGivesFourAbsentEntries", "{}", {}, {}, {}, {}},
+                    BundlesCase{"AllFour",
+                                R"({"ios":{"id":"i1","badge":"b1"},"android":{"id":"a1","badge":"b2"},)"
+                                R"("windows":{"id":"w1","badge":"b3"},"osx":{"id":"o1","badge":"b4"}})",
+                                Entry{"i1", "b1"}, Entry{"a1", "b2"}, Entry{"w1", "b3"}, Entry{"o1", "b4"}},
+                    BundlesCase{"OtherLetterCaseFillsTheSameFields",
+                                R"({"Android":{"ID":"a","BADGE":"123"}})",
+                                {},
+                                Entry{"a", "123"},
+                                {},
+                                {}},
+                    BundlesCase{"ExactSpellingWinsOverAnotherCase",
+                                R"({"android":{"ID":"upper","id":"exact"}})",
+                                {},
+                                Entry{"exact", ""},
+                                {},
+                                {}},
+                    BundlesCase{"UndeclaredMembersIgnored",
+                                R"({"linux":{"id":"l"},"android":{"id":"a","extra":5},"version":2})",
+                                {},
+                                Entry{"a", ""},
+                                {},
+                                {}},
+                    BundlesCase{"MissingTextsStayEmpty", R"({"windows":{}})", {}, {}, Entry{"", ""}, {}},
+                    BundlesCase{"NullEntryStaysAbsent",
+                                R"({"osx":null,"ios":{"id":null,"badge":"b"}})",
+                                Entry{"", "b"},
+                                {},
+                                {},
+                                {}}),
     [](const testing::TestParamInfo<BundlesCase>& info) { return info.param.Name; });
 
 TEST(AssetBundlesInfoTest, MalformedTextsAreRefusedWithAReason) {
     const std::vector<const char*> texts = {
-        "",                               // nothing at all
-        "{",                              // truncated
-        "[]",                             // not an object
-        "\"{}\"",                         // a text, not an object
-        R"({"android":"a"})",             // entry not an object
-        R"({"android":{"id":5}})",        // id not a text
-        R"({"windows":{"badge":[1]}})",   // badge not a text
+        "",                              // nothing at all
+        "{",                             // truncated
+        "[]",                            // not an object
+        "\"{}\"",                        // a text, not an object
+        R"({"android":"a"})",            // entry not an object
+        R"({"android":{"id":5}})",       // id not a text
+        R"({"windows":{"badge":[1]}})",  // badge not a text
     };
     for (const char* text : texts) {
         std::string error;

@@ -90,7 +90,8 @@ TEST_F(AccountClientTest, LoginFailureGoesToTheCallbackOrIsLogged) {
         AccountClient::ErrorCallback onError;
         if (withCallback)
             onError = [&](const AccountError& e) { error = e; };
-        account.LoginWithEmail(kEmail, "wrong password", [&](const LoginResult&) { succeeded = true; }, onError);
+        account.LoginWithEmail(
+            kEmail, "wrong password", [&](const LoginResult&) { succeeded = true; }, onError);
         Settle();
         EXPECT_FALSE(succeeded);
         const auto errors = log.Texts(LogLevel::Error);
@@ -108,7 +109,8 @@ TEST_F(AccountClientTest, LoginFailureGoesToTheCallbackOrIsLogged) {
 
 TEST_F(AccountClientTest, RegisterEmailCreatesTheAccount) {
     std::optional<RegisterUserResult> result;
-    account.RegisterEmail("bob", "bob@example.org", "hunter22", [&](const RegisterUserResult& r) { result = r; });
+    account.RegisterEmail("bob", "bob@example.org", "hunter22",
+                          [&](const RegisterUserResult& r) { result = r; });
     ASSERT_TRUE(FramesUntil([&] { return result.has_value(); }));
     const auto created = accounts.Account(result->PlayerId);
     ASSERT_TRUE(created);
@@ -136,7 +138,8 @@ TEST_F(AccountClientTest, TitleDataOfOneKey) {
         const char* Key;
         std::optional<std::string> Expected;
     };
-    for (const Case& c : {Case{"server", std::string(R"([{"Name":"eu1"}])")}, Case{"missing", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"server", std::string(R"([{"Name":"eu1"}])")}, Case{"missing", std::nullopt}}) {
         SCOPED_TRACE(c.Key);
         LogCapture log;
         bool called = false;
@@ -217,17 +220,25 @@ TEST_F(AccountClientTest, EveryOtherFailureIsOneErrorLineWithTheServicesMessage)
     };
     const std::vector<Case> cases = {
         {"LoginWithEmailAddress",
-         [](AccountClient& a, bool& ok) { a.LoginWithEmail(kEmail, kPassword, [&ok](auto&) { ok = true; }, {}); }},
+         [](AccountClient& a, bool& ok) {
+             a.LoginWithEmail(kEmail, kPassword, [&ok](auto&) { ok = true; }, {});
+         }},
         {"RegisterUser",
-         [](AccountClient& a, bool& ok) { a.RegisterEmail("x", "x@example.org", "pw", [&ok](auto&) { ok = true; }); }},
+         [](AccountClient& a, bool& ok) {
+             a.RegisterEmail("x", "x@example.org", "pw", [&ok](auto&) { ok = true; });
+         }},
         {"UpdateUserTitleDisplayName",
          [](AccountClient& a, bool& ok) { a.SavePlayerName("Name", [&ok](auto&) { ok = true; }); }},
-        {"GetTitleData", [](AccountClient& a, bool& ok) { a.GetTitleData("server", [&ok](auto&) { ok = true; }); }},
-        {"GetTitleData", [](AccountClient& a, bool& ok) { a.LoadConfig({"server"}, [&ok](auto&) { ok = true; }); }},
+        {"GetTitleData",
+         [](AccountClient& a, bool& ok) { a.GetTitleData("server", [&ok](auto&) { ok = true; }); }},
+        {"GetTitleData",
+         [](AccountClient& a, bool& ok) { a.LoadConfig({"server"}, [&ok](auto&) { ok = true; }); }},
         {"GetUserReadOnlyData",
          [](AccountClient& a, bool& ok) { a.GetDataReadOnly("p", {"k"}, [&ok](auto&) { ok = true; }); }},
         {"GetUserPublisherReadOnlyData",
-         [](AccountClient& a, bool& ok) { a.GetPubDataReadOnly("p", {"k"}, [&ok](auto&) { ok = true; }, {}); }},
+         [](AccountClient& a, bool& ok) {
+             a.GetPubDataReadOnly("p", {"k"}, [&ok](auto&) { ok = true; }, {});
+         }},
         {"LoginWithCustomID",
          [](AccountClient& a, bool& ok) { a.LoginWithCustomId("c", [&ok](auto&) { ok = true; }); }},
     };
@@ -251,7 +262,8 @@ TEST_F(AccountClientTest, PublisherDataFailureGoesToTheGivenCallback) {
     accounts.ForceError("GetUserPublisherReadOnlyData", ForcedError{400, "Nope", 1, "no data for you"});
     LogCapture log;
     std::optional<AccountError> error;
-    account.GetPubDataReadOnly("p", {}, [](const Table&) {}, [&](const AccountError& e) { error = e; });
+    account.GetPubDataReadOnly(
+        "p", {}, [](const Table&) {}, [&](const AccountError& e) { error = e; });
     ASSERT_TRUE(FramesUntil([&] { return error.has_value(); }));
     EXPECT_EQ(error->ErrorMessage, "no data for you");
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());

@@ -150,7 +150,8 @@ TEST_F(ConfigLoaderTest, ConnectCanFollowTheLoadDirectly) {
     LogCapture log;
     ConfigLoader::Load(&Server::Connect, {});
     ASSERT_TRUE(FramesUntil([&] { return log.Contains(LogLevel::Info, "[WS] connect to url "); }));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[WS] connect to url ws://127.0.0.1:" + std::to_string(peer.Port()) + "/ws"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "[WS] connect to url ws://127.0.0.1:" + std::to_string(peer.Port()) + "/ws"));
     Server::Socket()->Disconnect();
 }
 
@@ -177,8 +178,9 @@ TEST(ConfigLoaderFromJsonTest, ReadsTheRecordUnderTheKey) {
         int Level;
         bool Warned;
     };
-    for (const Case& c : {Case{"good", "gate", 4, false}, Case{"partial", "door", 1, false},
-                          Case{"missing", "", 1, false}, Case{"broken", "", 1, true}, Case{"wrong", "", 1, true}}) {
+    for (const Case& c :
+         {Case{"good", "gate", 4, false}, Case{"partial", "door", 1, false}, Case{"missing", "", 1, false},
+          Case{"broken", "", 1, true}, Case{"wrong", "", 1, true}}) {
         SCOPED_TRACE(c.Key);
         LogCapture log;
         const Entry e = ConfigLoader::FromJson<Entry>(data, c.Key);

@@ -173,7 +173,8 @@ TEST_F(ServerTest, ConnectOpensTheSocketOfTheChosenServer) {
     LogCapture log;
     Server::Connect();
     ASSERT_TRUE(FramesUntil([&] { return connected; }));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[WS] connect to url ws://127.0.0.1:" + std::to_string(peer.Port()) + "/ws"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "[WS] connect to url ws://127.0.0.1:" + std::to_string(peer.Port()) + "/ws"));
     ASSERT_TRUE(peer.WaitForConnections(1));
     EXPECT_EQ(peer.Targets(), std::vector<std::string>{"/ws"});
     Server::Socket()->Disconnect();

@@ -37,7 +37,8 @@ std::map<std::string, std::string> ChosenHeaders(const HttpPeerRequest& request)
     std::map<std::string, std::string> out;
     for (const auto& [name, value] : request.Headers) {
         std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (lower == "host" || lower == "content-length")
             continue;
         out[name] = value;
@@ -76,13 +77,18 @@ TEST_F(WebClientTest, EachRequestKindCarriesExactlyItsHeaders) {
         {"get without ticket", std::nullopt, "GET",
          Headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}}},
         {"get with ticket", "T1CKET-abc", "GET",
-         Headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}, {"Authorization", "T1CKET-abc"}}},
+         Headers{{"Content-Type", "application/json"},
+                 {"Accept", "application/json"},
+                 {"Authorization", "T1CKET-abc"}}},
         {"post without ticket", std::nullopt, "POST",
          Headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}}},
         {"post with ticket", "T1CKET-abc", "POST",
-         Headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}, {"Authorization", "T1CKET-abc"}}},
+         Headers{{"Content-Type", "application/json"},
+                 {"Accept", "application/json"},
+                 {"Authorization", "T1CKET-abc"}}},
         {"image without ticket", std::nullopt, "IMAGE", Headers{{"Accept", "image/bmp"}}},
-        {"image with ticket", "T1CKET-abc", "IMAGE", Headers{{"Accept", "image/bmp"}, {"Authorization", "T1CKET-abc"}}},
+        {"image with ticket", "T1CKET-abc", "IMAGE",
+         Headers{{"Accept", "image/bmp"}, {"Authorization", "T1CKET-abc"}}},
     };
     peer.Route("", "/x", HttpPeerResponse::Json(200, R"({"Text":"hi","Count":1})"));
     for (const Case& c : cases) {
@@ -140,7 +146,8 @@ TEST_F(WebClientTest, PostToAnotherHostIgnoresTheClientsHost) {
 TEST_F(WebClientTest, GetImageHandsOverTheRawBytes) {
     const std::string bitmap("BM\0\x01\xff\x7f", 6);
     peer.Route("GET", "/img", HttpPeerResponse::Text(200, bitmap, "image/bmp"));
-    client.GetImage("/img", [&](const WebClient::Bytes& b) { images.push_back(b); }, RecordError());
+    client.GetImage(
+        "/img", [&](const WebClient::Bytes& b) { images.push_back(b); }, RecordError());
     ASSERT_TRUE(FramesUntil([&] { return Finished(); }));
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(std::string(images[0].begin(), images[0].end()), bitmap);
@@ -200,7 +207,8 @@ TEST_F(WebClientTest, AbsentCallbacksAreSkipped) {
     client.Get<Greeting>("/ok", {}, {});
     client.Get<Greeting>("/missing", {}, {});
     client.GetImage("/ok", {}, {});
-    ASSERT_TRUE(FramesUntil([&] { return peer.RequestCount() == 3 && log.Contains(LogLevel::Warning, "no route"); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return peer.RequestCount() == 3 && log.Contains(LogLevel::Warning, "no route"); }));
     FramesAWhile();
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
 }
