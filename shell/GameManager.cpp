@@ -15,17 +15,20 @@ GameManager::GameManager()
       SeasonManager(std::make_shared<Managers::SeasonManager>()) {}
 
 GameManager* GameManager::Instance() {
-    if (GameManager* current = instance_.Get()) return current;
+    if (GameManager* current = instance_.Get())
+        return current;
 
     GameManager* found = Platform::FindObjectOfType<GameManager>();
     if (!found) {
         const std::string address(TemplateAddress);
-        Platform::GameObject* object = Platform::Templates::Has(address) ? Platform::Templates::Instantiate(address)
-                                                                         : nullptr;
-        if (object) found = object->GetComponent<GameManager>();
+        Platform::GameObject* object =
+            Platform::Templates::Has(address) ? Platform::Templates::Instantiate(address) : nullptr;
+        if (object)
+            found = object->GetComponent<GameManager>();
         if (!found) {
             // Without a usable template the manager is built bare: its managers are the defaults.
-            if (!object) object = &Platform::GameObject::Create(std::string(ObjectName));
+            if (!object)
+                object = &Platform::GameObject::Create(std::string(ObjectName));
             found = &object->AddComponent<GameManager>();
         }
         object->SetName(std::string(ObjectName));

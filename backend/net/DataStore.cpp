@@ -38,7 +38,8 @@ std::shared_ptr<std::vector<std::shared_ptr<T>>> ListOf(const std::vector<std::s
 
 void ResetAll(const DataStore::MonsterList& monsters) {
     for (const auto& monster : monsters)
-        if (monster) monster->ResetState();
+        if (monster)
+            monster->ResetState();
 }
 
 Harrowlane::Core::Managers::QuestManager* QuestManagerOf() {
@@ -57,7 +58,9 @@ DataStore::DataStore(Net::SocketClient& socket)
     : socket_(&socket), items_(std::make_shared<ItemList>()), quests_(std::make_shared<QuestList>()) {}
 
 DataStore::DataStore(Net::MessageHandler& dispatcher)
-    : dispatcher_(&dispatcher), items_(std::make_shared<ItemList>()), quests_(std::make_shared<QuestList>()) {}
+    : dispatcher_(&dispatcher),
+      items_(std::make_shared<ItemList>()),
+      quests_(std::make_shared<QuestList>()) {}
 
 template <class T>
 void DataStore::Listen(void (DataStore::*handler)(const std::shared_ptr<T>&)) {
@@ -120,16 +123,19 @@ void DataStore::Init() {
 }
 
 std::shared_ptr<D::MonsterData> DataStore::GetMonster(const std::optional<std::string>& id) const {
-    if (!monsters_ || monsters_->empty()) return nullptr;
+    if (!monsters_ || monsters_->empty())
+        return nullptr;
     for (const auto& monster : *monsters_)
-        if (monster && monster->Id == id) return monster;
+        if (monster && monster->Id == id)
+            return monster;
     return monsters_->front();
 }
 
 void DataStore::MergePlayer(const std::shared_ptr<D::PlayerData>& player) {
     if (player_) {
         // Both counts come from the server; their difference can leave the 32-bit range.
-        const std::int64_t gained = static_cast<std::int64_t>(player->Coins) - static_cast<std::int64_t>(player_->Coins);
+        const std::int64_t gained =
+            static_cast<std::int64_t>(player->Coins) - static_cast<std::int64_t>(player_->Coins);
         if (gained > 0) {
             constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
             OnCoinsAdded.Raise(static_cast<std::int32_t>(gained > most ? most : gained));
@@ -142,16 +148,18 @@ void DataStore::MergePlayer(const std::shared_ptr<D::PlayerData>& player) {
 void DataStore::MergeMonster(const std::shared_ptr<D::MonsterData>& monster) {
     monster->ResetState();
     // A single monster may come before the first full state; it then starts the collection.
-    if (!monsters_) monsters_ = std::make_shared<MonsterList>();
+    if (!monsters_)
+        monsters_ = std::make_shared<MonsterList>();
     ReplaceOrAppend(*monsters_, monster);
     OnMonster.Raise(monster);
 }
 
 void DataStore::HandlePlayerStateUpdate(const std::shared_ptr<D::PlayerStateUpdate>& message) {
+    // Without a player record nothing is known about the player: the held record stays and no player
+    // event is raised.
     if (message->Player)
         MergePlayer(message->Player);
     else
-        // Nothing is known about the player then: the held record stays and no player event is raised.
         Platform::Log::Warning("PlayerStateUpdate without a player; the held player is kept");
 
     monsters_ = ListOf(message->Mons);
@@ -161,8 +169,10 @@ void DataStore::HandlePlayerStateUpdate(const std::shared_ptr<D::PlayerStateUpda
     features_ = message->Features;
     ResetAll(*monsters_);
 
-    if (auto* quests = QuestManagerOf()) quests->OnPlayerQuestsData(*quests_);
-    if (auto* season = SeasonManagerOf()) season->OnDataUpdate(seasonPass_);
+    if (auto* quests = QuestManagerOf())
+        quests->OnPlayerQuestsData(*quests_);
+    if (auto* season = SeasonManagerOf())
+        season->OnDataUpdate(seasonPass_);
 
     // Locals keep the lists alive should a subscriber trigger a replacement.
     const auto monsters = monsters_;
@@ -181,11 +191,14 @@ void DataStore::HandleAuthResult(const std::shared_ptr<D::AuthResult>& message) 
     OnAuthResult.Raise(message);
 }
 
-void DataStore::HandlePlayerData(const std::shared_ptr<D::PlayerData>& message) { MergePlayer(message); }
+void DataStore::HandlePlayerData(const std::shared_ptr<D::PlayerData>& message) {
+    MergePlayer(message);
+}
 
 void DataStore::HandleQuestData(const std::shared_ptr<D::QuestData>& message) {
     ReplaceOrAppend(*quests_, message);
-    if (auto* quests = QuestManagerOf()) quests->OnQuestUpdate(message);
+    if (auto* quests = QuestManagerOf())
+        quests->OnQuestUpdate(message);
     OnQuest.Raise(message);
 }
 
@@ -197,26 +210,33 @@ void DataStore::HandleItemData(const std::shared_ptr<D::ItemData>& message) {
 
 void DataStore::HandleUpdateItems(const std::shared_ptr<D::UpdateItems>& message) {
     // An empty list is never written, so a message without items carries no change.
-    if (message->Items.empty()) return;
+    if (message->Items.empty())
+        return;
     const auto items = items_;
     for (const auto& item : message->Items) {
-        if (!item) continue;
-        if (ReplaceOrAppend(*items, item)) OnItemAdded.Raise(item);
+        if (!item)
+            continue;
+        if (ReplaceOrAppend(*items, item))
+            OnItemAdded.Raise(item);
     }
     OnItems.Raise(items);
 }
 
 void DataStore::HandleUpdateAllItems(const std::shared_ptr<D::UpdateAllItems>& message) {
-    if (message->Items.empty()) return;
+    if (message->Items.empty())
+        return;
     items_ = ListOf(message->Items);
     const auto items = items_;
     OnItems.Raise(items);
 }
 
-void DataStore::HandleMonsterData(const std::shared_ptr<D::MonsterData>& message) { MergeMonster(message); }
+void DataStore::HandleMonsterData(const std::shared_ptr<D::MonsterData>& message) {
+    MergeMonster(message);
+}
 
 void DataStore::HandleUpdateMonsters(const std::shared_ptr<D::UpdateMonsters>& message) {
-    if (message->Mons.empty()) return;
+    if (message->Mons.empty())
+        return;
     monsters_ = ListOf(message->Mons);
     ResetAll(*monsters_);
     const auto monsters = monsters_;
@@ -233,11 +253,14 @@ void DataStore::HandleUpgradeMonsterResult(const std::shared_ptr<D::UpgradeMonst
     OnUpgradeResult.Raise(message);
 }
 
-void DataStore::HandleFeatureData(const std::shared_ptr<D::FeatureData>& message) { features_ = message; }
+void DataStore::HandleFeatureData(const std::shared_ptr<D::FeatureData>& message) {
+    features_ = message;
+}
 
 void DataStore::HandleSeasonPassData(const std::shared_ptr<D::SeasonPassData>& message) {
     seasonPass_ = message;
-    if (auto* season = SeasonManagerOf()) season->OnDataUpdate(message);
+    if (auto* season = SeasonManagerOf())
+        season->OnDataUpdate(message);
     OnSeasonPass.Raise(message);
 }
 

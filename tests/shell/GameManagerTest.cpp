@@ -25,11 +25,14 @@ constexpr double kFrame = 1.0 / 30.0;
 std::size_t Count(const Platform::LogCapture& log, const std::string& text) {
     std::size_t n = 0;
     for (const auto& line : log.Texts(LogLevel::Info))
-        if (line == text) ++n;
+        if (line == text)
+            ++n;
     return n;
 }
 
-std::size_t ManagerCount() { return Platform::FindObjectsOfType<GameManager>().size(); }
+std::size_t ManagerCount() {
+    return Platform::FindObjectsOfType<GameManager>().size();
+}
 
 TEST(GameManagerTest, InstanceIsFoundOrCreatedOnce) {
     struct Case {
@@ -45,9 +48,10 @@ TEST(GameManagerTest, InstanceIsFoundOrCreatedOnce) {
          [] { return &GameObject::Create("Loaded").AddComponent<GameManager>(); }, nullptr},
         {"the registered template is instantiated",
          [templateQuests] {
-             Platform::Templates::Register(std::string(GameManager::TemplateAddress), [templateQuests](GameObject& root) {
-                 root.AddComponent<GameManager>().QuestManager = templateQuests;
-             });
+             Platform::Templates::Register(std::string(GameManager::TemplateAddress),
+                                           [templateQuests](GameObject& root) {
+                                               root.AddComponent<GameManager>().QuestManager = templateQuests;
+                                           });
              return nullptr;
          },
          templateQuests},

@@ -39,13 +39,16 @@ std::shared_ptr<Conf> TinyConf() {
     auto conf = std::make_shared<Conf>();
     auto species = std::make_shared<MonsterConf>();
     species->Type = 1;
-    for (D::Stat stat : conf->StatList) species->BaseStats[stat] = 10;
+    for (D::Stat stat : conf->StatList)
+        species->BaseStats[stat] = 10;
     conf->Monsters.push_back(species);
     EXPECT_TRUE(conf->Init());
     return conf;
 }
 
-std::string Text(const std::optional<std::string>& text) { return text.value_or("-"); }
+std::string Text(const std::optional<std::string>& text) {
+    return text.value_or("-");
+}
 
 // ---- records ----
 
@@ -57,7 +60,8 @@ std::shared_ptr<D::PlayerData> Player(std::int32_t coins) {
 }
 std::shared_ptr<D::ItemData> Item(const char* id, std::int32_t amount = 1) {
     auto item = std::make_shared<D::ItemData>();
-    if (id) item->Id = id;
+    if (id)
+        item->Id = id;
     item->ItemId = 7;
     item->Amount = amount;
     return item;
@@ -68,7 +72,8 @@ std::shared_ptr<D::QuestData> Quest(const char* id, const char* storyId = "story
 // The server's stats (HP 1) are what the store must replace.
 std::shared_ptr<D::MonsterData> Monster(const char* id, std::int32_t xp = 0) {
     auto monster = std::make_shared<D::MonsterData>();
-    if (id) monster->Id = id;
+    if (id)
+        monster->Id = id;
     monster->Type = 1;
     monster->Xp = xp;
     monster->Stats = {{D::Stat::HP, 1}};
@@ -117,13 +122,15 @@ bool WasReset(const std::shared_ptr<D::MonsterData>& monster) {
 std::vector<std::string> Ids(const std::shared_ptr<DataStore::MonsterList>& list) {
     std::vector<std::string> ids;
     if (list)
-        for (const auto& m : *list) ids.push_back(Text(m->Id));
+        for (const auto& m : *list)
+            ids.push_back(Text(m->Id));
     return ids;
 }
 template <class List>
 std::vector<std::string> Ids(const List& list) {
     std::vector<std::string> ids;
-    for (const auto& r : *list) ids.push_back(Text(r->Id));
+    for (const auto& r : *list)
+        ids.push_back(Text(r->Id));
     return ids;
 }
 
@@ -192,7 +199,8 @@ public:
     }
 
     void Note(const std::string& line) {
-        if (recording) log.push_back(line);
+        if (recording)
+            log.push_back(line);
     }
 
     bool recording = false;
@@ -219,7 +227,8 @@ private:
         subs_ += event.Subscribe([this, name, current](const std::shared_ptr<List>& list) {
             seen[name] = list.get();
             std::string line = name + "(" + (list ? std::to_string(list->size()) : std::string("none"));
-            if (list != current()) line += ", not the store's list";
+            if (list != current())
+                line += ", not the store's list";
             Note(line + ")");
         });
     }
@@ -235,7 +244,8 @@ private:
         RecordList(s.OnMonsters, "OnMonsters", [this] { return store->Monsters(); });
         RecordList(s.OnItems, "OnItems", [this] { return store->Items(); });
         RecordList(s.OnQuests, "OnQuests", [this] { return store->Quests(); });
-        Record(s.OnSeasonPass, "OnSeasonPass", [](const D::SeasonPassData& p) { return std::to_string(p.SeasonId); });
+        Record(s.OnSeasonPass, "OnSeasonPass",
+               [](const D::SeasonPassData& p) { return std::to_string(p.SeasonId); });
         Record(s.OnQuest, "OnQuest", [](const D::QuestData& q) { return Text(q.Id); });
         Record(s.OnItem, "OnItem", [](const D::ItemData& i) { return Text(i.Id); });
         Record(s.OnItemAdded, "OnItemAdded", [](const D::ItemData& i) { return Text(i.Id); });
@@ -245,17 +255,23 @@ private:
                  (held ? std::to_string(held->Coins) : std::string("none")) + ")");
         });
         Record(s.OnMonster, "OnMonster", [](const D::MonsterData& m) { return Text(m.Id); });
-        Record(s.OnSpawnPlayer, "OnSpawnPlayer",
-               [](const D::SpawnPlayer& p) { return p.Player ? std::to_string(p.Player->Id) : std::string("-"); });
+        Record(s.OnSpawnPlayer, "OnSpawnPlayer", [](const D::SpawnPlayer& p) {
+            return p.Player ? std::to_string(p.Player->Id) : std::string("-");
+        });
         Record(s.OnUpdateNpc, "OnUpdateNpc",
                [](const D::UpdateNpc& u) { return u.Npc ? Text(u.Npc->Id) : std::string("-"); });
-        Record(s.OnPlayerPos, "OnPlayerPos", [](const D::PlayerPos& p) { return std::to_string(p.PlayerId); });
-        Record(s.OnForcePlayerPos, "OnForcePlayerPos",
-               [](const D::ForcePlayerPos& f) { return f.Pos ? std::to_string(f.Pos->PlayerId) : std::string("-"); });
-        Record(s.OnRemovePlayer, "OnRemovePlayer", [](const D::RemovePlayer& r) { return std::to_string(r.Id); });
-        Record(s.OnEnterRoomResponse, "OnEnterRoomResponse", [](const D::EnterRoomResponse& e) { return Text(e.RoomId); });
-        Record(s.OnStartBattleResponse, "OnStartBattleResponse",
-               [](const D::StartBattleResponse& b) { return b.Battle ? Text(b.Battle->Id) : std::string("-"); });
+        Record(s.OnPlayerPos, "OnPlayerPos",
+               [](const D::PlayerPos& p) { return std::to_string(p.PlayerId); });
+        Record(s.OnForcePlayerPos, "OnForcePlayerPos", [](const D::ForcePlayerPos& f) {
+            return f.Pos ? std::to_string(f.Pos->PlayerId) : std::string("-");
+        });
+        Record(s.OnRemovePlayer, "OnRemovePlayer",
+               [](const D::RemovePlayer& r) { return std::to_string(r.Id); });
+        Record(s.OnEnterRoomResponse, "OnEnterRoomResponse",
+               [](const D::EnterRoomResponse& e) { return Text(e.RoomId); });
+        Record(s.OnStartBattleResponse, "OnStartBattleResponse", [](const D::StartBattleResponse& b) {
+            return b.Battle ? Text(b.Battle->Id) : std::string("-");
+        });
         Record(s.OnChallengePlayer, "OnChallengePlayer",
                [](const D::ChallengePlayer& c) { return std::to_string(c.OpponentId); });
         Record(s.OnChallengePlayerReply, "OnChallengePlayerReply",
@@ -267,7 +283,8 @@ private:
                [](const D::EncounterData& e) { return std::to_string(e.MonsterIds.size()); });
         Record(s.OnShopData, "OnShopData", [](const D::ShopData& d) { return Text(d.ShopId); });
         Record(s.OnBattleData, "OnBattleData", [](const D::BattleData& b) { return Text(b.Id); });
-        Record(s.OnBattleResult, "OnBattleResult", [](const D::BattleResult& r) { return std::to_string(r.WinnerTeam); });
+        Record(s.OnBattleResult, "OnBattleResult",
+               [](const D::BattleResult& r) { return std::to_string(r.WinnerTeam); });
         Record(s.OnPlayerLeftBattle, "OnPlayerLeftBattle",
                [](const D::PlayerLeftBattle& p) { return std::to_string(p.PlayerId); });
         Record(s.OnNpcDialog, "OnNpcDialog", [](const D::NpcDialog& d) { return Text(d.NpcId); });
@@ -332,7 +349,8 @@ const std::vector<Case>& Cases() {
              const DataStore& s = *h.store;
              EXPECT_EQ(s.Player()->Coins, 15);
              EXPECT_EQ(Ids(s.Monsters()), (std::vector<std::string>{"m1", "m2"}));
-             for (const auto& m : *s.Monsters()) EXPECT_TRUE(WasReset(m)) << Text(m->Id);
+             for (const auto& m : *s.Monsters())
+                 EXPECT_TRUE(WasReset(m)) << Text(m->Id);
              EXPECT_EQ(Ids(s.Items()), (std::vector<std::string>{"a", "b"}));
              EXPECT_EQ(Ids(s.Quests()), (std::vector<std::string>{"q1", "q2"}));
              ASSERT_TRUE(s.Features());
@@ -356,8 +374,8 @@ const std::vector<Case>& Cases() {
              state->Player = Player(7);
              h.Send(state);
          },
-         {"OnPlayerData(7, items 1)", "Quest.OnPlayerQuestsData(0)", "Season.OnDataUpdate(none)", "OnMonsters(0)",
-          "OnItems(0)", "OnQuests(0)", "OnSeasonPass(none)"},
+         {"OnPlayerData(7, items 1)", "Quest.OnPlayerQuestsData(0)", "Season.OnDataUpdate(none)",
+          "OnMonsters(0)", "OnItems(0)", "OnQuests(0)", "OnSeasonPass(none)"},
          [](Harness& h) {
              const DataStore& s = *h.store;
              ASSERT_TRUE(s.Monsters());
@@ -375,46 +393,66 @@ const std::vector<Case>& Cases() {
              state->Items = {Item("a")};
              h.Send(state);
          },
-         {"Quest.OnPlayerQuestsData(0)", "Season.OnDataUpdate(none)", "OnMonsters(0)", "OnItems(1)", "OnQuests(0)",
-          "OnSeasonPass(none)"},
+         {"Quest.OnPlayerQuestsData(0)", "Season.OnDataUpdate(none)", "OnMonsters(0)", "OnItems(1)",
+          "OnQuests(0)", "OnSeasonPass(none)"},
          [](Harness& h) {
              ASSERT_TRUE(h.store->Player());
              EXPECT_EQ(h.store->Player()->Coins, 10);
              EXPECT_TRUE(h.capture.Contains(LogLevel::Warning, "PlayerStateUpdate without a player"));
          }},
-        {"full state without a player while none is held", nullptr,
+        {"full state without a player while none is held",
+         nullptr,
          [](Harness& h) { h.Send(std::make_shared<D::PlayerStateUpdate>()); },
-         {"Quest.OnPlayerQuestsData(0)", "Season.OnDataUpdate(none)", "OnMonsters(0)", "OnItems(0)", "OnQuests(0)",
-          "OnSeasonPass(none)"},
+         {"Quest.OnPlayerQuestsData(0)", "Season.OnDataUpdate(none)", "OnMonsters(0)", "OnItems(0)",
+          "OnQuests(0)", "OnSeasonPass(none)"},
          [](Harness& h) { EXPECT_FALSE(h.store->Player()); }},
 
         // ---- 110 and 310: the player ----
         {"authentication replaces identity and player without a coin comparison",
-         [](Harness& h) { h.Send(Player(10)); }, [](Harness& h) { h.Send(Auth(50)); }, {"OnAuthResult(1.0.0)"},
+         [](Harness& h) { h.Send(Player(10)); },
+         [](Harness& h) { h.Send(Auth(50)); },
+         {"OnAuthResult(1.0.0)"},
          [](Harness& h) {
              ASSERT_TRUE(h.store->Info());
              EXPECT_EQ(h.store->Info()->Name, "Wren");
              EXPECT_EQ(h.store->Player()->Coins, 50);
          }},
-        {"a player record after authentication compares with its coins", [](Harness& h) { h.Send(Auth(50)); },
-         [](Harness& h) { h.Send(Player(60)); }, {"OnCoinsAdded(10, held 50)", "OnPlayerData(60, items 0)"},
+        {"a player record after authentication compares with its coins",
+         [](Harness& h) { h.Send(Auth(50)); },
+         [](Harness& h) { h.Send(Player(60)); },
+         {"OnCoinsAdded(10, held 50)", "OnPlayerData(60, items 0)"},
          [](Harness& h) { EXPECT_EQ(h.store->Player()->Coins, 60); }},
-        {"fewer coins than held: no coins event", [](Harness& h) { h.Send(Player(10)); },
-         [](Harness& h) { h.Send(Player(4)); }, {"OnPlayerData(4, items 0)"},
+        {"fewer coins than held: no coins event",
+         [](Harness& h) { h.Send(Player(10)); },
+         [](Harness& h) { h.Send(Player(4)); },
+         {"OnPlayerData(4, items 0)"},
          [](Harness& h) { EXPECT_EQ(h.store->Player()->Coins, 4); }},
-        {"as many coins as held: no coins event", [](Harness& h) { h.Send(Player(10)); },
-         [](Harness& h) { h.Send(Player(10)); }, {"OnPlayerData(10, items 0)"}, nullptr},
-        {"no player held: no coins event", nullptr, [](Harness& h) { h.Send(Player(10)); },
-         {"OnPlayerData(10, items 0)"}, [](Harness& h) { EXPECT_EQ(h.seen["OnPlayerData"], h.store->Player().get()); }},
-        {"a gain beyond the 32-bit range is reported as the largest count", [](Harness& h) { h.Send(Player(kMinInt)); },
+        {"as many coins as held: no coins event",
+         [](Harness& h) { h.Send(Player(10)); },
+         [](Harness& h) { h.Send(Player(10)); },
+         {"OnPlayerData(10, items 0)"},
+         nullptr},
+        {"no player held: no coins event",
+         nullptr,
+         [](Harness& h) { h.Send(Player(10)); },
+         {"OnPlayerData(10, items 0)"},
+         [](Harness& h) { EXPECT_EQ(h.seen["OnPlayerData"], h.store->Player().get()); }},
+        {"a gain beyond the 32-bit range is reported as the largest count",
+         [](Harness& h) { h.Send(Player(kMinInt)); },
          [](Harness& h) { h.Send(Player(kMaxInt)); },
-         {"OnCoinsAdded(2147483647, held -2147483648)", "OnPlayerData(2147483647, items 0)"}, nullptr},
-        {"a loss that wraps around in 32 bits is not a gain", [](Harness& h) { h.Send(Player(2'000'000'000)); },
-         [](Harness& h) { h.Send(Player(-2'000'000'000)); }, {"OnPlayerData(-2000000000, items 0)"}, nullptr},
+         {"OnCoinsAdded(2147483647, held -2147483648)", "OnPlayerData(2147483647, items 0)"},
+         nullptr},
+        {"a loss that wraps around in 32 bits is not a gain",
+         [](Harness& h) { h.Send(Player(2'000'000'000)); },
+         [](Harness& h) { h.Send(Player(-2'000'000'000)); },
+         {"OnPlayerData(-2000000000, items 0)"},
+         nullptr},
 
         // ---- 1200: quests ----
-        {"a new quest is appended and handed to the quest manager first", nullptr,
-         [](Harness& h) { h.Send(Quest("q1", "quest_treasure_hunt")); }, {"Quest.OnQuestUpdate(q1)", "OnQuest(q1)"},
+        {"a new quest is appended and handed to the quest manager first",
+         nullptr,
+         [](Harness& h) { h.Send(Quest("q1", "quest_treasure_hunt")); },
+         {"Quest.OnQuestUpdate(q1)", "OnQuest(q1)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Quests()), std::vector<std::string>{"q1"});
              EXPECT_EQ(h.quests->LastUpdate(), h.store->Quests()->front());
@@ -426,7 +464,8 @@ const std::vector<Case>& Cases() {
              state->Quests = {Quest("q1"), Quest("q2"), Quest("q3")};
              h.Send(state);
          },
-         [](Harness& h) { h.Send(Quest("q2", "story_b")); }, {"Quest.OnQuestUpdate(q2)", "OnQuest(q2)"},
+         [](Harness& h) { h.Send(Quest("q2", "story_b")); },
+         {"Quest.OnQuestUpdate(q2)", "OnQuest(q2)"},
          [](Harness& h) {
              const auto& quests = *h.store->Quests();
              EXPECT_EQ(Ids(h.store->Quests()), (std::vector<std::string>{"q1", "q2", "q3"}));
@@ -435,21 +474,30 @@ const std::vector<Case>& Cases() {
          }},
 
         // ---- 600, 602, 603: items ----
-        {"a new stack raises added, then item", nullptr, [](Harness& h) { h.Send(Item("a")); },
+        {"a new stack raises added, then item",
+         nullptr,
+         [](Harness& h) { h.Send(Item("a")); },
          {"OnItemAdded(a)", "OnItem(a)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Items()), std::vector<std::string>{"a"});
              EXPECT_EQ(h.seen["OnItem"], h.store->Items()->front().get());
          }},
-        {"a held stack is replaced in place", [](Harness& h) { h.Send(AllItems({Item("a"), Item("b")})); },
-         [](Harness& h) { h.Send(Item("a", 5)); }, {"OnItemAdded(a)", "OnItem(a)"},
+        {"a held stack is replaced in place",
+         [](Harness& h) {
+             h.Send(AllItems({Item("a"), Item("b")}));
+         },
+         [](Harness& h) { h.Send(Item("a", 5)); },
+         {"OnItemAdded(a)", "OnItem(a)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Items()), (std::vector<std::string>{"a", "b"}));
              EXPECT_EQ(h.store->Items()->front()->Amount, 5);
          }},
         {"a stack without id replaces the first held stack without id",
-         [](Harness& h) { h.Send(AllItems({Item("a"), Item(nullptr, 1), Item(nullptr, 2)})); },
-         [](Harness& h) { h.Send(Item(nullptr, 9)); }, {"OnItemAdded(-)", "OnItem(-)"},
+         [](Harness& h) {
+             h.Send(AllItems({Item("a"), Item(nullptr, 1), Item(nullptr, 2)}));
+         },
+         [](Harness& h) { h.Send(Item(nullptr, 9)); },
+         {"OnItemAdded(-)", "OnItem(-)"},
          [](Harness& h) {
              const auto& items = *h.store->Items();
              ASSERT_EQ(items.size(), 3u);
@@ -472,33 +520,43 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(h.store->Items()->front()->Amount, 3);
              EXPECT_EQ(h.kept, h.store->Items());
          }},
-        {"an item update without items changes nothing", [](Harness& h) { h.Send(AllItems({Item("a")})); },
-         [](Harness& h) { h.Send(std::make_shared<D::UpdateItems>()); }, {},
+        {"an item update without items changes nothing",
+         [](Harness& h) { h.Send(AllItems({Item("a")})); },
+         [](Harness& h) { h.Send(std::make_shared<D::UpdateItems>()); },
+         {},
          [](Harness& h) { EXPECT_EQ(Ids(h.store->Items()), std::vector<std::string>{"a"}); }},
         {"all items replace the list",
          [](Harness& h) {
              h.Send(AllItems({Item("a"), Item("b")}));
              h.kept = h.store->Items();
          },
-         [](Harness& h) { h.Send(AllItems({Item("c")})); }, {"OnItems(1)"},
+         [](Harness& h) { h.Send(AllItems({Item("c")})); },
+         {"OnItems(1)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Items()), std::vector<std::string>{"c"});
              EXPECT_NE(h.kept, h.store->Items());
          }},
-        {"all items without items change nothing", [](Harness& h) { h.Send(AllItems({Item("a")})); },
-         [](Harness& h) { h.Send(AllItems({})); }, {},
+        {"all items without items change nothing",
+         [](Harness& h) { h.Send(AllItems({Item("a")})); },
+         [](Harness& h) { h.Send(AllItems({})); },
+         {},
          [](Harness& h) { EXPECT_EQ(Ids(h.store->Items()), std::vector<std::string>{"a"}); }},
 
         // ---- 500, 321, 523: monsters ----
-        {"a monster before any monster list starts the list", nullptr, [](Harness& h) { h.Send(Monster("m1")); },
+        {"a monster before any monster list starts the list",
+         nullptr,
+         [](Harness& h) { h.Send(Monster("m1")); },
          {"OnMonster(m1)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Monsters()), std::vector<std::string>{"m1"});
              EXPECT_TRUE(WasReset(h.store->Monsters()->front()));
          }},
         {"a known monster is recomputed and keeps its position",
-         [](Harness& h) { h.Send(Monsters({Monster("m1"), Monster("m2")})); },
-         [](Harness& h) { h.Send(Monster("m2", 24300)); }, {"OnMonster(m2)"},
+         [](Harness& h) {
+             h.Send(Monsters({Monster("m1"), Monster("m2")}));
+         },
+         [](Harness& h) { h.Send(Monster("m2", 24300)); },
+         {"OnMonster(m2)"},
          [](Harness& h) {
              const auto& monsters = *h.store->Monsters();
              EXPECT_EQ(Ids(h.store->Monsters()), (std::vector<std::string>{"m1", "m2"}));
@@ -507,28 +565,45 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(h.seen["OnMonster"], monsters[1].get());
          }},
         {"duplicate ids are kept as they come; a monster replaces the first of them",
-         [](Harness& h) { h.Send(Monsters({Monster("m1"), Monster("m1")})); },
-         [](Harness& h) { h.Send(Monster("m1", 300)); }, {"OnMonster(m1)"},
+         [](Harness& h) {
+             h.Send(Monsters({Monster("m1"), Monster("m1")}));
+         },
+         [](Harness& h) { h.Send(Monster("m1", 300)); },
+         {"OnMonster(m1)"},
          [](Harness& h) {
              const auto& monsters = *h.store->Monsters();
              ASSERT_EQ(monsters.size(), 2u);
              EXPECT_EQ(monsters[0]->Level(), 2);
              EXPECT_EQ(monsters[1]->Level(), 1);
          }},
-        {"a new monster is appended", [](Harness& h) { h.Send(Monsters({Monster("m1")})); },
-         [](Harness& h) { h.Send(Monster("m3")); }, {"OnMonster(m3)"},
-         [](Harness& h) { EXPECT_EQ(Ids(h.store->Monsters()), (std::vector<std::string>{"m1", "m3"})); }},
-        {"a monster list replaces the monsters, each recomputed", [](Harness& h) { h.Send(Monsters({Monster("m1")})); },
-         [](Harness& h) { h.Send(Monsters({Monster("m2"), Monster("m3", 300)})); }, {"OnMonsters(2)"},
+        {"a new monster is appended",
+         [](Harness& h) { h.Send(Monsters({Monster("m1")})); },
+         [](Harness& h) { h.Send(Monster("m3")); },
+         {"OnMonster(m3)"},
+         [](Harness& h) {
+             EXPECT_EQ(Ids(h.store->Monsters()), (std::vector<std::string>{"m1", "m3"}));
+         }},
+        {"a monster list replaces the monsters, each recomputed",
+         [](Harness& h) { h.Send(Monsters({Monster("m1")})); },
+         [](Harness& h) {
+             h.Send(Monsters({Monster("m2"), Monster("m3", 300)}));
+         },
+         {"OnMonsters(2)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Monsters()), (std::vector<std::string>{"m2", "m3"}));
-             for (const auto& m : *h.store->Monsters()) EXPECT_TRUE(WasReset(m)) << Text(m->Id);
+             for (const auto& m : *h.store->Monsters())
+                 EXPECT_TRUE(WasReset(m)) << Text(m->Id);
          }},
-        {"a monster list without monsters changes nothing", [](Harness& h) { h.Send(Monsters({Monster("m1")})); },
-         [](Harness& h) { h.Send(Monsters({})); }, {},
+        {"a monster list without monsters changes nothing",
+         [](Harness& h) { h.Send(Monsters({Monster("m1")})); },
+         [](Harness& h) { h.Send(Monsters({})); },
+         {},
          [](Harness& h) { EXPECT_EQ(Ids(h.store->Monsters()), std::vector<std::string>{"m1"}); }},
-        {"a monster list without monsters leaves the monsters absent", nullptr,
-         [](Harness& h) { h.Send(Monsters({})); }, {}, [](Harness& h) { EXPECT_FALSE(h.store->Monsters()); }},
+        {"a monster list without monsters leaves the monsters absent",
+         nullptr,
+         [](Harness& h) { h.Send(Monsters({})); },
+         {},
+         [](Harness& h) { EXPECT_FALSE(h.store->Monsters()); }},
         {"an upgrade result replaces monster and items, with no items event",
          [](Harness& h) {
              auto state = std::make_shared<D::PlayerStateUpdate>();
@@ -536,7 +611,9 @@ const std::vector<Case>& Cases() {
              state->Items = {Item("a", 4)};
              h.Send(state);
          },
-         [](Harness& h) { h.Send(Upgrade(Monster("m1", 300), {Item("a", 1), Item("b")})); },
+         [](Harness& h) {
+             h.Send(Upgrade(Monster("m1", 300), {Item("a", 1), Item("b")}));
+         },
          {"OnMonster(m1)", "OnUpgradeResult(m1, items 2)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Monsters()), std::vector<std::string>{"m1"});
@@ -549,22 +626,26 @@ const std::vector<Case>& Cases() {
              h.Send(Monsters({Monster("m1")}));
              h.Send(AllItems({Item("a")}));
          },
-         [](Harness& h) { h.Send(Upgrade(Monster("m1"), {})); }, {"OnMonster(m1)", "OnUpgradeResult(m1, items 0)"},
+         [](Harness& h) { h.Send(Upgrade(Monster("m1"), {})); },
+         {"OnMonster(m1)", "OnUpgradeResult(m1, items 0)"},
          [](Harness& h) { EXPECT_TRUE(h.store->Items()->empty()); }},
-        {"an upgrade result before any monster list starts the list", nullptr,
+        {"an upgrade result before any monster list starts the list",
+         nullptr,
          [](Harness& h) { h.Send(Upgrade(Monster("m1"), {Item("a")})); },
          {"OnMonster(m1)", "OnUpgradeResult(m1, items 1)"},
          [](Harness& h) { EXPECT_EQ(Ids(h.store->Monsters()), std::vector<std::string>{"m1"}); }},
         {"an upgrade result without a monster still replaces the items",
          [](Harness& h) { h.Send(Monsters({Monster("m1")})); },
-         [](Harness& h) { h.Send(Upgrade(nullptr, {Item("a")})); }, {"OnUpgradeResult(none, items 1)"},
+         [](Harness& h) { h.Send(Upgrade(nullptr, {Item("a")})); },
+         {"OnUpgradeResult(none, items 1)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Monsters()), std::vector<std::string>{"m1"});
              EXPECT_TRUE(h.capture.Contains(LogLevel::Warning, "UpgradeMonsterResult without a monster"));
          }},
 
         // ---- 1300, 1000, 901 ----
-        {"features are kept without an event", nullptr,
+        {"features are kept without an event",
+         nullptr,
          [](Harness& h) {
              auto features = std::make_shared<D::FeatureData>();
              features->Features = {D::Feature::DailyQuests};
@@ -575,14 +656,17 @@ const std::vector<Case>& Cases() {
              ASSERT_TRUE(h.store->Features());
              EXPECT_TRUE(h.store->Features()->Has(D::Feature::DailyQuests));
          }},
-        {"a season pass goes to the season manager first", nullptr, [](Harness& h) { h.Send(Pass(3)); },
+        {"a season pass goes to the season manager first",
+         nullptr,
+         [](Harness& h) { h.Send(Pass(3)); },
          {"Season.OnDataUpdate(3)", "OnSeasonPass(3)"},
          [](Harness& h) {
              ASSERT_TRUE(h.store->SeasonPass());
              EXPECT_EQ(h.season->Data, h.store->SeasonPass());
              EXPECT_EQ(h.seen["OnSeasonPass"], h.store->SeasonPass().get());
          }},
-        {"a battle snapshot is kept; its monsters keep the server's stats", nullptr,
+        {"a battle snapshot is kept; its monsters keep the server's stats",
+         nullptr,
          [](Harness& h) {
              auto battle = std::make_shared<D::BattleData>();
              battle->Id = "b1";
@@ -599,136 +683,172 @@ const std::vector<Case>& Cases() {
          }},
 
         // ---- relays ----
-        {"game error", nullptr,
+        {"game error",
+         nullptr,
          [](Harness& h) {
              auto e = std::make_shared<GameError>();
              e->ErrorMessage = "not enough coins";
              h.Send(e);
          },
-         {"OnGameError(not enough coins)"}, nullptr},
-        {"game note", nullptr,
+         {"OnGameError(not enough coins)"},
+         nullptr},
+        {"game note",
+         nullptr,
          [](Harness& h) {
              auto n = std::make_shared<GameNote>();
              n->Text = "server restarts";
              h.Send(n);
          },
-         {"OnGameNote(server restarts)"}, nullptr},
-        {"battle result", nullptr,
+         {"OnGameNote(server restarts)"},
+         nullptr},
+        {"battle result",
+         nullptr,
          [](Harness& h) {
              auto r = std::make_shared<D::BattleResult>();
              r->WinnerTeam = 2;
              h.Send(r);
          },
-         {"OnBattleResult(2)"}, nullptr},
-        {"player left battle", nullptr,
+         {"OnBattleResult(2)"},
+         nullptr},
+        {"player left battle",
+         nullptr,
          [](Harness& h) {
              auto p = std::make_shared<D::PlayerLeftBattle>();
              p->PlayerId = 9;
              h.Send(p);
          },
-         {"OnPlayerLeftBattle(9)"}, nullptr},
-        {"npc dialog", nullptr,
+         {"OnPlayerLeftBattle(9)"},
+         nullptr},
+        {"npc dialog",
+         nullptr,
          [](Harness& h) {
              auto d = std::make_shared<D::NpcDialog>();
              d->NpcId = "elder";
              h.Send(d);
          },
-         {"OnNpcDialog(elder)"}, nullptr},
-        {"spawn player", nullptr,
+         {"OnNpcDialog(elder)"},
+         nullptr},
+        {"spawn player",
+         nullptr,
          [](Harness& h) {
              auto s = std::make_shared<D::SpawnPlayer>();
              s->Player = std::make_shared<D::PlayerInfo>();
              s->Player->Id = 5;
              h.Send(s);
          },
-         {"OnSpawnPlayer(5)"}, nullptr},
-        {"update npc", nullptr,
+         {"OnSpawnPlayer(5)"},
+         nullptr},
+        {"update npc",
+         nullptr,
          [](Harness& h) {
              auto u = std::make_shared<D::UpdateNpc>();
              u->Npc = std::make_shared<D::NpcData>();
              u->Npc->Id = "smith";
              h.Send(u);
          },
-         {"OnUpdateNpc(smith)"}, nullptr},
-        {"player position", nullptr,
+         {"OnUpdateNpc(smith)"},
+         nullptr},
+        {"player position",
+         nullptr,
          [](Harness& h) {
              auto p = std::make_shared<D::PlayerPos>();
              p->PlayerId = 6;
              h.Send(p);
          },
-         {"OnPlayerPos(6)"}, nullptr},
-        {"forced player position", nullptr,
+         {"OnPlayerPos(6)"},
+         nullptr},
+        {"forced player position",
+         nullptr,
          [](Harness& h) {
              auto f = std::make_shared<D::ForcePlayerPos>();
              f->Pos = std::make_shared<D::PlayerPos>();
              f->Pos->PlayerId = 42;
              h.Send(f);
          },
-         {"OnForcePlayerPos(42)"}, nullptr},
-        {"remove player", nullptr,
+         {"OnForcePlayerPos(42)"},
+         nullptr},
+        {"remove player",
+         nullptr,
          [](Harness& h) {
              auto r = std::make_shared<D::RemovePlayer>();
              r->Id = 8;
              h.Send(r);
          },
-         {"OnRemovePlayer(8)"}, nullptr},
-        {"enter room response", nullptr,
+         {"OnRemovePlayer(8)"},
+         nullptr},
+        {"enter room response",
+         nullptr,
          [](Harness& h) {
              auto e = std::make_shared<D::EnterRoomResponse>();
              e->RoomId = "Level_2";
              h.Send(e);
          },
-         {"OnEnterRoomResponse(Level_2)"}, nullptr},
-        {"start battle response", nullptr,
+         {"OnEnterRoomResponse(Level_2)"},
+         nullptr},
+        {"start battle response",
+         nullptr,
          [](Harness& h) {
              auto s = std::make_shared<D::StartBattleResponse>();
              s->Battle = std::make_shared<D::BattleInfo>();
              s->Battle->Id = "b7";
              h.Send(s);
          },
-         {"OnStartBattleResponse(b7)"}, nullptr},
-        {"challenge", nullptr,
+         {"OnStartBattleResponse(b7)"},
+         nullptr},
+        {"challenge",
+         nullptr,
          [](Harness& h) {
              auto c = std::make_shared<D::ChallengePlayer>();
              c->OpponentId = 3;
              h.Send(c);
          },
-         {"OnChallengePlayer(3)"}, nullptr},
-        {"challenge reply", nullptr,
+         {"OnChallengePlayer(3)"},
+         nullptr},
+        {"challenge reply",
+         nullptr,
          [](Harness& h) {
              auto c = std::make_shared<D::ChallengePlayerReply>();
              c->HasAccepted = true;
              h.Send(c);
          },
-         {"OnChallengePlayerReply(accepted)"}, nullptr},
-        {"player status", nullptr,
+         {"OnChallengePlayerReply(accepted)"},
+         nullptr},
+        {"player status",
+         nullptr,
          [](Harness& h) {
              auto u = std::make_shared<D::UpdatePlayerStatus>();
              u->Id = 4;
              h.Send(u);
          },
-         {"OnUpdatePlayerStatus(4)"}, nullptr},
-        {"change room", nullptr,
+         {"OnUpdatePlayerStatus(4)"},
+         nullptr},
+        {"change room",
+         nullptr,
          [](Harness& h) {
              auto c = std::make_shared<D::ChangeRoom>();
              c->RoomId = "Level_3";
              h.Send(c);
          },
-         {"OnChangeRoom(Level_3)"}, nullptr},
-        {"encounter", nullptr,
+         {"OnChangeRoom(Level_3)"},
+         nullptr},
+        {"encounter",
+         nullptr,
          [](Harness& h) {
              auto e = std::make_shared<D::EncounterData>();
              e->MonsterIds = {1, 2};
              h.Send(e);
          },
-         {"OnEncounterData(2)"}, nullptr},
-        {"shop data", nullptr,
+         {"OnEncounterData(2)"},
+         nullptr},
+        {"shop data",
+         nullptr,
          [](Harness& h) {
              auto d = std::make_shared<D::ShopData>();
              d->ShopId = "default";
              h.Send(d);
          },
-         {"OnShopData(default)"}, nullptr},
+         {"OnShopData(default)"},
+         nullptr},
     };
     return cases;
 }
@@ -739,11 +859,13 @@ TEST_P(DataStoreTest, EachMessageMergesAndRaisesInOrder) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         Harness h(GetParam());
-        if (c.arrange) c.arrange(h);
+        if (c.arrange)
+            c.arrange(h);
         h.recording = true;
         c.act(h);
         EXPECT_EQ(h.log, c.events);
-        if (c.check) c.check(h);
+        if (c.check)
+            c.check(h);
     }
 }
 
@@ -763,14 +885,17 @@ TEST_P(DataStoreTest, GetMonsterFallsBackToTheFirst) {
          [](Harness& h) { h.Send(std::make_shared<D::PlayerStateUpdate>()); },
          {{"m1", nullptr}}},
         {"held monsters",
-         [](Harness& h) { h.Send(Monsters({Monster("m1"), Monster("m2"), Monster(nullptr)})); },
+         [](Harness& h) {
+             h.Send(Monsters({Monster("m1"), Monster("m2"), Monster(nullptr)}));
+         },
          // Ids compare exactly; two absent ids are equal.
          {{"m2", "m2"}, {"m1", "m1"}, {"zz", "m1"}, {"M2", "m1"}, {std::nullopt, "-"}}},
     };
     for (const auto& lookup : lookups) {
         SCOPED_TRACE(lookup.name);
         Harness h(GetParam());
-        if (lookup.arrange) lookup.arrange(h);
+        if (lookup.arrange)
+            lookup.arrange(h);
         for (const auto& q : lookup.queries) {
             const auto monster = h.store->GetMonster(q.id);
             if (!q.expected) {
