@@ -4,6 +4,7 @@
 //   echo '{"MonsterId":"m1","Amount":3}' | harrowlane-wire encode UpgradeMonsterLevel
 //   echo 0902... | harrowlane-wire decode
 //   harrowlane-wire list
+//   harrowlane-wire sample PlayerStateUpdate     (every member filled: a template to edit)
 //
 // The JSON form is the registry's, derived from each record's field table, so it stays in step with
 // the codec without a line per record.
@@ -24,6 +25,7 @@
 #include "backend/net/MessageHandler.h"
 #include "platform/engine/Log.h"
 #include "tools/HexText.h"
+#include "tools/RecordSample.h"
 
 namespace {
 
@@ -106,6 +108,21 @@ int Decode(const std::optional<std::string>& argument) {
     return 0;
 }
 
+// A record of the class with every member filled, as JSON.
+int Sample(const std::string& name) {
+    const MessageInfo* info = FindRecord(name);
+    if (!info) return Fail(fmt::format("no record named \"{}\" (see harrowlane-wire list)", name));
+    std::string json;
+    MessageRegistry::ForEach([&]<class T>(const MessageInfo& each) {
+        if (each.Number != info->Number) return;
+        T record;
+        Tools::RecordSample().Fill(record);
+        json = each.ToJson(record);
+    });
+    std::cout << json << '\n';
+    return 0;
+}
+
 int List() {
     for (const auto& info : MessageRegistry::Messages())
         std::cout << fmt::format("{:>5}  {:<24} {}\n", info.Number, info.Name, Direction(info));
@@ -132,6 +149,10 @@ int main(int argc, char** argv) {
 
     auto* list = app.add_subcommand("list", "print every message number, its record and its direction");
 
+    std::string sampleName;
+    auto* sample = app.add_subcommand("sample", "print a record of the class with every member filled, as JSON");
+    sample->add_option("NAME", sampleName, "record name or message number")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -142,6 +163,7 @@ int main(int argc, char** argv) {
         if (encode->parsed()) return Encode(name);
         if (decode->parsed()) return Decode(hex);
         if (list->parsed()) return List();
+        if (sample->parsed()) return Sample(sampleName);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

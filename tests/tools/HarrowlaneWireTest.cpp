@@ -116,6 +116,27 @@ TEST_F(HarrowlaneWireTest, EncodeThenDecodeGivesTheRecordBack) {
     }
 }
 
+// Every record class: the filled sample encodes, and decoding gives the sample back. This walks every
+// member kind of every record through the JSON form and the codec.
+TEST_F(HarrowlaneWireTest, EverySampleRecordSurvivesEncodeAndDecode) {
+    for (const auto& info : Backend::Gloamkin::Data::MessageRegistry::Messages()) {
+        SCOPED_TRACE(info.Number);
+        const ToolRun sample = Tool("sample " + std::to_string(info.Number));
+        ASSERT_EQ(sample.Exit, 0) << sample.Err;
+        const std::string hex = EncodeHex(std::to_string(info.Number), sample.Out);
+        const Json filled = Json::parse(sample.Out);
+        // A filled record has a body, unless its class has no members at all.
+        if (!filled.empty()) {
+            EXPECT_GT(hex.size(), 4u);
+        }
+        const ToolRun decoded = Tool("decode " + hex);
+        ASSERT_EQ(decoded.Exit, 0) << decoded.Err;
+        const Json out = Json::parse(decoded.Out);
+        EXPECT_EQ(out.at("Number"), info.Number);
+        EXPECT_EQ(nlohmann::json(out.at("Record")), nlohmann::json(filled)) << hex;
+    }
+}
+
 struct ExactFrame {
     const char* Name;
     const char* Input;
