@@ -9,6 +9,7 @@
 #include <boost/beast/websocket.hpp>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <variant>
@@ -92,6 +93,16 @@ public:
         });
     }
 
+    struct HttpRoute {
+        int Status = 200;
+        std::string Body;
+        std::string ContentType;
+    };
+    void RouteHttp(std::string path, HttpRoute route) {
+        std::lock_guard lock(mutex_);
+        httpRoutes_[std::move(path)] = std::move(route);
+    }
+
     void StopListening() {
         asio::post(ioc_, [this] {
             beast::error_code ignored;
@@ -106,6 +117,7 @@ public:
     std::vector<CloseInfo> closes_;
     std::size_t accepted_ = 0;
     std::size_t ended_ = 0;
+    std::vector<std::string> httpRequests_;
 
 private:
     struct Connection {
@@ -142,9 +154,49 @@ private:
     }
 
     void OnRequest(const ConnectionPtr& c, beast::error_code ec) {
-        if (ec || !websocket::is_upgrade(c->request))
+        if (ec)
             return;
+        if (!websocket::is_upgrade(c->request))
+            return ServeHttp(c);
         c->ws.async_accept(c->request, [this, c](beast::error_code e) { OnAccepted(c, e); });
+    }
+
+    void ServeHttp(const ConnectionPtr& c) {
+        const std::string target(c->request.target());
+        const std::string path = target.substr(0, target.find('?'));
+        auto res = std::make_shared<http::response<http::string_body>>();
+        res->version(c->request.version());
+        {
+            std::lock_guard lock(mutex_);
+            httpRequests_.push_back(std::string(c->request.method_string()) + " " + target);
+            const auto it = httpRoutes_.find(path);
+            if (it == httpRoutes_.end()) {
+                res->result(http::status::not_found);
+                res->set(http::field::content_type, "text/plain");
+                res->body() = "no route";
+            } else {
+                res->result(static_cast<unsigned>(it->second.Status));
+                res->set(http::field::content_type, it->second.ContentType);
+                res->body() = it->second.Body;
+            }
+        }
+        changed_.notify_all();
+        const bool keepAlive = c->request.keep_alive();
+        res->keep_alive(keepAlive);
+        res->prepare_payload();
+        http::async_write(
+            c->ws.next_layer(), *res, [this, c, res, keepAlive](beast::error_code ec, std::size_t) {
+                if (ec || !keepAlive) {
+                    beast::error_code ignored;
+                    c->ws.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
+                    c->ws.next_layer().close(ignored);
+                    return;
+                }
+                // The next request on the same connection may be another plain request or an upgrade.
+                c->request = {};
+                http::async_read(c->ws.next_layer(), c->buffer, c->request,
+                                 [this, c](beast::error_code e, std::size_t) { OnRequest(c, e); });
+            });
     }
 
     void OnAccepted(const ConnectionPtr& c, beast::error_code ec) {
@@ -269,8 +321,9 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    FrameHandler onFrame_;      // guarded by mutex_
-    ConnectHandler onConnect_;  // guarded by mutex_
+    FrameHandler onFrame_;                         // guarded by mutex_
+    ConnectHandler onConnect_;                     // guarded by mutex_
+    std::map<std::string, HttpRoute> httpRoutes_;  // guarded by mutex_
 
     asio::io_context ioc_{1};
     tcp::acceptor acceptor_{ioc_};
@@ -345,6 +398,16 @@ void GameServerPeer::Drop(std::optional<std::size_t> connection) {
 }
 void GameServerPeer::StopListening() {
     impl_->StopListening();
+}
+
+void GameServerPeer::RouteHttp(std::string path, int status, std::string body, std::string contentType) {
+    impl_->RouteHttp(std::move(path), {status, std::move(body), std::move(contentType)});
+}
+std::string GameServerPeer::HttpUrl(const std::string& target) const {
+    return "http://127.0.0.1:" + std::to_string(Port()) + target;
+}
+std::vector<std::string> GameServerPeer::HttpRequests() const {
+    return impl_->Read([this] { return impl_->httpRequests_; });
 }
 
 bool PumpMainThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
