@@ -35,6 +35,11 @@ ServerPing::ServerPing(ServerInfo info, std::shared_ptr<Platform::Net::HttpClien
                        std::int32_t requestCount)
     : Info(std::move(info)), RequestCount(requestCount), http_(std::move(http)) {}
 
+ServerPing::~ServerPing() {
+    if (Operation)
+        Operation->Cancel();
+}
+
 void ServerPing::StartPing() {
     Times.clear();
     IsDone = false;

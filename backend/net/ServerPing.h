@@ -40,6 +40,11 @@ public:
 
     ServerPing(ServerInfo info, std::shared_ptr<Platform::Net::HttpClient> http,
                std::int32_t requestCount = DefaultRequestCount);
+    // A probe that is dropped (a new list, the menu closed) stops its request rather than leave it
+    // running for up to the time-out. One probe owns its request, so it is not copied.
+    ~ServerPing();
+    ServerPing(const ServerPing&) = delete;
+    ServerPing& operator=(const ServerPing&) = delete;
 
     ServerInfo Info;
     std::int32_t RequestCount = DefaultRequestCount;

@@ -219,4 +219,19 @@ TEST_F(ServerPingTest, RestartTakesAFreshSetOfSamples) {
     EXPECT_EQ(peer_.RequestCount(), 10u);
 }
 
+TEST_F(ServerPingTest, DroppedProbeStopsItsRequest) {
+    TestPeers::HttpPeerResponse silent;
+    silent.NeverAnswer = true;
+    peer_.Route("GET", "/ping", silent);
+    auto probe = Probe(peer_.Url("/ping"));
+    probe->StartPing();
+    engine_->Step(FrameSeconds);
+    ASSERT_EQ(http_->ActiveCount(), 1u);
+    const auto operation = probe->Operation;
+    probe.reset();
+    EXPECT_EQ(http_->ActiveCount(), 0u);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_TRUE(operation->Result().Aborted);
+}
+
 }  // namespace
