@@ -27,6 +27,12 @@ public:
     [[gnu::always_inline]] std::uint64_t ReadVarint() {
         if (p_ != end_ && *p_ < 0x80) [[likely]]
             return *p_++;
+        // Two bytes (up to 16383) cover the rest of nearly every count, amount and length.
+        if (end_ - p_ >= 2 && p_[1] < 0x80) {
+            const std::uint64_t v = (p_[0] & 0x7Fu) | (static_cast<std::uint64_t>(p_[1]) << 7);
+            p_ += 2;
+            return v;
+        }
         return ReadVarintSlow();
     }
     std::uint32_t ReadFixed32() {
@@ -47,19 +53,19 @@ public:
         p_ += 8;
         return v;
     }
-    std::span<const std::uint8_t> ReadLengthDelimited() {
+    [[gnu::always_inline]] std::span<const std::uint8_t> ReadLengthDelimited() {
         const std::uint64_t length = ReadVarint();
         const auto left = static_cast<std::uint64_t>(end_ - p_);
-        if (length > left)
-            throw ProtoError("length " + std::to_string(length) + " runs past the end of the body (" +
-                             std::to_string(left) + " bytes left)");
+        if (length > left) [[unlikely]]
+            LengthPastEnd(length, left);
         std::span<const std::uint8_t> out(p_, static_cast<std::size_t>(length));
         p_ += length;
         return out;
     }
     // A reader for an embedded record, one level deeper.
-    ProtoReader Embedded() {
-        if (depth_ + 1 > MaxDepth) throw ProtoError("records nested deeper than " + std::to_string(MaxDepth));
+    [[gnu::always_inline]] ProtoReader Embedded() {
+        if (depth_ + 1 > MaxDepth) [[unlikely]]
+            TooDeep();
         return ProtoReader(ReadLengthDelimited(), depth_ + 1);
     }
     // Reads a field key: number and wire type.
@@ -90,6 +96,11 @@ public:
     }
 
 private:
+    [[noreturn]] static void LengthPastEnd(std::uint64_t length, std::uint64_t left) {
+        throw ProtoError("length " + std::to_string(length) + " runs past the end of the body (" +
+                         std::to_string(left) + " bytes left)");
+    }
+    [[noreturn]] static void TooDeep() { throw ProtoError("records nested deeper than " + std::to_string(MaxDepth)); }
     void Need(std::size_t n, const char* what) {
         if (static_cast<std::size_t>(end_ - p_) < n) throw ProtoError(std::string("truncated ") + what);
     }
