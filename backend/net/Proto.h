@@ -166,8 +166,9 @@ void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_
             w.EndEmbedded(at);
         }
     } else if constexpr (std::is_same_v<M, float> || std::is_same_v<M, double>) {
-        // Only +0 is left out, so a -0 survives the trip.
-        if (std::bit_cast<std::conditional_t<std::is_same_v<M, float>, std::uint32_t, std::uint64_t>>(v) != 0)
+        // A value equal to zero is left out, and -0 compares equal to zero: the server reads both as 0.
+        // NaN compares unequal to everything, so it is written.
+        if (v != M{})
             EncodeValue(w, number, v, name, depth);
     } else if constexpr (VarintScalar<M>) {
         if (v != M{}) EncodeValue(w, number, v, name, depth);

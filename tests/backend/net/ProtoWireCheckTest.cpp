@@ -27,8 +27,8 @@ void ExpectSameVec(const wirecheck::Vec3& p, const Vec3& v) {
     EXPECT_EQ(p.x(), v.X);
     EXPECT_EQ(p.y(), v.Y);
     EXPECT_EQ(p.z(), v.Z);
-    // Zero coordinates are left out, so presence follows the value (-0 is kept).
-    EXPECT_EQ(p.has_x(), std::bit_cast<std::uint32_t>(v.X) != 0);
+    // Coordinates equal to zero (-0 included) are left out, so presence follows the value.
+    EXPECT_EQ(p.has_x(), v.X != 0);
 }
 
 void ExpectSame(const wirecheck::AllKinds& p, const AllKinds& a) {
@@ -180,9 +180,9 @@ TEST(ProtoWireCheckTest, TheirBytesDecodeToTheSameValues) {
             }
         }
         auto setVec = [](wirecheck::Vec3* out, const Vec3& v) {
-            if (std::bit_cast<std::uint32_t>(v.X)) out->set_x(v.X);
-            if (std::bit_cast<std::uint32_t>(v.Y)) out->set_y(v.Y);
-            if (std::bit_cast<std::uint32_t>(v.Z)) out->set_z(v.Z);
+            if (v.X != 0) out->set_x(v.X);
+            if (v.Y != 0) out->set_y(v.Y);
+            if (v.Z != 0) out->set_z(v.Z);
         };
         setVec(p.mutable_pos(), want.Pos);
         for (const auto& t : want.Texts) p.add_texts(t);
