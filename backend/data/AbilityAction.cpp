@@ -6,14 +6,9 @@
 namespace Backend::Gloamkin::Data {
 
 std::shared_ptr<const Config::AbilityConf> AbilityAction::Config() const {
-    if (configResolved_)
-        return config_;
-    const auto conf = Data::Config::Conf::Data();
-    if (!conf)
-        return nullptr;
-    config_ = conf->GetAbility(AbilityId ? std::string_view(*AbilityId) : std::string_view());
-    configResolved_ = true;
-    return config_;
+    return config_.Get([this](const Config::Conf& conf) {
+        return conf.GetAbility(AbilityId ? std::string_view(*AbilityId) : std::string_view());
+    });
 }
 
 }  // namespace Backend::Gloamkin::Data

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/common/Wire.h"
+#include "backend/data/config/ConfigCache.h"
 
 namespace Backend::Gloamkin::Data::Config {
 struct AbilityConf;
@@ -33,8 +34,7 @@ struct AbilityAction final {
     }
 
 private:
-    mutable bool configResolved_ = false;
-    mutable std::shared_ptr<const Data::Config::AbilityConf> config_;
+    Config::ConfigCache<Config::AbilityConf> config_;
 };
 
 }  // namespace Backend::Gloamkin::Data

@@ -6,14 +6,7 @@
 namespace Backend::Gloamkin::Data {
 
 AbilityConfPtr AbilityData::Config() const {
-    if (!configResolved_) {
-        auto conf = Config::Conf::Data();
-        if (!conf)
-            return nullptr;  // nothing to keep yet: try again once a configuration is installed
-        config_ = conf->GetAbility(Id.value_or(std::string()));
-        configResolved_ = true;
-    }
-    return config_;
+    return config_.Get([this](const Config::Conf& conf) { return conf.GetAbility(Id.value_or(std::string())); });
 }
 
 double AbilityData::Dmg() const {

@@ -8,6 +8,7 @@
 
 #include "backend/common/Wire.h"
 #include "backend/data/config/AbilityConf.h"
+#include "backend/data/config/ConfigCache.h"
 
 namespace Backend::Gloamkin::Data {
 
@@ -40,8 +41,7 @@ struct AbilityData {
     }
 
 private:
-    mutable bool configResolved_ = false;
-    mutable AbilityConfPtr config_;
+    Config::ConfigCache<Config::AbilityConf> config_;
 };
 
 }  // namespace Backend::Gloamkin::Data

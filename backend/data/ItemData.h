@@ -10,6 +10,7 @@
 #include "backend/common/DateTime.h"
 #include "backend/common/IMessage.h"
 #include "backend/common/Wire.h"
+#include "backend/data/config/ConfigCache.h"
 
 namespace Backend::Gloamkin::Data::Config {
 struct ItemConf;
@@ -45,8 +46,7 @@ struct ItemData final : Common::Data::IMessage {
     }
 
 private:
-    mutable bool configResolved_ = false;
-    mutable std::shared_ptr<const Data::Config::ItemConf> config_;
+    Config::ConfigCache<Config::ItemConf> config_;
 };
 
 }  // namespace Backend::Gloamkin::Data

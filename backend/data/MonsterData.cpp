@@ -31,14 +31,7 @@ std::int32_t MonsterData::MaxLevel() const {
 }
 
 MonsterConfPtr MonsterData::Config() const {
-    if (!configResolved_) {
-        auto conf = Config::Conf::Data();
-        if (!conf)
-            return nullptr;  // nothing to keep yet: try again once a configuration is installed
-        config_ = conf->GetMonster(Type);
-        configResolved_ = true;
-    }
-    return config_;
+    return config_.Get([this](const Config::Conf& conf) { return conf.GetMonster(Type); });
 }
 
 const std::vector<std::shared_ptr<AbilityData>>& MonsterData::AttackAbilities() const {

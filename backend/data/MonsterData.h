@@ -15,6 +15,7 @@
 #include "backend/data/AbilityData.h"
 #include "backend/data/Enums.h"
 #include "backend/data/config/MonsterConf.h"
+#include "backend/data/config/ConfigCache.h"
 
 namespace Backend::Gloamkin::Data {
 
@@ -88,8 +89,7 @@ struct MonsterData final : Common::Data::IMessage {
     void AddXp(std::int32_t xp);
 
 private:
-    mutable bool configResolved_ = false;
-    mutable MonsterConfPtr config_;
+    Config::ConfigCache<Config::MonsterConf> config_;
     mutable std::optional<std::vector<std::shared_ptr<AbilityData>>> attackAbilities_;
 };
 

@@ -6,14 +6,9 @@
 namespace Backend::Gloamkin::Data {
 
 std::shared_ptr<const Config::NpcConf> NpcData::Config() const {
-    if (configResolved_ || !Id)
-        return config_;
-    const auto conf = Data::Config::Conf::Data();
-    if (!conf)
+    if (!Id)
         return nullptr;
-    config_ = conf->GetNpc(*Id);
-    configResolved_ = true;
-    return config_;
+    return config_.Get([this](const Config::Conf& conf) { return conf.GetNpc(*Id); });
 }
 
 std::optional<Common::Data::Vec3> NpcData::GetPos() const {

@@ -11,6 +11,7 @@
 #include "backend/common/IMessage.h"
 #include "backend/common/Vec3.h"
 #include "backend/common/Wire.h"
+#include "backend/data/config/ConfigCache.h"
 
 namespace Backend::Gloamkin::Data::Config {
 struct NpcConf;
@@ -42,8 +43,7 @@ struct NpcData final : Common::Data::IMessage {
     }
 
 private:
-    mutable bool configResolved_ = false;
-    mutable std::shared_ptr<const Data::Config::NpcConf> config_;
+    Config::ConfigCache<Config::NpcConf> config_;
 };
 
 }  // namespace Backend::Gloamkin::Data

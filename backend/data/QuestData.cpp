@@ -37,16 +37,11 @@ QuestData::QuestData(std::string id, std::string storyId)
     : Id(std::move(id)), StoryId(std::move(storyId)), StoryVars("{}"), Created(UtcNow()) {}
 
 std::shared_ptr<const Config::QuestConf> QuestData::Config() const {
-    if (configResolved_)
-        return config_;
-    const auto conf = Data::Config::Conf::Data();
-    if (conf) {
-        // Without a story id the definition is looked up under the empty id, which answers a definition
-        // of its own without variables.
-        config_ = conf->GetQuest(StoryId ? std::string_view(*StoryId) : std::string_view());
-        configResolved_ = true;
-    }
-    return config_;
+    // Without a story id the definition is looked up under the empty id, which answers a definition of its
+    // own without variables.
+    return config_.Get([this](const Config::Conf& conf) {
+        return conf.GetQuest(StoryId ? std::string_view(*StoryId) : std::string_view());
+    });
 }
 
 template <class T>

@@ -18,6 +18,7 @@
 #include "backend/data/Enums.h"
 #include "backend/data/QuestTask.h"
 #include "backend/data/StoryVariables.h"
+#include "backend/data/config/ConfigCache.h"
 
 namespace Backend::Gloamkin::Data::Config {
 struct QuestConf;
@@ -119,9 +120,7 @@ private:
         return value;
     }
     static std::optional<std::int32_t> ParseDecimal(std::string_view text);
-
-    mutable bool configResolved_ = false;
-    mutable std::shared_ptr<const Data::Config::QuestConf> config_;
+    Config::ConfigCache<Config::QuestConf> config_;
 };
 
 }  // namespace Backend::Gloamkin::Data

@@ -21,14 +21,7 @@ std::int32_t SeasonPassData::RemainingTiers(std::int32_t toTier) const {
 }
 
 std::shared_ptr<const Config::SeasonConf> SeasonPassData::Config() const {
-    if (configResolved_)
-        return config_;
-    const auto conf = Data::Config::Conf::Data();
-    if (!conf)
-        return nullptr;
-    config_ = conf->GetSeason(SeasonId);
-    configResolved_ = true;
-    return config_;
+    return config_.Get([this](const Config::Conf& conf) { return conf.GetSeason(SeasonId); });
 }
 
 }  // namespace Backend::Gloamkin::Data

@@ -8,6 +8,7 @@
 
 #include "backend/common/IMessage.h"
 #include "backend/common/Wire.h"
+#include "backend/data/config/ConfigCache.h"
 
 namespace Backend::Gloamkin::Data::Config {
 struct SeasonConf;
@@ -43,8 +44,7 @@ struct SeasonPassData final : Common::Data::IMessage {
     }
 
 private:
-    mutable bool configResolved_ = false;
-    mutable std::shared_ptr<const Data::Config::SeasonConf> config_;
+    Config::ConfigCache<Config::SeasonConf> config_;
 };
 
 }  // namespace Backend::Gloamkin::Data

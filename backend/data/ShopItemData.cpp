@@ -6,14 +6,7 @@
 namespace Backend::Gloamkin::Data {
 
 std::shared_ptr<const Config::ItemConf> ShopItemData::Config() const {
-    if (configResolved_)
-        return config_;
-    const auto conf = Data::Config::Conf::Data();
-    if (!conf)
-        return nullptr;
-    config_ = conf->GetItem(ItemId);
-    configResolved_ = true;
-    return config_;
+    return config_.Get([this](const Config::Conf& conf) { return conf.GetItem(ItemId); });
 }
 
 }  // namespace Backend::Gloamkin::Data

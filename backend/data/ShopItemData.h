@@ -7,6 +7,7 @@
 
 #include "backend/common/IMessage.h"
 #include "backend/common/Wire.h"
+#include "backend/data/config/ConfigCache.h"
 
 namespace Backend::Gloamkin::Data::Config {
 struct ItemConf;
@@ -33,8 +34,7 @@ struct ShopItemData final : Common::Data::IMessage {
     }
 
 private:
-    mutable bool configResolved_ = false;
-    mutable std::shared_ptr<const Data::Config::ItemConf> config_;
+    Config::ConfigCache<Config::ItemConf> config_;
 };
 
 }  // namespace Backend::Gloamkin::Data

@@ -11,17 +11,6 @@ namespace Backend {
 
 using Platform::Log;
 
-namespace {
-
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = ' ';
-    return text;
-}
-
-}  // namespace
-
 Platform::Ref<Server> Server::instance_;
 std::optional<Platform::Net::Url> Server::serverUrl;
 std::string Server::Token;
@@ -122,7 +111,7 @@ void Server::SetUrl(const std::string& url) {
     std::string error;
     std::optional<Platform::Net::Url> parsed = Platform::Net::Url::Parse(url, &error);
     if (!parsed) {
-        Log::Warning("Server.SetUrl: \"" + OneLine(url) + "\" is not an absolute address (" + error +
+        Log::Warning("Server.SetUrl: \"" + Log::OneLine(url) + "\" is not an absolute address (" + error +
                      "); the server stays as it was");
         return;
     }

@@ -13,18 +13,6 @@ using Platform::Log;
 using Platform::Net::WebSocket;
 using Platform::Net::WebSocketState;
 
-namespace {
-
-// Texts from the other end go into single log lines: no control characters.
-std::string OneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; },
-        ' ');
-    return text;
-}
-
-}  // namespace
-
 // The queue and the dispatcher exist from construction, so handlers registered before the component
 // wakes are never lost.
 SocketClient::SocketClient()
@@ -34,7 +22,7 @@ SocketClient::SocketClient()
 SocketClient::~SocketClient() = default;
 
 void SocketClient::Connect(const std::string& url) {
-    Log::Info("[WS] connect to url " + OneLine(url));
+    Log::Info("[WS] connect to url " + Log::OneLine(url));
     Log::Info(fmt::format("ws state: {}", ws_ ? Platform::Net::WebSocketStateName(ws_->GetState()) : ""));
     if (ws_) {
         ws_->Close();
@@ -120,7 +108,7 @@ void SocketClient::HandleOpen() {
 }
 
 void SocketClient::HandleError(WebSocket* ws, const std::string& reason) {
-    Log::Info("[WS] OnWsError: " + OneLine(reason));
+    Log::Info("[WS] OnWsError: " + Log::OneLine(reason));
     OnError.Raise(reason);
     OnDisconnected.Raise();
     // Close the connection that failed, never a newer one a subscriber may just have opened.
@@ -132,7 +120,7 @@ void SocketClient::HandleError(WebSocket* ws, const std::string& reason) {
 }
 
 void SocketClient::HandleClose(WebSocket* ws, std::uint16_t code, const std::string& reason) {
-    Log::Info(fmt::format("[WS] Closed: code={}, message={}", code, OneLine(reason)));
+    Log::Info(fmt::format("[WS] Closed: code={}, message={}", code, Log::OneLine(reason)));
     OnDisconnected.Raise();
     if (ws_.get() != ws)
         Retire(ws);

@@ -15,18 +15,6 @@ using Platform::Net::HttpRequest;
 using Platform::Net::HttpResult;
 using Platform::Net::HttpResultKind;
 
-namespace {
-
-// Texts from the other end go into single log lines.
-std::string OneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; },
-        ' ');
-    return text;
-}
-
-}  // namespace
-
 WebClient::WebClient() : http_(std::make_unique<Platform::Net::HttpClient>()) {}
 
 // Destroying the transfer client aborts what is still under way; no callback runs afterwards.
@@ -50,7 +38,7 @@ HttpRequest WebClient::Prepare(HttpMethod method, std::string url, HeaderSet hea
     if (AuthToken)
         request.Headers.push_back({"Authorization", *AuthToken});
     if (DebugMode)
-        Log::Info(std::string(method == HttpMethod::Post ? "POST: " : "GET: ") + OneLine(request.Url));
+        Log::Info(std::string(method == HttpMethod::Post ? "POST: " : "GET: ") + Log::OneLine(request.Url));
     return request;
 }
 
@@ -77,7 +65,7 @@ std::string WebClient::FailureReason(const HttpResult& result) {
 
 void WebClient::Fail(const std::string& reason, const ErrorCallback& onError) {
     const std::string message = std::string(ErrorPrefix) + reason;
-    Log::Warning(OneLine(message));
+    Log::Warning(Log::OneLine(message));
     if (onError)
         onError(message);
 }
@@ -91,7 +79,7 @@ void WebClient::LogResponse(const HttpResult& result, std::chrono::steady_clock:
 }
 
 void WebClient::LogUndecodable(const std::string& url, const std::string& reason) {
-    Log::Warning("Response of " + OneLine(url) + " is not the expected JSON: " + OneLine(reason));
+    Log::Warning("Response of " + Log::OneLine(url) + " is not the expected JSON: " + Log::OneLine(reason));
 }
 
 }  // namespace Backend::Net

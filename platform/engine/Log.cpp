@@ -56,6 +56,13 @@ void Log::Write(LogLevel level, std::string_view line) {
     }
 }
 
+std::string Log::OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    return text;
+}
+
 void Log::SetLevel(LogLevel level) {
     Threshold().store(level);
 }

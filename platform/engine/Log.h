@@ -17,6 +17,10 @@ struct Log {
     static void Write(LogLevel level, std::string_view line);
 
     // Lines below this level are not written (captures still see every line).
+    // Text from outside (a peer's close reason, a server's error body) made safe for one log line:
+    // control characters become spaces.
+    static std::string OneLine(std::string text);
+
     static void SetLevel(LogLevel level);
     static LogLevel GetLevel();
 };
