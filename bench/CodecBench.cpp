@@ -91,7 +91,8 @@ Data::PlayerStateUpdate MakePlayerState() {
     state.Player->Pos = Vec3(104.25f, 2.5f, -33.75f);
     state.Player->Version = 17;
     state.Player->Diamonds = 310;
-    for (int i = 0; i < 50; ++i) state.Mons.push_back(Monster(seq, i));
+    for (int i = 0; i < 50; ++i)
+        state.Mons.push_back(Monster(seq, i));
     for (int i = 0; i < 200; ++i) {
         auto item = std::make_shared<Data::ItemData>();
         item->Id = StackId("item", i);
@@ -105,7 +106,8 @@ Data::PlayerStateUpdate MakePlayerState() {
         auto quest = std::make_shared<Data::QuestData>();
         quest->Id = StackId("quest", i);
         quest->StoryId = fmt::format("story_{}", i);
-        quest->StoryVars = fmt::format(R"({{"step":{},"found":true,"npc":"npc_{}"}})", seq.Next(6), seq.Next(40));
+        quest->StoryVars =
+            fmt::format(R"({{"step":{},"found":true,"npc":"npc_{}"}})", seq.Next(6), seq.Next(40));
         quest->Created = Created(seq);
         state.Quests.push_back(std::move(quest));
     }
@@ -113,7 +115,8 @@ Data::PlayerStateUpdate MakePlayerState() {
     state.Pass->SeasonId = 3;
     state.Pass->IsPremium = true;
     state.Pass->Xp = 5400;
-    for (int t = 1; t <= 12; ++t) state.Pass->Claimed.push_back(t);
+    for (int t = 1; t <= 12; ++t)
+        state.Pass->Claimed.push_back(t);
     state.Features = std::make_shared<Data::FeatureData>();
     state.Features->Features.push_back(Data::Feature::DailyQuests);
     return state;
@@ -126,7 +129,8 @@ Data::BattleData MakeBattle() {
     for (int f = 0; f < 2; ++f) {
         auto fighter = std::make_shared<Data::FighterData>();
         fighter->Id = 1000 + f;
-        for (int m = 0; m < 3; ++m) fighter->Monsters.push_back(std::make_shared<Data::SlotData>(Monster(seq, f * 3 + m)));
+        for (int m = 0; m < 3; ++m)
+            fighter->Monsters.push_back(std::make_shared<Data::SlotData>(Monster(seq, f * 3 + m)));
         fighter->ControlSlots = {f, f + 2};
         for (int i = 0; i < 3; ++i) {
             auto item = std::make_shared<Data::ItemData>();
@@ -230,14 +234,17 @@ Data::PlayerPos MakePosition() {
 // A field libprotobuf did not recognise would mean the mirror and the record disagree on a number.
 bool HasUnknownFields(const google::protobuf::Message& message) {
     const auto* reflection = message.GetReflection();
-    if (!reflection->GetUnknownFields(message).empty()) return true;
+    if (!reflection->GetUnknownFields(message).empty())
+        return true;
     std::vector<const google::protobuf::FieldDescriptor*> fields;
     reflection->ListFields(message, &fields);
     for (const auto* field : fields) {
-        if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+        if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE)
+            continue;
         if (field->is_repeated()) {
             for (int i = 0; i < reflection->FieldSize(message, field); ++i)
-                if (HasUnknownFields(reflection->GetRepeatedMessage(message, field, i))) return true;
+                if (HasUnknownFields(reflection->GetRepeatedMessage(message, field, i)))
+                    return true;
         } else if (HasUnknownFields(reflection->GetMessage(message, field))) {
             return true;
         }
@@ -248,24 +255,30 @@ bool HasUnknownFields(const google::protobuf::Message& message) {
 template <class R, class P>
 std::vector<std::uint8_t> CheckedBytes(const R& record, const char* name) {
     const auto ours = Proto::Serialize(record);
-    if (!ours) SetupFailed(fmt::format("{} does not encode", name));
+    if (!ours)
+        SetupFailed(fmt::format("{} does not encode", name));
     const std::vector<std::uint8_t>& bytes = *ours;
 
     // libprotobuf reads our bytes completely and writes the very same bytes back.
     P mirror;
     if (!mirror.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
         SetupFailed(fmt::format("libprotobuf cannot read the {} bytes", name));
-    if (HasUnknownFields(mirror)) SetupFailed(fmt::format("libprotobuf does not know some {} fields", name));
+    if (HasUnknownFields(mirror))
+        SetupFailed(fmt::format("libprotobuf does not know some {} fields", name));
     std::string theirs;
-    if (!mirror.SerializeToString(&theirs)) SetupFailed(fmt::format("libprotobuf cannot write {}", name));
+    if (!mirror.SerializeToString(&theirs))
+        SetupFailed(fmt::format("libprotobuf cannot write {}", name));
     if (theirs != std::string(bytes.begin(), bytes.end()))
-        SetupFailed(fmt::format("{}: our {} bytes differ from libprotobuf's {}", name, bytes.size(), theirs.size()));
+        SetupFailed(
+            fmt::format("{}: our {} bytes differ from libprotobuf's {}", name, bytes.size(), theirs.size()));
 
     // We read them back to a record that encodes to the same bytes again.
     const auto decoded = Proto::Deserialize<R>(bytes);
-    if (!decoded) SetupFailed(fmt::format("{} does not decode", name));
+    if (!decoded)
+        SetupFailed(fmt::format("{} does not decode", name));
     const auto again = Proto::Serialize(*decoded);
-    if (!again || *again != bytes) SetupFailed(fmt::format("{} does not survive a round trip", name));
+    if (!again || *again != bytes)
+        SetupFailed(fmt::format("{} does not survive a round trip", name));
     return bytes;
 }
 
@@ -273,21 +286,25 @@ struct Samples {
     Data::PlayerStateUpdate State = MakePlayerState();
     Data::BattleData Battle = MakeBattle();
     Data::PlayerPos Position = MakePosition();
-    std::vector<std::uint8_t> StateBytes = CheckedBytes<Data::PlayerStateUpdate, benchrecords::PlayerStateUpdate>(State, "PlayerStateUpdate");
-    std::vector<std::uint8_t> BattleBytes = CheckedBytes<Data::BattleData, benchrecords::BattleData>(Battle, "BattleData");
-    std::vector<std::uint8_t> PositionBytes = CheckedBytes<Data::PlayerPos, benchrecords::PlayerPos>(Position, "PlayerPos");
+    std::vector<std::uint8_t> StateBytes =
+        CheckedBytes<Data::PlayerStateUpdate, benchrecords::PlayerStateUpdate>(State, "PlayerStateUpdate");
+    std::vector<std::uint8_t> BattleBytes =
+        CheckedBytes<Data::BattleData, benchrecords::BattleData>(Battle, "BattleData");
+    std::vector<std::uint8_t> PositionBytes =
+        CheckedBytes<Data::PlayerPos, benchrecords::PlayerPos>(Position, "PlayerPos");
 
     Samples() {
         // Spot checks that both sides read the same values, not merely the same number of bytes.
         benchrecords::PlayerStateUpdate state;
         state.ParseFromArray(StateBytes.data(), static_cast<int>(StateBytes.size()));
         const auto ours = Proto::Deserialize<Data::PlayerStateUpdate>(StateBytes);
-        if (state.mons_size() != 50 || ours->Mons.size() != 50 || state.items_size() != 200 || ours->Items.size() != 200 ||
-            state.quests_size() != 20 || ours->Quests.size() != 20)
+        if (state.mons_size() != 50 || ours->Mons.size() != 50 || state.items_size() != 200 ||
+            ours->Items.size() != 200 || state.quests_size() != 20 || ours->Quests.size() != 20)
             SetupFailed("PlayerStateUpdate lists differ");
         if (state.mons(49).abilities(3).id() != *ours->Mons[49]->Abilities[3]->Id ||
             state.mons(7).stats(2).value() != ours->Mons[7]->Stats.at(Data::Stat::HP) ||
-            state.items(199).created().value() * DateTime::TicksPerSecond != ours->Items[199]->Created.UnixTicks() ||
+            state.items(199).created().value() * DateTime::TicksPerSecond !=
+                ours->Items[199]->Created.UnixTicks() ||
             state.player().pos().z() != ours->Player->Pos.Z)
             SetupFailed("PlayerStateUpdate values differ");
 
@@ -316,7 +333,8 @@ void OursEncode(benchmark::State& st, const R& record) {
     std::string error;
     for (auto _ : st) {
         out.clear();
-        if (!Proto::EncodeTo(record, out, error)) st.SkipWithError(error.c_str());
+        if (!Proto::EncodeTo(record, out, error))
+            st.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(out.data());
     }
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * out.size()));
@@ -329,7 +347,8 @@ void TheirsEncode(benchmark::State& st, const std::vector<std::uint8_t>& bytes) 
     std::string out;
     for (auto _ : st) {
         out.clear();
-        if (!mirror.SerializeToString(&out)) st.SkipWithError("serialize failed");
+        if (!mirror.SerializeToString(&out))
+            st.SkipWithError("serialize failed");
         benchmark::DoNotOptimize(out.data());
     }
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * out.size()));
@@ -340,7 +359,8 @@ void OursDecode(benchmark::State& st, const std::vector<std::uint8_t>& bytes) {
     std::string error;
     for (auto _ : st) {
         R record;
-        if (!Proto::DecodeInto(bytes, record, error)) st.SkipWithError(error.c_str());
+        if (!Proto::DecodeInto(bytes, record, error))
+            st.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(&record);
     }
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bytes.size()));
@@ -350,13 +370,16 @@ template <class P>
 void TheirsDecode(benchmark::State& st, const std::vector<std::uint8_t>& bytes) {
     for (auto _ : st) {
         P mirror;
-        if (!mirror.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) st.SkipWithError("parse failed");
+        if (!mirror.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+            st.SkipWithError("parse failed");
         benchmark::DoNotOptimize(&mirror);
     }
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bytes.size()));
 }
 
-void BM_PlayerStateUpdate_Encode_Ours(benchmark::State& st) { OursEncode(st, Sample().State); }
+void BM_PlayerStateUpdate_Encode_Ours(benchmark::State& st) {
+    OursEncode(st, Sample().State);
+}
 void BM_PlayerStateUpdate_Encode_Protobuf(benchmark::State& st) {
     TheirsEncode<benchrecords::PlayerStateUpdate>(st, Sample().StateBytes);
 }
@@ -366,14 +389,30 @@ void BM_PlayerStateUpdate_Decode_Ours(benchmark::State& st) {
 void BM_PlayerStateUpdate_Decode_Protobuf(benchmark::State& st) {
     TheirsDecode<benchrecords::PlayerStateUpdate>(st, Sample().StateBytes);
 }
-void BM_BattleData_Encode_Ours(benchmark::State& st) { OursEncode(st, Sample().Battle); }
-void BM_BattleData_Encode_Protobuf(benchmark::State& st) { TheirsEncode<benchrecords::BattleData>(st, Sample().BattleBytes); }
-void BM_BattleData_Decode_Ours(benchmark::State& st) { OursDecode<Data::BattleData>(st, Sample().BattleBytes); }
-void BM_BattleData_Decode_Protobuf(benchmark::State& st) { TheirsDecode<benchrecords::BattleData>(st, Sample().BattleBytes); }
-void BM_PlayerPos_Encode_Ours(benchmark::State& st) { OursEncode(st, Sample().Position); }
-void BM_PlayerPos_Encode_Protobuf(benchmark::State& st) { TheirsEncode<benchrecords::PlayerPos>(st, Sample().PositionBytes); }
-void BM_PlayerPos_Decode_Ours(benchmark::State& st) { OursDecode<Data::PlayerPos>(st, Sample().PositionBytes); }
-void BM_PlayerPos_Decode_Protobuf(benchmark::State& st) { TheirsDecode<benchrecords::PlayerPos>(st, Sample().PositionBytes); }
+void BM_BattleData_Encode_Ours(benchmark::State& st) {
+    OursEncode(st, Sample().Battle);
+}
+void BM_BattleData_Encode_Protobuf(benchmark::State& st) {
+    TheirsEncode<benchrecords::BattleData>(st, Sample().BattleBytes);
+}
+void BM_BattleData_Decode_Ours(benchmark::State& st) {
+    OursDecode<Data::BattleData>(st, Sample().BattleBytes);
+}
+void BM_BattleData_Decode_Protobuf(benchmark::State& st) {
+    TheirsDecode<benchrecords::BattleData>(st, Sample().BattleBytes);
+}
+void BM_PlayerPos_Encode_Ours(benchmark::State& st) {
+    OursEncode(st, Sample().Position);
+}
+void BM_PlayerPos_Encode_Protobuf(benchmark::State& st) {
+    TheirsEncode<benchrecords::PlayerPos>(st, Sample().PositionBytes);
+}
+void BM_PlayerPos_Decode_Ours(benchmark::State& st) {
+    OursDecode<Data::PlayerPos>(st, Sample().PositionBytes);
+}
+void BM_PlayerPos_Decode_Protobuf(benchmark::State& st) {
+    TheirsDecode<benchrecords::PlayerPos>(st, Sample().PositionBytes);
+}
 
 BENCHMARK(BM_PlayerStateUpdate_Encode_Ours);
 BENCHMARK(BM_PlayerStateUpdate_Encode_Protobuf);
@@ -395,24 +434,28 @@ public:
         ConsoleReporter::ReportRuns(runs);
         // With repetitions the median stands for the benchmark; otherwise its single run does.
         for (const auto& run : runs) {
-            if (run.error_occurred) continue;
+            if (run.error_occurred)
+                continue;
             const std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 medians_[name] = run.GetAdjustedCPUTime();
             else if (run.run_type == Run::RT_Iteration)
                 times_[name] = run.GetAdjustedCPUTime();
         }
-        for (const auto& [name, time] : medians_) times_[name] = time;
+        for (const auto& [name, time] : medians_)
+            times_[name] = time;
     }
     void PrintRatios() const {
         std::printf("\nour time / libprotobuf's time (below 1: ours is faster)\n");
         for (const auto& [name, ours] : times_) {
             const std::string suffix = "_Ours";
-            if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            if (name.size() < suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
                 continue;
             const std::string base = name.substr(0, name.size() - suffix.size());
             const auto theirs = times_.find(base + "_Protobuf");
-            if (theirs == times_.end() || theirs->second <= 0) continue;
+            if (theirs == times_.end() || theirs->second <= 0)
+                continue;
             std::printf("  %-32s %6.2f\n", base.substr(3).c_str(), ours / theirs->second);
         }
     }
@@ -427,7 +470,8 @@ private:
 int main(int argc, char** argv) {
     GOOGLE_PROTOBUF_VERIFY_VERSION;
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     Sample();  // checks first, so a mismatch stops the run before anything is measured
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

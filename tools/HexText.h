@@ -23,9 +23,12 @@ inline std::string ToHex(std::span<const std::uint8_t> bytes) {
 }
 
 inline int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -34,19 +37,24 @@ inline int HexDigit(char c) {
 inline std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text, std::string& error) {
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     std::size_t start = 0;
-    while (start < text.size() && isSpace(text[start])) ++start;
-    if (text.substr(start, 2) == "0x" || text.substr(start, 2) == "0X") start += 2;
+    while (start < text.size() && isSpace(text[start]))
+        ++start;
+    if (text.substr(start, 2) == "0x" || text.substr(start, 2) == "0X")
+        start += 2;
 
     std::vector<std::uint8_t> out;
     out.reserve(text.size() / 2);
     int high = -1;
     for (std::size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
-        if (isSpace(c)) continue;
+        if (isSpace(c))
+            continue;
         const int d = HexDigit(c);
         if (d < 0) {
-            const bool printable = static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
-            error = "malformed hex: " + (printable ? "'" + std::string(1, c) + "'" : std::string("a control byte")) +
+            const bool printable =
+                static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+            error = "malformed hex: " +
+                    (printable ? "'" + std::string(1, c) + "'" : std::string("a control byte")) +
                     " at offset " + std::to_string(i) + " is not a hex digit";
             return std::nullopt;
         }

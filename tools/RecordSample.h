@@ -26,20 +26,27 @@ public:
 
     template <Backend::Common::Wire::Record R>
     void Fill(R& record, int depth = 0) {
-        Backend::Gloamkin::Data::ForEachField(record, [&](std::string_view, std::uint32_t, auto& member) {
-            Set(member, depth);
-        });
+        Backend::Gloamkin::Data::ForEachField(
+            record, [&](std::string_view, std::uint32_t, auto& member) { Set(member, depth); });
     }
 
 private:
-    template <class T> struct IsOptional : std::false_type {};
-    template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-    template <class T> struct IsShared : std::false_type {};
-    template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
-    template <class T> struct IsVector : std::false_type {};
-    template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-    template <class T> struct IsMap : std::false_type {};
-    template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+    template <class T>
+    struct IsOptional : std::false_type {};
+    template <class T>
+    struct IsOptional<std::optional<T>> : std::true_type {};
+    template <class T>
+    struct IsShared : std::false_type {};
+    template <class T>
+    struct IsShared<std::shared_ptr<T>> : std::true_type {};
+    template <class T>
+    struct IsVector : std::false_type {};
+    template <class T, class A>
+    struct IsVector<std::vector<T, A>> : std::true_type {};
+    template <class T>
+    struct IsMap : std::false_type {};
+    template <class K, class V, class C, class A>
+    struct IsMap<std::map<K, V, C, A>> : std::true_type {};
 
     template <class E>
     E Enumerator(int pick) {
@@ -64,8 +71,10 @@ private:
         } else if constexpr (std::is_integral_v<M>) {
             static constexpr std::int64_t Values[] = {7, 300, -2, 65536, 1};
             std::int64_t value = Values[n % 5];
-            if constexpr (std::is_unsigned_v<M>) value = value < 0 ? 2 : value;
-            if (value > static_cast<std::int64_t>(std::numeric_limits<M>::max())) value = 1;
+            if constexpr (std::is_unsigned_v<M>)
+                value = value < 0 ? 2 : value;
+            if (value > static_cast<std::int64_t>(std::numeric_limits<M>::max()))
+                value = 1;
             v = static_cast<M>(value);
         } else if constexpr (std::is_floating_point_v<M>) {
             static constexpr float Values[] = {1.5f, -0.25f, 1000.0f};
@@ -74,20 +83,23 @@ private:
             v = "sample-" + std::to_string(n);
         } else if constexpr (std::is_same_v<M, Backend::Common::DateTime>) {
             // 2021-01-01T00:00:01.25: travels in milliseconds.
-            v = *Backend::Common::DateTime::FromUnixTicks(1609459201250LL * Backend::Common::DateTime::TicksPerMillisecond);
+            v = *Backend::Common::DateTime::FromUnixTicks(1609459201250LL *
+                                                          Backend::Common::DateTime::TicksPerMillisecond);
         } else if constexpr (IsOptional<M>::value) {
             typename M::value_type value{};
             Set(value, depth);
             v = std::move(value);
         } else if constexpr (IsShared<M>::value) {
-            if (depth >= MaxDepth) return;
+            if (depth >= MaxDepth)
+                return;
             auto value = std::make_shared<typename M::element_type>();
             Fill(*value, depth + 1);
             v = std::move(value);
         } else if constexpr (IsVector<M>::value) {
             using E = typename M::value_type;
             if constexpr (IsShared<E>::value) {
-                if (depth >= MaxDepth) return;
+                if (depth >= MaxDepth)
+                    return;
             }
             v.clear();
             for (int i = 0; i < 2; ++i) {
@@ -95,7 +107,8 @@ private:
                 Set(element, depth);
                 // A record list cannot hold an absent element on the wire.
                 if constexpr (IsShared<E>::value) {
-                    if (!element) return;
+                    if (!element)
+                        return;
                 }
                 v.push_back(std::move(element));
             }

@@ -8,7 +8,9 @@ namespace Backend::Common {
 
 namespace {
 
-constexpr bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+constexpr bool IsLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 constexpr int DaysInMonth(int year, int month) {
     constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -19,7 +21,8 @@ constexpr int DaysInMonth(int year, int month) {
 constexpr std::int64_t DaysBefore(int year, int month, int day) {
     const std::int64_t y = year - 1;
     std::int64_t days = y * 365 + y / 4 - y / 100 + y / 400;
-    for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
+    for (int m = 1; m < month; ++m)
+        days += DaysInMonth(year, m);
     return days + day - 1;
 }
 
@@ -32,17 +35,20 @@ Civil FromDays(std::int64_t days) {
     int year = 1 + static_cast<int>(days / 146097) * 400;
     days %= 146097;
     std::int64_t centuries = days / 36524;
-    if (centuries == 4) centuries = 3;
+    if (centuries == 4)
+        centuries = 3;
     year += static_cast<int>(centuries) * 100;
     days -= centuries * 36524;
     year += static_cast<int>(days / 1461) * 4;
     days %= 1461;
     std::int64_t years = days / 365;
-    if (years == 4) years = 3;
+    if (years == 4)
+        years = 3;
     year += static_cast<int>(years);
     days -= years * 365;
     int month = 1;
-    while (days >= DaysInMonth(year, month)) days -= DaysInMonth(year, month++);
+    while (days >= DaysInMonth(year, month))
+        days -= DaysInMonth(year, month++);
     return {year, month, static_cast<int>(days) + 1};
 }
 
@@ -52,7 +58,8 @@ public:
     bool AtEnd() const { return pos_ == text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
     bool Eat(char c) {
-        if (Peek() != c) return false;
+        if (Peek() != c)
+            return false;
         ++pos_;
         return true;
     }
@@ -60,7 +67,8 @@ public:
     bool Digits(int n, int& out) {
         out = 0;
         for (int i = 0; i < n; ++i) {
-            if (AtEnd() || !std::isdigit(static_cast<unsigned char>(text_[pos_]))) return false;
+            if (AtEnd() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
+                return false;
             out = out * 10 + (text_[pos_++] - '0');
         }
         return true;
@@ -70,12 +78,15 @@ public:
         ticks = 0;
         int count = 0;
         while (!AtEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-            if (count < 7) ticks = ticks * 10 + (text_[pos_] - '0');
+            if (count < 7)
+                ticks = ticks * 10 + (text_[pos_] - '0');
             ++count;
             ++pos_;
         }
-        if (count == 0) return false;
-        for (int i = count; i < 7; ++i) ticks *= 10;
+        if (count == 0)
+            return false;
+        for (int i = count; i < 7; ++i)
+            ticks *= 10;
         return true;
     }
 
@@ -88,12 +99,16 @@ private:
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
                                             int millisecond) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
-    if (day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
-    if (millisecond < 0 || millisecond > 999) return std::nullopt;
-    return DateTime{DaysBefore(year, month, day) * TicksPerDay + hour * TicksPerHour + minute * TicksPerMinute +
-                    second * TicksPerSecond + millisecond * TicksPerMillisecond};
+    if (year < 1 || year > 9999 || month < 1 || month > 12)
+        return std::nullopt;
+    if (day < 1 || day > DaysInMonth(year, month))
+        return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    if (millisecond < 0 || millisecond > 999)
+        return std::nullopt;
+    return DateTime{DaysBefore(year, month, day) * TicksPerDay + hour * TicksPerHour +
+                    minute * TicksPerMinute + second * TicksPerSecond + millisecond * TicksPerMillisecond};
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view iso8601) {
@@ -103,30 +118,39 @@ std::optional<DateTime> DateTime::Parse(std::string_view iso8601) {
     if (!c.Digits(4, year) || !c.Eat('-') || !c.Digits(2, month) || !c.Eat('-') || !c.Digits(2, day))
         return std::nullopt;
     if (c.Eat('T') || c.Eat(' ')) {
-        if (!c.Digits(2, hour) || !c.Eat(':') || !c.Digits(2, minute)) return std::nullopt;
+        if (!c.Digits(2, hour) || !c.Eat(':') || !c.Digits(2, minute))
+            return std::nullopt;
         if (c.Eat(':')) {
-            if (!c.Digits(2, second)) return std::nullopt;
-            if ((c.Eat('.') || c.Eat(',')) && !c.Fraction(fraction)) return std::nullopt;
+            if (!c.Digits(2, second))
+                return std::nullopt;
+            if ((c.Eat('.') || c.Eat(',')) && !c.Fraction(fraction))
+                return std::nullopt;
         }
         // The zone is read and dropped: the clock value is kept as written.
         if (!c.Eat('Z') && (c.Peek() == '+' || c.Peek() == '-')) {
             c.Eat(c.Peek());
             int offsetHours = 0, offsetMinutes = 0;
-            if (!c.Digits(2, offsetHours)) return std::nullopt;
+            if (!c.Digits(2, offsetHours))
+                return std::nullopt;
             c.Eat(':');
-            if (!c.AtEnd() && !c.Digits(2, offsetMinutes)) return std::nullopt;
-            if (offsetHours > 14 || offsetMinutes > 59) return std::nullopt;
+            if (!c.AtEnd() && !c.Digits(2, offsetMinutes))
+                return std::nullopt;
+            if (offsetHours > 14 || offsetMinutes > 59)
+                return std::nullopt;
         }
     }
-    if (!c.AtEnd()) return std::nullopt;
+    if (!c.AtEnd())
+        return std::nullopt;
     auto value = FromParts(year, month, day, hour, minute, second);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     value->Ticks += fraction;
     return value;
 }
 
 std::string DateTime::ToString() const {
-    if (Ticks < 0 || Ticks > MaxTicks) return fmt::format("(ticks {} out of range)", Ticks);
+    if (Ticks < 0 || Ticks > MaxTicks)
+        return fmt::format("(ticks {} out of range)", Ticks);
     const Civil date = FromDays(Ticks / TicksPerDay);
     const std::int64_t inDay = Ticks % TicksPerDay;
     std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.Year, date.Month, date.Day,
@@ -135,7 +159,8 @@ std::string DateTime::ToString() const {
     std::int64_t fraction = inDay % TicksPerSecond;
     if (fraction != 0) {
         std::string digits = fmt::format("{:07}", fraction);
-        while (digits.back() == '0') digits.pop_back();
+        while (digits.back() == '0')
+            digits.pop_back();
         text += "." + digits;
     }
     return text;

@@ -15,7 +15,7 @@ struct DateTime {
     static constexpr std::int64_t TicksPerMinute = 600'000'000;
     static constexpr std::int64_t TicksPerHour = 36'000'000'000;
     static constexpr std::int64_t TicksPerDay = 864'000'000'000;
-    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
+    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;      // 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01 00:00:00
 
     std::int64_t Ticks = 0;
@@ -25,7 +25,8 @@ struct DateTime {
     static constexpr DateTime UnixEpoch() { return {UnixEpochTicks}; }
     // Ticks relative to 1970-01-01; nothing when the result lies outside the representable range.
     static constexpr std::optional<DateTime> FromUnixTicks(std::int64_t ticks) {
-        if (ticks < -UnixEpochTicks || ticks > MaxTicks - UnixEpochTicks) return std::nullopt;
+        if (ticks < -UnixEpochTicks || ticks > MaxTicks - UnixEpochTicks)
+            return std::nullopt;
         return DateTime{ticks + UnixEpochTicks};
     }
     constexpr std::int64_t UnixTicks() const { return Ticks - UnixEpochTicks; }

@@ -22,7 +22,9 @@ struct GameError final : IMessage {
     GameError() = default;
     explicit GameError(std::string errorMessage) : ErrorMessage(std::move(errorMessage)) {}
 
-    static constexpr auto Fields() { return std::tuple{Wire::Field(1, &GameError::ErrorMessage, "ErrorMessage")}; }
+    static constexpr auto Fields() {
+        return std::tuple{Wire::Field(1, &GameError::ErrorMessage, "ErrorMessage")};
+    }
 };
 
 }  // namespace Backend::Common::Data

@@ -8,7 +8,8 @@
 namespace Backend::Util {
 
 struct Rand {
-    static constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr std::string_view Alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
     // From min inclusive to max exclusive; min when the range is empty.
     static int Next(int min, int max);

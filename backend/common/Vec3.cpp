@@ -15,12 +15,16 @@ namespace {
 constexpr int kFloatRoundTripDigits = 9;
 
 std::int32_t FloatHash(float v) {
-    if (v == 0.0f) return 0;  // +0 and -0 are equal, so they must hash alike
-    if (std::isnan(v)) return 0x7F800000;
+    if (v == 0.0f)
+        return 0;  // +0 and -0 are equal, so they must hash alike
+    if (std::isnan(v))
+        return 0x7F800000;
     return std::bit_cast<std::int32_t>(v);
 }
 
-bool FloatEquals(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool FloatEquals(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 std::uint32_t CombineHash(std::int32_t x, std::int32_t y, std::int32_t z) {
     std::uint32_t h = static_cast<std::uint32_t>(x);
@@ -32,11 +36,14 @@ std::uint32_t CombineHash(std::int32_t x, std::int32_t y, std::int32_t z) {
 }  // namespace
 
 std::string FloatToString(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
 
     std::string out;
-    if (std::signbit(value)) out.push_back('-');
+    if (std::signbit(value))
+        out.push_back('-');
     if (value == 0.0f) {
         out.push_back('0');
         return out;
@@ -44,16 +51,20 @@ std::string FloatToString(float value) {
 
     // Shortest round-trip digits in the form d.ddde±x.
     std::array<char, 32> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::scientific);
-    if (res.ec != std::errc{}) return "NaN";  // cannot happen for a finite float; never crash on it
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::scientific);
+    if (res.ec != std::errc{})
+        return "NaN";  // cannot happen for a finite float; never crash on it
     const std::string_view text(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
     const auto ePos = text.find('e');
     std::string digits;
     for (char c : text.substr(0, ePos))
-        if (c != '.') digits.push_back(c);
+        if (c != '.')
+            digits.push_back(c);
     int exponent = 0;
     const auto expText = text.substr(ePos + 1);
-    std::from_chars(expText.data() + (expText.front() == '+' ? 1 : 0), expText.data() + expText.size(), exponent);
+    std::from_chars(expText.data() + (expText.front() == '+' ? 1 : 0), expText.data() + expText.size(),
+                    exponent);
 
     const int digitCount = static_cast<int>(digits.size());
     const int scale = exponent + 1;  // value = 0.digits × 10^scale
@@ -68,7 +79,8 @@ std::string FloatToString(float value) {
         out.push_back('E');
         out.push_back(exponent < 0 ? '-' : '+');
         const int absExp = std::abs(exponent);
-        if (absExp < 10) out.push_back('0');
+        if (absExp < 10)
+            out.push_back('0');
         out.append(std::to_string(absExp));
         return out;
     }
@@ -89,11 +101,17 @@ std::string FloatToString(float value) {
     return out;
 }
 
-std::string Vec3::ToString() const { return FloatToString(X) + "_" + FloatToString(Y) + "_" + FloatToString(Z); }
+std::string Vec3::ToString() const {
+    return FloatToString(X) + "_" + FloatToString(Y) + "_" + FloatToString(Z);
+}
 
-float Vec3::SqrMagnitude() const { return X * X + Y * Y + Z * Z; }
+float Vec3::SqrMagnitude() const {
+    return X * X + Y * Y + Z * Z;
+}
 
-double Vec3::Magnitude() const { return std::sqrt(static_cast<double>(SqrMagnitude())); }
+double Vec3::Magnitude() const {
+    return std::sqrt(static_cast<double>(SqrMagnitude()));
+}
 
 float Vec3::Distance(const Vec3& a, const Vec3& b) {
     const float dx = a.X - b.X;
@@ -110,7 +128,11 @@ std::int32_t Vec3::GetHashCode() const {
     return static_cast<std::int32_t>(CombineHash(FloatHash(X), FloatHash(Y), FloatHash(Z)));
 }
 
-Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
-Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
+Vec3 operator+(const Vec3& a, const Vec3& b) {
+    return {a.X + b.X, a.Y + b.Y, a.Z + b.Z};
+}
+Vec3 operator-(const Vec3& a, const Vec3& b) {
+    return {a.X - b.X, a.Y - b.Y, a.Z - b.Z};
+}
 
 }  // namespace Backend::Common::Data

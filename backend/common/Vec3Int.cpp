@@ -7,8 +7,12 @@ namespace Backend::Common::Data {
 namespace {
 
 // Two's-complement wrapping without signed overflow: work in uint32 and convert back (modular since C++20).
-std::uint32_t U(std::int32_t v) { return static_cast<std::uint32_t>(v); }
-std::int32_t S(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::uint32_t U(std::int32_t v) {
+    return static_cast<std::uint32_t>(v);
+}
+std::int32_t S(std::uint32_t v) {
+    return static_cast<std::int32_t>(v);
+}
 
 float WrappedSquareSum(std::int32_t x, std::int32_t y, std::int32_t z) {
     return static_cast<float>(S(U(x) * U(x) + U(y) * U(y) + U(z) * U(z)));
@@ -20,9 +24,13 @@ std::string Vec3Int::ToString() const {
     return std::to_string(X) + "_" + std::to_string(Y) + "_" + std::to_string(Z);
 }
 
-float Vec3Int::SqrMagnitude() const { return WrappedSquareSum(X, Y, Z); }
+float Vec3Int::SqrMagnitude() const {
+    return WrappedSquareSum(X, Y, Z);
+}
 
-double Vec3Int::Magnitude() const { return std::sqrt(static_cast<double>(SqrMagnitude())); }
+double Vec3Int::Magnitude() const {
+    return std::sqrt(static_cast<double>(SqrMagnitude()));
+}
 
 float Vec3Int::Distance(const Vec3Int& a, const Vec3Int& b) {
     return WrappedSquareSum(S(U(a.X) - U(b.X)), S(U(a.Y) - U(b.Y)), S(U(a.Z) - U(b.Z)));

@@ -39,9 +39,13 @@ struct Vec3Int {
     friend Vec3Int operator+(const Vec3Int& a, const Vec3Int& b);
     friend Vec3Int operator-(const Vec3Int& a, const Vec3Int& b);
     friend bool operator<(const Vec3Int& a, const Vec3Int& b) { return a.SqrMagnitude() < b.SqrMagnitude(); }
-    friend bool operator<=(const Vec3Int& a, const Vec3Int& b) { return a.SqrMagnitude() <= b.SqrMagnitude(); }
+    friend bool operator<=(const Vec3Int& a, const Vec3Int& b) {
+        return a.SqrMagnitude() <= b.SqrMagnitude();
+    }
     friend bool operator>(const Vec3Int& a, const Vec3Int& b) { return a.SqrMagnitude() > b.SqrMagnitude(); }
-    friend bool operator>=(const Vec3Int& a, const Vec3Int& b) { return a.SqrMagnitude() >= b.SqrMagnitude(); }
+    friend bool operator>=(const Vec3Int& a, const Vec3Int& b) {
+        return a.SqrMagnitude() >= b.SqrMagnitude();
+    }
     friend bool operator==(const Vec3Int& a, const Vec3Int& b) { return a.Equals(b); }
 
     static constexpr auto Fields() {

@@ -53,12 +53,15 @@ struct FieldInfo {
 };
 
 template <class Owner, class Member>
-constexpr FieldInfo<Owner, Member> Field(std::uint32_t number, Member Owner::*pointer, std::string_view name) {
+constexpr FieldInfo<Owner, Member> Field(std::uint32_t number, Member Owner::*pointer,
+                                         std::string_view name) {
     return {number, pointer, name};
 }
 
 template <class T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+    T::Fields();
+};
 
 // A record that travels on its own. Its number is read from a constructed record (MessageType()), since a
 // record may use the name `Type` for a member of its own and keep the number under another constant.

@@ -6,7 +6,8 @@
 namespace Backend::Gloamkin::Data {
 
 AbilityConfPtr AbilityData::Config() const {
-    return config_.Get([this](const Config::Conf& conf) { return conf.GetAbility(Id.value_or(std::string())); });
+    return config_.Get(
+        [this](const Config::Conf& conf) { return conf.GetAbility(Id.value_or(std::string())); });
 }
 
 double AbilityData::Dmg() const {

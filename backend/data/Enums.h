@@ -16,7 +16,18 @@ namespace Backend::Gloamkin::Data {
 enum class Element : std::int32_t { None = 0, Pyro, Hydro, Dendro, Electro, Anemo, Cryo, Geo, Crystal };
 enum class Stat : std::int32_t { ATK = 0, DEF, HP, EM, STA, CritRate, CritDMG, Heal, Shield, Resistance };
 enum class AbilityType : std::int32_t { Rest = 0, Normal, Elemental, Ultimate };
-enum class ItemType : std::int32_t { Cosmetic = 0, Abilities, Evolve, Key, EXP, Gear, Heal, Catch, Potential, NFT };
+enum class ItemType : std::int32_t {
+    Cosmetic = 0,
+    Abilities,
+    Evolve,
+    Key,
+    EXP,
+    Gear,
+    Heal,
+    Catch,
+    Potential,
+    NFT
+};
 enum class Rarity : std::int32_t { Common = 0, Rare, Epic, Legendary, Special };
 enum class QuestType : std::int32_t { None = 0, Global, Story, Daily };
 enum class QuestTaskType : std::int32_t { None = 0, Hunt, Catch, Collect, Visit, Find };
@@ -31,12 +42,15 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::Names;
+};
 
 template <NamedEnum E>
 constexpr std::optional<std::string_view> EnumName(E value) {
     for (const auto& [number, name] : EnumNames<E>::Names)
-        if (number == static_cast<std::int64_t>(value)) return name;
+        if (number == static_cast<std::int64_t>(value))
+            return name;
     return std::nullopt;
 }
 
@@ -44,7 +58,8 @@ constexpr std::optional<std::string_view> EnumName(E value) {
 template <NamedEnum E>
 constexpr std::optional<E> EnumFromName(std::string_view text) {
     for (const auto& [number, name] : EnumNames<E>::Names)
-        if (name == text) return static_cast<E>(number);
+        if (name == text)
+            return static_cast<E>(number);
     return std::nullopt;
 }
 
@@ -81,7 +96,8 @@ struct EnumNames<Gloamkin::Data::Stat> {
 };
 template <>
 struct EnumNames<Gloamkin::Data::AbilityType> {
-    static constexpr std::array<EnumEntry, 4> Names{{{0, "Rest"}, {1, "Normal"}, {2, "Elemental"}, {3, "Ultimate"}}};
+    static constexpr std::array<EnumEntry, 4> Names{
+        {{0, "Rest"}, {1, "Normal"}, {2, "Elemental"}, {3, "Ultimate"}}};
 };
 template <>
 struct EnumNames<Gloamkin::Data::ItemType> {

@@ -30,8 +30,8 @@ public:
     virtual ~IMessageSerializer() = default;
     // Appends the body of record (of class type) to out. On failure logs it under fullName, leaves out as
     // it was and returns false.
-    virtual bool Serialize(const Common::Data::IMessage& record, const RecordType& type, std::string_view fullName,
-                           std::vector<std::uint8_t>& out) = 0;
+    virtual bool Serialize(const Common::Data::IMessage& record, const RecordType& type,
+                           std::string_view fullName, std::vector<std::uint8_t>& out) = 0;
     // A new record of class type filled from body, or null (logged) when the body does not decode.
     virtual std::shared_ptr<Common::Data::IMessage> Deserialize(const RecordType& type,
                                                                 std::span<const std::uint8_t> body) = 0;

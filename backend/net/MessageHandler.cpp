@@ -8,34 +8,38 @@
 
 namespace Backend::Net {
 
-MessageHandler::MessageHandler(std::shared_ptr<IMessageSerializer> serializer) : serializer_(std::move(serializer)) {}
+MessageHandler::MessageHandler(std::shared_ptr<IMessageSerializer> serializer)
+    : serializer_(std::move(serializer)) {}
 
 std::optional<std::vector<std::uint8_t>> MessageHandler::Serialize(const Common::Data::IMessage& record,
                                                                    std::string_view fullName) {
     const auto it = classes_.find(typeid(record));
     if (it == classes_.end()) {
-        ProtoDetail::LogSerializeFailure(fullName, fmt::format("record class of message {} is not registered",
-                                                               record.MessageType()));
+        ProtoDetail::LogSerializeFailure(
+            fullName, fmt::format("record class of message {} is not registered", record.MessageType()));
         return std::nullopt;
     }
     return SerializeAs(record, *it->second, fullName);
 }
 
 std::optional<std::vector<std::uint8_t>> MessageHandler::SerializeAs(const Common::Data::IMessage& record,
-                                                                     const RecordType& type, std::string_view fullName) {
+                                                                     const RecordType& type,
+                                                                     std::string_view fullName) {
     classes_.insert_or_assign(*type.Id, &type);
     const std::uint16_t number = record.MessageType();
     std::vector<std::uint8_t> frame;
     frame.reserve(128);
     frame.push_back(static_cast<std::uint8_t>(number & 0xFF));
     frame.push_back(static_cast<std::uint8_t>(number >> 8));
-    if (!serializer_->Serialize(record, type, fullName, frame)) return std::nullopt;
+    if (!serializer_->Serialize(record, type, fullName, frame))
+        return std::nullopt;
     return frame;
 }
 
 void MessageHandler::Handle(std::span<const std::uint8_t> frame) {
     if (frame.size() < 2) {
-        Platform::Log::Error(fmt::format("dropped a frame of {} bytes: too short to carry a message number", frame.size()));
+        Platform::Log::Error(
+            fmt::format("dropped a frame of {} bytes: too short to carry a message number", frame.size()));
         return;
     }
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
@@ -46,7 +50,8 @@ void MessageHandler::Handle(std::span<const std::uint8_t> frame) {
     }
     const Registration registration = it->second;  // handlers may register again while it runs
     auto record = serializer_->Deserialize(*registration.Type, frame.subspan(2));
-    if (!record) return;
+    if (!record)
+        return;
     registration.Dispatch(*this, record);
 }
 
@@ -57,22 +62,26 @@ void MessageHandler::Deliver(std::type_index type, const void* record) {
         const std::size_t count = it->second.size();
         for (std::size_t i = 0; i < count; ++i) {
             const auto current = actions_.find(type);
-            if (generation != generation_ || current == actions_.end() || i >= current->second.size()) return;
+            if (generation != generation_ || current == actions_.end() || i >= current->second.size())
+                return;
             const std::shared_ptr<const Handler> handler = current->second[i];  // alive while it runs
             (*handler)(record);
         }
     }
-    if (generation != generation_) return;
+    if (generation != generation_)
+        return;
     if (const auto it = oneTimeActions_.find(type); it != oneTimeActions_.end()) {
         // Taken out before it runs, so a one-shot handler registered meanwhile waits for the next record.
         const Chain chain = std::move(it->second);
         oneTimeActions_.erase(it);
-        for (const auto& handler : chain) (*handler)(record);
+        for (const auto& handler : chain)
+            (*handler)(record);
     }
 }
 
 std::optional<Common::Data::Message> MessageHandler::ReadMessage(std::span<const std::uint8_t> frame) {
-    if (frame.size() < 2) return std::nullopt;
+    if (frame.size() < 2)
+        return std::nullopt;
     Common::Data::Message message;
     message.MessageType = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
     message.Bytes.assign(frame.begin() + 2, frame.end());

@@ -22,8 +22,8 @@
 namespace Backend::Net {
 
 template <class T>
-concept DispatchableRecord = Common::Wire::Message<T> && std::derived_from<T, Common::Data::IMessage> &&
-                             std::default_initializable<T>;
+concept DispatchableRecord =
+    Common::Wire::Message<T> && std::derived_from<T, Common::Data::IMessage> && std::default_initializable<T>;
 
 class MessageHandler {
 public:
@@ -46,12 +46,14 @@ public:
 
     // The complete frame of record, or nothing when it does not encode (logged under fullName).
     template <DispatchableRecord T>
-    std::optional<std::vector<std::uint8_t>> Serialize(const T& record, std::string_view fullName = T::FullName) {
+    std::optional<std::vector<std::uint8_t>> Serialize(const T& record,
+                                                       std::string_view fullName = T::FullName) {
         return SerializeAs(record, RecordTypeOf<T>(), fullName);
     }
     // The frame of a record held through its contract; its class must have been registered (On/Once) or
     // sent before through Serialize<T>.
-    std::optional<std::vector<std::uint8_t>> Serialize(const Common::Data::IMessage& record, std::string_view fullName);
+    std::optional<std::vector<std::uint8_t>> Serialize(const Common::Data::IMessage& record,
+                                                       std::string_view fullName);
 
     // Reads, decodes and dispatches one received frame. Exceptions from handlers propagate to the caller.
     void Handle(std::span<const std::uint8_t> frame);
@@ -85,8 +87,9 @@ private:
     }
     template <DispatchableRecord T>
     static std::shared_ptr<const Handler> Wrap(std::function<void(const std::shared_ptr<T>&)> handler) {
-        return std::make_shared<const Handler>(
-            [h = std::move(handler)](const void* record) { h(*static_cast<const std::shared_ptr<T>*>(record)); });
+        return std::make_shared<const Handler>([h = std::move(handler)](const void* record) {
+            h(*static_cast<const std::shared_ptr<T>*>(record));
+        });
     }
     template <DispatchableRecord T>
     static void DispatchAs(MessageHandler& self, const std::shared_ptr<Common::Data::IMessage>& record) {
@@ -94,8 +97,8 @@ private:
         self.Deliver(typeid(T), &typed);
     }
 
-    std::optional<std::vector<std::uint8_t>> SerializeAs(const Common::Data::IMessage& record, const RecordType& type,
-                                                         std::string_view fullName);
+    std::optional<std::vector<std::uint8_t>> SerializeAs(const Common::Data::IMessage& record,
+                                                         const RecordType& type, std::string_view fullName);
     void Deliver(std::type_index type, const void* record);
 
     std::unordered_map<std::uint16_t, Registration> events_;

@@ -12,13 +12,20 @@ namespace {
 
 constexpr std::int64_t UnitTicks(TimeUnit unit) {
     switch (unit) {
-        case TimeUnit::Days: return DateTime::TicksPerDay;
-        case TimeUnit::Hours: return DateTime::TicksPerHour;
-        case TimeUnit::Minutes: return DateTime::TicksPerMinute;
-        case TimeUnit::Seconds: return DateTime::TicksPerSecond;
-        case TimeUnit::Milliseconds: return DateTime::TicksPerMillisecond;
-        case TimeUnit::Ticks: return 1;
-        case TimeUnit::MinMax: break;
+        case TimeUnit::Days:
+            return DateTime::TicksPerDay;
+        case TimeUnit::Hours:
+            return DateTime::TicksPerHour;
+        case TimeUnit::Minutes:
+            return DateTime::TicksPerMinute;
+        case TimeUnit::Seconds:
+            return DateTime::TicksPerSecond;
+        case TimeUnit::Milliseconds:
+            return DateTime::TicksPerMillisecond;
+        case TimeUnit::Ticks:
+            return 1;
+        case TimeUnit::MinMax:
+            break;
     }
     return 0;
 }
@@ -74,11 +81,14 @@ DateTime DecodeDateTime(ProtoReader& r) {
         }
     }
     if (unit == static_cast<std::uint64_t>(TimeUnit::MinMax)) {
-        if (count == 1) return DateTime::MaxValue();
-        if (count == -1) return DateTime::MinValue();
+        if (count == 1)
+            return DateTime::MaxValue();
+        if (count == -1)
+            return DateTime::MinValue();
         throw ProtoError(fmt::format("date-time count {} with unit 15", count));
     }
-    if (unit > static_cast<std::uint64_t>(TimeUnit::Ticks)) throw ProtoError(fmt::format("date-time unit {} unknown", unit));
+    if (unit > static_cast<std::uint64_t>(TimeUnit::Ticks))
+        throw ProtoError(fmt::format("date-time unit {} unknown", unit));
     std::int64_t delta = 0;
     std::int64_t ticks = 0;
     if (__builtin_mul_overflow(count, UnitTicks(static_cast<TimeUnit>(unit)), &delta) ||
@@ -94,16 +104,22 @@ void WireTypeMismatch(std::uint32_t number, std::string_view name, std::uint32_t
                                  static_cast<std::uint32_t>(expected)));
 }
 
-void NullListElement(std::string_view name) { throw ProtoError(fmt::format("list {} holds a null record", name)); }
+void NullListElement(std::string_view name) {
+    throw ProtoError(fmt::format("list {} holds a null record", name));
+}
 
-void TooDeep() { throw ProtoError(fmt::format("records nested deeper than {}", ProtoReader::MaxDepth)); }
+void TooDeep() {
+    throw ProtoError(fmt::format("records nested deeper than {}", ProtoReader::MaxDepth));
+}
 
 void LogSerializeFailure(std::string_view fullName, std::string_view error) {
     Platform::Log::Info(fmt::format("[Proto] failed to serialize: {}", fullName));
     Platform::Log::Info(fmt::format("[Proto] Error: {}", error));
 }
 
-void LogDeserializeFailure(std::string_view error) { Platform::Log::Info(fmt::format("[Proto] Error: {}", error)); }
+void LogDeserializeFailure(std::string_view error) {
+    Platform::Log::Info(fmt::format("[Proto] Error: {}", error));
+}
 
 }  // namespace ProtoDetail
 
@@ -119,10 +135,12 @@ bool Proto::Serialize(const Common::Data::IMessage& record, const RecordType& ty
     return true;
 }
 
-std::shared_ptr<Common::Data::IMessage> Proto::Deserialize(const RecordType& type, std::span<const std::uint8_t> body) {
+std::shared_ptr<Common::Data::IMessage> Proto::Deserialize(const RecordType& type,
+                                                           std::span<const std::uint8_t> body) {
     std::string error;
     auto record = type.Decode(body, error);
-    if (!record) ProtoDetail::LogDeserializeFailure(error);
+    if (!record)
+        ProtoDetail::LogDeserializeFailure(error);
     return record;
 }
 

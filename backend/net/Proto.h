@@ -31,21 +31,30 @@ namespace ProtoDetail {
 namespace Wire = Common::Wire;
 using Common::DateTime;
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsMap : std::false_type {};
-template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
 
 // Numbers that travel as varints.
 template <class T>
 concept VarintScalar = std::is_integral_v<T> || std::is_enum_v<T>;
 // A dictionary from number to number (the stat dictionaries).
 template <class T>
-concept NumberMap = IsMap<T>::value && VarintScalar<typename T::key_type> && VarintScalar<typename T::mapped_type>;
+concept NumberMap =
+    IsMap<T>::value && VarintScalar<typename T::key_type> && VarintScalar<typename T::mapped_type>;
 // Elements that a list may also receive packed (a standard encoder may pack them; we never do).
 template <class T>
 concept PackableScalar = VarintScalar<T> || std::is_same_v<T, float> || std::is_same_v<T, double>;
@@ -57,14 +66,25 @@ template <class R>
 consteval bool FieldsAscending() {
     bool ok = true;
     std::uint32_t previous = 0;
-    std::apply([&](const auto&... f) { ((ok = ok && f.Number > previous && f.Number < (1u << 29), previous = f.Number), ...); },
-               R::Fields());
+    std::apply(
+        [&](const auto&... f) {
+            ((ok = ok && f.Number > previous && f.Number < (1u << 29), previous = f.Number), ...);
+        },
+        R::Fields());
     return ok;
 }
 
 // ---- date-time shape: field 1 count (zig-zag), field 2 unit ----
 
-enum class TimeUnit : std::uint32_t { Days = 0, Hours = 1, Minutes = 2, Seconds = 3, Milliseconds = 4, Ticks = 5, MinMax = 15 };
+enum class TimeUnit : std::uint32_t {
+    Days = 0,
+    Hours = 1,
+    Minutes = 2,
+    Seconds = 3,
+    Milliseconds = 4,
+    Ticks = 5,
+    MinMax = 15
+};
 
 constexpr std::uint64_t ZigZag(std::int64_t n) {
     return (static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63);
@@ -76,7 +96,8 @@ constexpr std::int64_t UnZigZag(std::uint64_t n) {
 void EncodeDateTime(ProtoWriter& w, const DateTime& value);
 DateTime DecodeDateTime(ProtoReader& r);
 
-[[noreturn]] void WireTypeMismatch(std::uint32_t number, std::string_view name, std::uint32_t got, WireType expected);
+[[noreturn]] void WireTypeMismatch(std::uint32_t number, std::string_view name, std::uint32_t got,
+                                   WireType expected);
 [[noreturn]] void NullListElement(std::string_view name);
 [[noreturn]] void TooDeep();
 
@@ -87,7 +108,8 @@ void EncodeRecord(ProtoWriter& w, const R& record, int depth);
 
 template <class R>
 void EncodeEmbedded(ProtoWriter& w, std::uint32_t number, const R& record, int depth) {
-    if (depth >= ProtoReader::MaxDepth) TooDeep();
+    if (depth >= ProtoReader::MaxDepth)
+        TooDeep();
     w.WriteTag(number, WireType::LengthDelimited);
     const std::size_t at = w.BeginEmbedded();
     EncodeRecord(w, record, depth + 1);
@@ -128,7 +150,8 @@ void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v, std::string_v
         EncodeDateTime(w, v);
         w.EndEmbedded(at);
     } else if constexpr (IsSharedPtr<M>::value) {
-        if (!v) NullListElement(name);
+        if (!v)
+            NullListElement(name);
         EncodeEmbedded(w, number, *v, depth);
     } else if constexpr (Wire::Record<M>) {
         EncodeEmbedded(w, number, v, depth);
@@ -141,23 +164,30 @@ void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v, std::string_v
 template <class M>
 void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_view name, int depth) {
     if constexpr (IsOptional<M>::value) {
-        if (v) EncodeValue(w, number, *v, name, depth);
+        if (v)
+            EncodeValue(w, number, *v, name, depth);
     } else if constexpr (IsSharedPtr<M>::value) {
-        if (v) EncodeEmbedded(w, number, *v, depth);
+        if (v)
+            EncodeEmbedded(w, number, *v, depth);
     } else if constexpr (IsVector<M>::value) {
-        for (const auto& e : v) EncodeValue(w, number, static_cast<const typename M::value_type&>(e), name, depth);
+        for (const auto& e : v)
+            EncodeValue(w, number, static_cast<const typename M::value_type&>(e), name, depth);
     } else if constexpr (NumberMap<M>) {
-        if (depth >= ProtoReader::MaxDepth) TooDeep();
+        if (depth >= ProtoReader::MaxDepth)
+            TooDeep();
         // Number to number (the stat dictionaries): the entry's length is known before it is written.
         for (const auto& [key, value] : v) {
             const std::uint64_t k = VarintOf(key), x = VarintOf(value);
             const std::size_t length = (k != 0 ? 1 + VarintSize(k) : 0) + (x != 0 ? 1 + VarintSize(x) : 0);
             w.WriteTagLength(number, length);
-            if (k != 0) w.WriteTagVarint(1, k);
-            if (x != 0) w.WriteTagVarint(2, x);
+            if (k != 0)
+                w.WriteTagVarint(1, k);
+            if (x != 0)
+                w.WriteTagVarint(2, x);
         }
     } else if constexpr (IsMap<M>::value) {
-        if (depth >= ProtoReader::MaxDepth) TooDeep();
+        if (depth >= ProtoReader::MaxDepth)
+            TooDeep();
         for (const auto& [key, value] : v) {
             w.WriteTag(number, WireType::LengthDelimited);
             const std::size_t at = w.BeginEmbedded();
@@ -171,9 +201,11 @@ void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_
         if (v != M{})
             EncodeValue(w, number, v, name, depth);
     } else if constexpr (VarintScalar<M>) {
-        if (v != M{}) EncodeValue(w, number, v, name, depth);
+        if (v != M{})
+            EncodeValue(w, number, v, name, depth);
     } else if constexpr (std::is_same_v<M, std::string>) {
-        if (!v.empty()) EncodeValue(w, number, v, name, depth);
+        if (!v.empty())
+            EncodeValue(w, number, v, name, depth);
     } else {
         // Date-times and records held by value are always written.
         EncodeValue(w, number, v, name, depth);
@@ -183,8 +215,9 @@ void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_
 template <class R>
 void EncodeRecord(ProtoWriter& w, const R& record, int depth) {
     static_assert(FieldsAscending<R>(), "field table must list field numbers 1..2^29-1 in ascending order");
-    std::apply([&](const auto&... f) { (EncodeMember(w, f.Number, record.*(f.Pointer), f.Name, depth), ...); },
-               FieldsOf<R>);
+    std::apply(
+        [&](const auto&... f) { (EncodeMember(w, f.Number, record.*(f.Pointer), f.Name, depth), ...); },
+        FieldsOf<R>);
 }
 
 // ---- decoding ----
@@ -193,7 +226,8 @@ template <class R>
 void DecodeRecord(ProtoReader& r, R& record);
 
 inline void Expect(std::uint32_t wireType, WireType expected, std::uint32_t number, std::string_view name) {
-    if (wireType != static_cast<std::uint32_t>(expected)) WireTypeMismatch(number, name, wireType, expected);
+    if (wireType != static_cast<std::uint32_t>(expected))
+        WireTypeMismatch(number, name, wireType, expected);
 }
 
 template <class M>
@@ -275,7 +309,8 @@ void DecodeMember(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t nu
         E e{};
         DecodeValue(r, wireType, e, number, name);
         // Lists are short (a team, a monster's abilities): room for a few saves the first regrowths.
-        if (v.capacity() == 0) v.reserve(4);
+        if (v.capacity() == 0)
+            v.reserve(4);
         v.push_back(std::move(e));
     } else if constexpr (IsMap<M>::value) {
         Expect(wireType, WireType::LengthDelimited, number, name);
@@ -307,12 +342,14 @@ void DecodeRecord(ProtoReader& r, R& record) {
         r.ReadTag(number, wireType);
         const bool known = std::apply(
             [&](const auto&... f) {
-                return ((f.Number == number ? (DecodeMember(r, wireType, record.*(f.Pointer), number, f.Name), true)
-                                            : false) ||
+                return ((f.Number == number
+                             ? (DecodeMember(r, wireType, record.*(f.Pointer), number, f.Name), true)
+                             : false) ||
                         ...);
             },
             FieldsOf<R>);
-        if (!known) r.Skip(wireType);
+        if (!known)
+            r.Skip(wireType);
     }
 }
 
@@ -365,8 +402,8 @@ public:
 
     // The body of record, or nothing (logged under fullName, the class as the caller names it).
     template <Common::Wire::Record T>
-    static std::optional<std::vector<std::uint8_t>> Serialize(const T& record,
-                                                              std::string_view fullName = ProtoDetail::DefaultName<T>()) {
+    static std::optional<std::vector<std::uint8_t>> Serialize(
+        const T& record, std::string_view fullName = ProtoDetail::DefaultName<T>()) {
         std::vector<std::uint8_t> out;
         std::string error;
         if (!EncodeTo(record, out, error)) {
@@ -377,9 +414,10 @@ public:
     }
     // No record gives nothing.
     template <Common::Wire::Record T>
-    static std::optional<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& record,
-                                                              std::string_view fullName = ProtoDetail::DefaultName<T>()) {
-        if (!record) return std::nullopt;
+    static std::optional<std::vector<std::uint8_t>> Serialize(
+        const std::shared_ptr<T>& record, std::string_view fullName = ProtoDetail::DefaultName<T>()) {
+        if (!record)
+            return std::nullopt;
         return Serialize(*record, fullName);
     }
 
@@ -416,7 +454,8 @@ bool EncodeErased(const Common::Data::IMessage& record, std::vector<std::uint8_t
 template <class T>
 std::shared_ptr<Common::Data::IMessage> DecodeErased(std::span<const std::uint8_t> body, std::string& error) {
     auto record = std::make_shared<T>();
-    if (!Proto::DecodeInto(body, *record, error)) return nullptr;
+    if (!Proto::DecodeInto(body, *record, error))
+        return nullptr;
     return record;
 }
 
@@ -424,10 +463,11 @@ std::shared_ptr<Common::Data::IMessage> DecodeErased(std::span<const std::uint8_
 
 // The class T as a value, for code that holds records through the IMessage contract.
 template <class T>
-    requires Common::Wire::Message<T> && std::derived_from<T, Common::Data::IMessage> && std::default_initializable<T>
+requires Common::Wire::Message<T> && std::derived_from<T, Common::Data::IMessage> &&
+    std::default_initializable<T>
 const RecordType& RecordTypeOf() {
-    static const RecordType type{T{}.MessageType(), T::FullName, &typeid(T),
-                                 &ProtoDetail::EncodeErased<T>, &ProtoDetail::DecodeErased<T>};
+    static const RecordType type{T{}.MessageType(), T::FullName, &typeid(T), &ProtoDetail::EncodeErased<T>,
+                                 &ProtoDetail::DecodeErased<T>};
     return type;
 }
 

@@ -3,8 +3,8 @@
 // malformed body throws ProtoError with the reason.
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,7 +41,8 @@ public:
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(&v, p_, 4);
         } else {
-            for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p_[i]) << (8 * i);
+            for (int i = 0; i < 4; ++i)
+                v |= static_cast<std::uint32_t>(p_[i]) << (8 * i);
         }
         p_ += 4;
         return v;
@@ -49,7 +50,8 @@ public:
     std::uint64_t ReadFixed64() {
         Need(8, "fixed64");
         std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p_[i]) << (8 * i);
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<std::uint64_t>(p_[i]) << (8 * i);
         p_ += 8;
         return v;
     }
@@ -80,18 +82,31 @@ public:
     }
     void ReadTagSlow(std::uint32_t& number, std::uint32_t& wireType) {
         const std::uint64_t key = ReadVarint();
-        if (key > 0xFFFFFFFFu) throw ProtoError("field key out of range");
+        if (key > 0xFFFFFFFFu)
+            throw ProtoError("field key out of range");
         number = static_cast<std::uint32_t>(key >> 3);
         wireType = static_cast<std::uint32_t>(key & 7);
-        if (number == 0) throw ProtoError("field number 0");
+        if (number == 0)
+            throw ProtoError("field number 0");
     }
     void Skip(std::uint32_t wireType) {
         switch (static_cast<WireType>(wireType)) {
-            case WireType::Varint: ReadVarint(); return;
-            case WireType::Fixed64: Need(8, "fixed64"); p_ += 8; return;
-            case WireType::LengthDelimited: ReadLengthDelimited(); return;
-            case WireType::Fixed32: Need(4, "fixed32"); p_ += 4; return;
-            default: throw ProtoError("unsupported wire type " + std::to_string(wireType));
+            case WireType::Varint:
+                ReadVarint();
+                return;
+            case WireType::Fixed64:
+                Need(8, "fixed64");
+                p_ += 8;
+                return;
+            case WireType::LengthDelimited:
+                ReadLengthDelimited();
+                return;
+            case WireType::Fixed32:
+                Need(4, "fixed32");
+                p_ += 4;
+                return;
+            default:
+                throw ProtoError("unsupported wire type " + std::to_string(wireType));
         }
     }
 
@@ -100,17 +115,22 @@ private:
         throw ProtoError("length " + std::to_string(length) + " runs past the end of the body (" +
                          std::to_string(left) + " bytes left)");
     }
-    [[noreturn]] static void TooDeep() { throw ProtoError("records nested deeper than " + std::to_string(MaxDepth)); }
+    [[noreturn]] static void TooDeep() {
+        throw ProtoError("records nested deeper than " + std::to_string(MaxDepth));
+    }
     void Need(std::size_t n, const char* what) {
-        if (static_cast<std::size_t>(end_ - p_) < n) throw ProtoError(std::string("truncated ") + what);
+        if (static_cast<std::size_t>(end_ - p_) < n)
+            throw ProtoError(std::string("truncated ") + what);
     }
     std::uint64_t ReadVarintSlow() {
         std::uint64_t v = 0;
         for (int i = 0; i < 10; ++i) {
-            if (p_ == end_) throw ProtoError("truncated varint");
+            if (p_ == end_)
+                throw ProtoError("truncated varint");
             const std::uint8_t b = *p_++;
             v |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
-            if (b < 0x80) return v;
+            if (b < 0x80)
+                return v;
         }
         throw ProtoError("varint longer than 10 bytes");
     }

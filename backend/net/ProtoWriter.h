@@ -18,7 +18,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class WireType : std::uint32_t { Varint = 0, Fixed64 = 1, LengthDelimited = 2, StartGroup = 3, EndGroup = 4, Fixed32 = 5 };
+enum class WireType : std::uint32_t {
+    Varint = 0,
+    Fixed64 = 1,
+    LengthDelimited = 2,
+    StartGroup = 3,
+    EndGroup = 4,
+    Fixed32 = 5
+};
 
 constexpr std::size_t VarintSize(std::uint64_t v) {
     std::size_t n = 1;
@@ -34,7 +41,8 @@ public:
     // Appends to out; Finish() trims out to what was written.
     explicit ProtoWriter(std::vector<std::uint8_t>& out, std::size_t reserve = 128) : out_(out) {
         const std::size_t start = out.size();
-        if (out_.capacity() < start + reserve) out_.reserve(start + reserve);
+        if (out_.capacity() < start + reserve)
+            out_.reserve(start + reserve);
         out_.resize(out_.capacity());
         Rebase(start);
     }
@@ -68,7 +76,8 @@ public:
     }
     [[gnu::always_inline]] void WriteTagFixed32(std::uint32_t number, std::uint32_t v) {
         std::uint8_t* p = Reserve(14);
-        p = PutVarint(p, (static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint32_t>(WireType::Fixed32));
+        p = PutVarint(
+            p, (static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint32_t>(WireType::Fixed32));
         cur_ = PutFixed32(p, v);
     }
     void WriteFixed32(std::uint32_t v) {
@@ -77,13 +86,15 @@ public:
     }
     void WriteFixed64(std::uint64_t v) {
         std::uint8_t* p = Reserve(8);
-        for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            p[i] = static_cast<std::uint8_t>(v >> (8 * i));
         cur_ = p + 8;
     }
     void WriteBytes(std::string_view bytes) {
         std::uint8_t* p = Reserve(10 + bytes.size());
         p = PutVarint(p, bytes.size());
-        if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(p, bytes.data(), bytes.size());
         cur_ = p + bytes.size();
     }
     // An embedded record: one byte is kept for its length, which nearly always fits; a longer body is
@@ -127,7 +138,8 @@ private:
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(p, &v, 4);
         } else {
-            for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                p[i] = static_cast<std::uint8_t>(v >> (8 * i));
         }
         return p + 4;
     }
@@ -140,7 +152,8 @@ private:
     [[gnu::noinline]] std::uint8_t* Grow(std::size_t n) {
         const std::size_t size = Size();
         std::size_t want = out_.size() * 2;
-        if (want < size + n) want = size + n;
+        if (want < size + n)
+            want = size + n;
         out_.resize(want);
         Rebase(size);
         return cur_;

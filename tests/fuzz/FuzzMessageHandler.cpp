@@ -6,7 +6,8 @@
 // Seeds: record-* are minimal frames, full-* one frame per record class with every member filled, made
 // once with the wire tool:
 //   harrowlane-wire list | while read n name rest; do
-//     harrowlane-wire sample $n | harrowlane-wire encode $n | xxd -r -p > corpus/FuzzMessageHandler/full-$name
+//     harrowlane-wire sample $n | harrowlane-wire encode $n | xxd -r -p >
+//     corpus/FuzzMessageHandler/full-$name
 //   done
 #include <algorithm>
 #include <cstddef>
@@ -42,13 +43,16 @@ using Backend::Net::Proto;
 template <class T>
 void Reencode(MessageHandler& handler, const std::shared_ptr<T>& record) {
     const auto frame = handler.Serialize(*record);
-    if (!frame) Broken("a decoded record does not encode", std::string(T::FullName));
+    if (!frame)
+        Broken("a decoded record does not encode", std::string(T::FullName));
     const std::span<const std::uint8_t> body(frame->data() + 2, frame->size() - 2);
     std::string error;
     T again;
-    if (!Proto::DecodeInto(body, again, error)) Broken("an encoded record does not decode", error);
+    if (!Proto::DecodeInto(body, again, error))
+        Broken("an encoded record does not decode", error);
     std::vector<std::uint8_t> second;
-    if (!Proto::EncodeTo(again, second, error)) Broken("a re-decoded record does not encode", error);
+    if (!Proto::EncodeTo(again, second, error))
+        Broken("a re-decoded record does not encode", error);
     if (second.size() != body.size() || !std::equal(second.begin(), second.end(), body.begin()))
         Broken("a second trip changed the bytes of", std::string(T::FullName));
 }
@@ -65,9 +69,11 @@ MessageHandler& Handler() {
                 h->On<T>([h](const std::shared_ptr<T>& r) { Reencode(*h, r); });
             });
         // The one-call registration as the client uses it, delivering through the contract.
-        Backend::Gloamkin::Data::RegisterAll(*h, [h](const std::shared_ptr<Backend::Common::Data::IMessage>& record) {
-            if (!h->Serialize(*record, "Backend.Common.Data.IMessage")) std::abort();
-        });
+        Backend::Gloamkin::Data::RegisterAll(
+            *h, [h](const std::shared_ptr<Backend::Common::Data::IMessage>& record) {
+                if (!h->Serialize(*record, "Backend.Common.Data.IMessage"))
+                    std::abort();
+            });
 #else
         h->On<Backend::Common::Data::GameError>([h](const auto& r) { Reencode(*h, r); });
         h->On<Backend::Common::Data::GameNote>([h](const auto& r) { Reencode(*h, r); });

@@ -39,7 +39,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
-            if (c == '/') c = '_';
+            if (c == '/')
+                c = '_';
         dir_ = std::filesystem::path(::testing::TempDir()) / ("harrowlane-wire-" + name);
         std::filesystem::create_directories(dir_);
     }
@@ -52,8 +53,8 @@ protected:
     ToolRun Tool(const std::string& args, const std::string& input = "") {
         const auto in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
         std::ofstream(in, std::ios::binary) << input;
-        const std::string command = std::string("'") + HL_WIRE_TOOL + "' " + args + " <'" + in.string() + "' >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = std::string("'") + HL_WIRE_TOOL + "' " + args + " <'" + in.string() +
+                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         ToolRun run;
         run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -68,7 +69,8 @@ protected:
         EXPECT_EQ(run.Exit, 0) << run.Err;
         EXPECT_EQ(run.Err, "");
         std::string hex = run.Out;
-        while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.pop_back();
+        while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r'))
+            hex.pop_back();
         return hex;
     }
 
@@ -98,8 +100,10 @@ TEST_F(HarrowlaneWireTest, EncodeThenDecodeGivesTheRecordBack) {
              "CurrentStats":{"2":120},"Abilities":[{"Id":"fire","Level":3,"Load":1},{"Id":"rest"}]})",
          R"({"Id":"mon-1","Type":4,"Xp":1200,"Rank":2,"IVs":{},"Stats":{"ATK":50,"HP":300,"CritRate":5},
              "CurrentStats":{"HP":120},"Abilities":[{"Id":"fire","Level":3,"Load":1},{"Id":"rest","Level":0,"Load":0}]})"},
-        {"FeatureData", 1300, R"({"Features":[0, "DailyQuests"]})", R"({"Features":["DailyQuests","DailyQuests"]})"},
-        {"Backend.Gloamkin.Data.ChangeRoom", 270, R"({"RoomId":"","Pos":{"X":0.0,"Y":1.0,"Z":0.0}})", nullptr},
+        {"FeatureData", 1300, R"({"Features":[0, "DailyQuests"]})",
+         R"({"Features":["DailyQuests","DailyQuests"]})"},
+        {"Backend.Gloamkin.Data.ChangeRoom", 270, R"({"RoomId":"","Pos":{"X":0.0,"Y":1.0,"Z":0.0}})",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input);
@@ -228,7 +232,10 @@ TEST_F(HarrowlaneWireTest, ListNamesEveryRegisteredNumberWithItsDirection) {
         ASSERT_TRUE(listed.count(info.Number));
         const std::string& line = listed[info.Number];
         EXPECT_NE(line.find(std::string(info.Name) + " "), std::string::npos) << line;
-        const char* direction = info.Nested() ? "nested" : info.Sent && info.Handled ? "sent, handled" : info.Sent ? "sent" : "handled";
+        const char* direction = info.Nested()               ? "nested"
+                                : info.Sent && info.Handled ? "sent, handled"
+                                : info.Sent                 ? "sent"
+                                                            : "handled";
         EXPECT_NE(line.find(direction), std::string::npos) << line;
     }
     EXPECT_NE(listed[200].find("sent, handled"), std::string::npos);

@@ -86,7 +86,8 @@ TEST(DateTimeTest, EveryDayOfALeapCycleRoundTrips) {
         for (int month = 1; month <= 12; ++month) {
             for (int day = 1; day <= 31; ++day) {
                 const auto t = DateTime::FromParts(year, month, day, 13, 14, 15, 16);
-                if (!t) continue;
+                if (!t)
+                    continue;
                 const auto text = t->ToString();
                 EXPECT_EQ(DateTime::Parse(text), t) << text;
             }

@@ -10,16 +10,25 @@ namespace {
 
 using Backend::Util::Rand;
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsHexUpper(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-bool IsAlphabet(char c) { return Rand::Alphabet.find(c) != std::string_view::npos; }
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsHexUpper(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+bool IsAlphabet(char c) {
+    return Rand::Alphabet.find(c) != std::string_view::npos;
+}
 
 // A capital, then hexadecimal digits (as many as given, or min..max), then a capital.
 bool IsId(const std::string& id, std::size_t minHex, std::size_t maxHex) {
-    if (id.size() < minHex + 2 || id.size() > maxHex + 2) return false;
-    if (!IsUpper(id.front()) || !IsUpper(id.back())) return false;
+    if (id.size() < minHex + 2 || id.size() > maxHex + 2)
+        return false;
+    if (!IsUpper(id.front()) || !IsUpper(id.back()))
+        return false;
     for (std::size_t i = 1; i + 1 < id.size(); ++i)
-        if (!IsHexUpper(id[i])) return false;
+        if (!IsHexUpper(id[i]))
+            return false;
     return true;
 }
 
@@ -27,7 +36,8 @@ TEST(RandTest, RangesStayInBounds) {
     struct Case {
         int min, max;
     };
-    const std::vector<Case> cases = {{0, 2}, {-5, 5}, {7, 8}, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
+    const std::vector<Case> cases = {
+        {0, 2}, {-5, 5}, {7, 8}, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
     for (const auto& c : cases) {
         for (int i = 0; i < 2000; ++i) {
             const int v = Rand::Next(c.min, c.max);
@@ -64,11 +74,15 @@ TEST(RandTest, TextsUseTheAlphabet) {
         std::string text;
         std::size_t length;
     };
-    const std::vector<Case> cases = {
-        {Rand::ShortId(), 8}, {Rand::Token(), 64}, {Rand::RandString(3), 3}, {Rand::RandString(0), 0}, {Rand::RandString(-2), 0}};
+    const std::vector<Case> cases = {{Rand::ShortId(), 8},
+                                     {Rand::Token(), 64},
+                                     {Rand::RandString(3), 3},
+                                     {Rand::RandString(0), 0},
+                                     {Rand::RandString(-2), 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.text.size(), c.length);
-        for (char ch : c.text) EXPECT_TRUE(IsAlphabet(ch)) << c.text;
+        for (char ch : c.text)
+            EXPECT_TRUE(IsAlphabet(ch)) << c.text;
     }
     for (int i = 0; i < 200; ++i) {
         const char c = Rand::RandUpperChar();

@@ -41,12 +41,13 @@ TEST(Vec3IntTest, SquaredMagnitudeWrapsIn32Bits) {
     const std::vector<Case> cases = {
         {Vec3Int(3, 4, 0), 25.0f},
         {Vec3Int(-3, -4, 0), 25.0f},
-        {Vec3Int(65536, 0, 0), 0.0f},                    // 2^32 wraps to 0
-        {Vec3Int(46341, 0, 0), -2147479015.0f},          // just past the top
+        {Vec3Int(65536, 0, 0), 0.0f},            // 2^32 wraps to 0
+        {Vec3Int(46341, 0, 0), -2147479015.0f},  // just past the top
         {Vec3Int(Min, 0, 0), 0.0f},
-        {Vec3Int(Max, Max, Max), 3.0f},                  // (2^31-1)^2 = 1 mod 2^32
+        {Vec3Int(Max, Max, Max), 3.0f},  // (2^31-1)^2 = 1 mod 2^32
     };
-    for (const auto& c : cases) EXPECT_EQ(c.v.SqrMagnitude(), c.sqr) << c.v.ToString();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.v.SqrMagnitude(), c.sqr) << c.v.ToString();
     EXPECT_EQ(Vec3Int(3, 4, 0).Magnitude(), 5.0);
     EXPECT_EQ(Vec3Int::Distance(Vec3Int(0, 0, 0), Vec3Int(3, 4, 0)), 25.0f);
     EXPECT_EQ(Vec3Int::Distance(Vec3Int(Min, 0, 0), Vec3Int(Max, 0, 0)), 1.0f);  // difference wraps to 1

@@ -41,7 +41,8 @@ TEST(Vec3Test, FloatTextIsShortestRoundTrip) {
         {Inf, "Infinity"},
         {-Inf, "-Infinity"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(FloatToString(value), text) << text;
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(FloatToString(value), text) << text;
 }
 
 TEST(Vec3Test, TextForm) {

@@ -43,7 +43,9 @@ struct Species final : IMessage {
     static constexpr auto Fields() { return std::tuple{Wire::Field(1, &Species::Type, "Type")}; }
 };
 
-std::vector<std::uint8_t> Frame(std::string_view hex) { return FromHex(hex); }
+std::vector<std::uint8_t> Frame(std::string_view hex) {
+    return FromHex(hex);
+}
 
 class MessageHandlerTest : public ::testing::Test {
 protected:
@@ -62,8 +64,14 @@ TEST_F(MessageHandlerTest, BareFrameGivesConstructorValues) {
 TEST_F(MessageHandlerTest, HandlersOfAClassRunInOrderWithTheSameRecord) {
     const GameNote* first = nullptr;
     const GameNote* second = nullptr;
-    handler.On<GameNote>([&](const std::shared_ptr<GameNote>& n) { first = n.get(); calls.push_back("a:" + *n->Text); });
-    handler.On<GameNote>([&](const std::shared_ptr<GameNote>& n) { second = n.get(); calls.push_back("b:" + *n->Text); });
+    handler.On<GameNote>([&](const std::shared_ptr<GameNote>& n) {
+        first = n.get();
+        calls.push_back("a:" + *n->Text);
+    });
+    handler.On<GameNote>([&](const std::shared_ptr<GameNote>& n) {
+        second = n.get();
+        calls.push_back("b:" + *n->Text);
+    });
     handler.Handle(*handler.Serialize(GameNote{"hi"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"a:hi", "b:hi"}));
     EXPECT_NE(first, nullptr);
@@ -110,7 +118,8 @@ TEST_F(MessageHandlerTest, OneShotAloneRegistersTheNumber) {
 TEST_F(MessageHandlerTest, RegistrationsDuringDispatchWaitForTheNextRecord) {
     handler.On<GameNote>([&](const std::shared_ptr<GameNote>&) {
         calls.push_back("outer");
-        if (calls.size() == 1) handler.On<GameNote>([&](const std::shared_ptr<GameNote>&) { calls.push_back("added"); });
+        if (calls.size() == 1)
+            handler.On<GameNote>([&](const std::shared_ptr<GameNote>&) { calls.push_back("added"); });
     });
     handler.Once<GameNote>([&](const std::shared_ptr<GameNote>&) {
         calls.push_back("once");
@@ -135,7 +144,10 @@ TEST_F(MessageHandlerTest, ResetForgetsEverything) {
 }
 
 TEST_F(MessageHandlerTest, ResetDuringDispatchStopsTheChain) {
-    handler.On<GameError>([&](const std::shared_ptr<GameError>&) { calls.push_back("first"); handler.Reset(); });
+    handler.On<GameError>([&](const std::shared_ptr<GameError>&) {
+        calls.push_back("first");
+        handler.Reset();
+    });
     handler.On<GameError>([&](const std::shared_ptr<GameError>&) { calls.push_back("second"); });
     handler.Once<GameError>([&](const std::shared_ptr<GameError>&) { calls.push_back("once"); });
     handler.Handle(Frame("90 01"));

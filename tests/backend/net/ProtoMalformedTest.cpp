@@ -45,7 +45,8 @@ TEST(ProtoMalformedTest, FailsTheWholeRecordWithAReason) {
         {"key without its value", As<Plain>(), "10", "truncated varint"},
         {"varint cut short", As<Plain>(), "10 FF FF", "truncated varint"},
         {"key cut short", As<Plain>(), "80", "truncated varint"},
-        {"varint longer than ten bytes", As<Plain>(), "10 FF FF FF FF FF FF FF FF FF FF 01", "longer than 10 bytes"},
+        {"varint longer than ten bytes", As<Plain>(), "10 FF FF FF FF FF FF FF FF FF FF 01",
+         "longer than 10 bytes"},
         {"fixed32 cut short", As<Plain>(), "45 00 00", "truncated fixed32"},
         {"unknown fixed64 cut short", As<Plain>(), "61 00 00 00", "truncated fixed64"},
         {"length runs past the body", As<Plain>(), "1A 05 61 62", "runs past the end"},
@@ -67,7 +68,8 @@ TEST(ProtoMalformedTest, FailsTheWholeRecordWithAReason) {
         {"date-time unit far out", As<Stamp>(), "0A 0D 08 02 10 FF FF FF FF FF FF FF FF FF 01", "unit"},
         {"date-time unit 15 with count 2", As<Stamp>(), "0A 04 08 04 10 0F", "unit 15"},
         {"date-time unit 15 without count", As<Stamp>(), "0A 02 10 0F", "unit 15"},
-        {"date-time count times unit overflows", As<Stamp>(), "0A 0B 08 FE FF FF FF FF FF FF FF FF 01", "overflows"},
+        {"date-time count times unit overflows", As<Stamp>(), "0A 0B 08 FE FF FF FF FF FF FF FF FF 01",
+         "overflows"},
         {"date-time beyond year 9999", As<Stamp>(), "0A 05 08 80 9B EE 02", "out of range"},
         {"date-time before year 1", As<Stamp>(), "0A 04 08 F7 E4 57", "out of range"},
         {"date-time count of the wrong type", As<Stamp>(), "0A 05 0D 00 00 00 00", "wire type 5"},
@@ -89,7 +91,8 @@ TEST(ProtoMalformedTest, NestingWithinTheBoundDecodes) {
     const auto n = Proto::Deserialize<Nest>(FromHex(Nested(60)));
     ASSERT_TRUE(n);
     int depth = 0;
-    for (auto p = n->Child; p; p = p->Child) ++depth;
+    for (auto p = n->Child; p; p = p->Child)
+        ++depth;
     EXPECT_EQ(depth, 60);
 }
 
@@ -108,7 +111,8 @@ TEST(ProtoMalformedTest, EveryTruncationIsSafe) {
     ASSERT_TRUE(bytes);
     Platform::LogCapture log;
     for (std::size_t n = 0; n < bytes->size(); ++n) {
-        const std::vector<std::uint8_t> prefix(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(n));
+        const std::vector<std::uint8_t> prefix(bytes->begin(),
+                                               bytes->begin() + static_cast<std::ptrdiff_t>(n));
         (void)Proto::Deserialize<AllKinds>(prefix);
     }
     EXPECT_TRUE(Proto::Deserialize<AllKinds>(*bytes));

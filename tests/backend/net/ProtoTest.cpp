@@ -46,37 +46,144 @@ Stamp StampAt(DateTime t) {
 TEST(ProtoTest, EncodesByteExact) {
     const std::vector<EncodeCase> cases = {
         {"all zero or absent is empty", [] { return Encode(Plain{}); }, ""},
-        {"-1 takes ten bytes", [] { Plain p; p.I32 = -1; return Encode(p); },
+        {"-1 takes ten bytes",
+         [] {
+             Plain p;
+             p.I32 = -1;
+             return Encode(p);
+         },
          "10 FF FF FF FF FF FF FF FF FF 01"},
-        {"int32 min", [] { Plain p; p.I32 = std::numeric_limits<std::int32_t>::min(); return Encode(p); },
+        {"int32 min",
+         [] {
+             Plain p;
+             p.I32 = std::numeric_limits<std::int32_t>::min();
+             return Encode(p);
+         },
          "10 80 80 80 80 F8 FF FF FF FF 01"},
-        {"int32 max", [] { Plain p; p.I32 = std::numeric_limits<std::int32_t>::max(); return Encode(p); },
+        {"int32 max",
+         [] {
+             Plain p;
+             p.I32 = std::numeric_limits<std::int32_t>::max();
+             return Encode(p);
+         },
          "10 FF FF FF FF 07"},
-        {"list is never packed", [] { Plain p; p.Numbers = {1, 2, 3}; return Encode(p); }, "08 01 08 02 08 03"},
-        {"list elements of 0 are written", [] { Plain p; p.Numbers = {0, -1}; return Encode(p); },
+        {"list is never packed",
+         [] {
+             Plain p;
+             p.Numbers = {1, 2, 3};
+             return Encode(p);
+         },
+         "08 01 08 02 08 03"},
+        {"list elements of 0 are written",
+         [] {
+             Plain p;
+             p.Numbers = {0, -1};
+             return Encode(p);
+         },
          "08 00 08 FF FF FF FF FF FF FF FF FF 01"},
-        {"empty text is written", [] { Plain p; p.Text = ""; return Encode(p); }, "1A 00"},
-        {"text", [] { Plain p; p.Text = "hi"; return Encode(p); }, "1A 02 68 69"},
-        {"dictionary entry with key 0 omits the key", [] { Plain p; p.Stats = {{Stat::ATK, 5}}; return Encode(p); },
+        {"empty text is written",
+         [] {
+             Plain p;
+             p.Text = "";
+             return Encode(p);
+         },
+         "1A 00"},
+        {"text",
+         [] {
+             Plain p;
+             p.Text = "hi";
+             return Encode(p);
+         },
+         "1A 02 68 69"},
+        {"dictionary entry with key 0 omits the key",
+         [] {
+             Plain p;
+             p.Stats = {{Stat::ATK, 5}};
+             return Encode(p);
+         },
          "22 02 10 05"},
-        {"dictionary entry with value 0 omits the value", [] { Plain p; p.Stats = {{Stat::DEF, 0}}; return Encode(p); },
+        {"dictionary entry with value 0 omits the value",
+         [] {
+             Plain p;
+             p.Stats = {{Stat::DEF, 0}};
+             return Encode(p);
+         },
          "22 02 08 01"},
-        {"dictionary entry of zeros is empty", [] { Plain p; p.Stats = {{Stat::ATK, 0}}; return Encode(p); }, "22 00"},
-        {"dictionary in key order", [] { Plain p; p.Stats = {{Stat::HP, 1}, {Stat::DEF, -1}}; return Encode(p); },
+        {"dictionary entry of zeros is empty",
+         [] {
+             Plain p;
+             p.Stats = {{Stat::ATK, 0}};
+             return Encode(p);
+         },
+         "22 00"},
+        {"dictionary in key order",
+         [] {
+             Plain p;
+             p.Stats = {{Stat::HP, 1}, {Stat::DEF, -1}};
+             return Encode(p);
+         },
          "22 0D 08 01 10 FF FF FF FF FF FF FF FF FF 01 22 04 08 02 10 01"},
-        {"uint16 max", [] { Plain p; p.U16 = 65535; return Encode(p); }, "28 FF FF 03"},
-        {"true", [] { Plain p; p.Flag = true; return Encode(p); }, "30 01"},
-        {"enumeration", [] { Plain p; p.K = Kind::Two; return Encode(p); }, "38 02"},
-        {"undefined negative enumeration number", [] { Plain p; p.K = static_cast<Kind>(-3); return Encode(p); },
+        {"uint16 max",
+         [] {
+             Plain p;
+             p.U16 = 65535;
+             return Encode(p);
+         },
+         "28 FF FF 03"},
+        {"true",
+         [] {
+             Plain p;
+             p.Flag = true;
+             return Encode(p);
+         },
+         "30 01"},
+        {"enumeration",
+         [] {
+             Plain p;
+             p.K = Kind::Two;
+             return Encode(p);
+         },
+         "38 02"},
+        {"undefined negative enumeration number",
+         [] {
+             Plain p;
+             p.K = static_cast<Kind>(-3);
+             return Encode(p);
+         },
          "38 FD FF FF FF FF FF FF FF FF 01"},
-        {"float", [] { Plain p; p.F = 1.0f; return Encode(p); }, "45 00 00 80 3F"},
-        {"negative zero equals zero and is left out", [] { Plain p; p.F = -0.0f; return Encode(p); }, ""},
-        {"present record with nothing in it", [] { Plain p; p.In = std::make_shared<Inner>(); return Encode(p); },
+        {"float",
+         [] {
+             Plain p;
+             p.F = 1.0f;
+             return Encode(p);
+         },
+         "45 00 00 80 3F"},
+        {"negative zero equals zero and is left out",
+         [] {
+             Plain p;
+             p.F = -0.0f;
+             return Encode(p);
+         },
+         ""},
+        {"present record with nothing in it",
+         [] {
+             Plain p;
+             p.In = std::make_shared<Inner>();
+             return Encode(p);
+         },
          "4A 00"},
         {"vector at the origin is still written", [] { return Encode(Pose{}); }, "12 00"},
-        {"pose", [] { Pose p; p.PlayerId = 7; p.Pos = Vec3(1, 0, 0); p.Rot = 90; return Encode(p); },
+        {"pose",
+         [] {
+             Pose p;
+             p.PlayerId = 7;
+             p.Pos = Vec3(1, 0, 0);
+             p.Rot = 90;
+             return Encode(p);
+         },
          "08 07 12 05 0D 00 00 80 3F 1D 00 00 B4 42"},
-        {"vector on its own", [] { return Encode(Vec3(1, 2, 3)); }, "0D 00 00 80 3F 15 00 00 00 40 1D 00 00 40 40"},
+        {"vector on its own", [] { return Encode(Vec3(1, 2, 3)); },
+         "0D 00 00 80 3F 15 00 00 00 40 1D 00 00 40 40"},
         {"bare error notice", [] { return Encode(GameError{}); }, "0A 07 75 6E 6B 6E 6F 77 6E"},
         {"note", [] { return Encode(GameNote{"ok"}); }, "0A 02 6F 6B"},
         {"date-time in days", [] { return Encode(StampAt(At(2021, 1, 1))); }, "0A 04 08 88 A3 02"},
@@ -89,11 +196,13 @@ TEST(ProtoTest, EncodesByteExact) {
         {"date-time in ticks", [] { return Encode(StampAt(DateTime{DateTime::UnixEpochTicks + 3})); },
          "0A 04 08 06 10 05"},
         {"date-time before 1970", [] { return Encode(StampAt(At(1969, 12, 31))); }, "0A 02 08 01"},
-        {"date-time at the origin has an empty shape", [] { return Encode(StampAt(DateTime::UnixEpoch())); }, "0A 00"},
+        {"date-time at the origin has an empty shape", [] { return Encode(StampAt(DateTime::UnixEpoch())); },
+         "0A 00"},
         {"date-time never set is the smallest", [] { return Encode(Stamp{}); }, "0A 04 08 01 10 0F"},
         {"largest date-time", [] { return Encode(StampAt(DateTime::MaxValue())); }, "0A 04 08 02 10 0F"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.encode(), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.encode(), c.expected) << c.name;
 }
 
 TEST(ProtoTest, LongEmbeddedRecordGetsMultiByteLength) {
@@ -125,17 +234,30 @@ TEST(ProtoTest, DecodesPlainRecords) {
              EXPECT_FALSE(p.In);
              EXPECT_EQ(p.I32, 0);
          }},
-        {"empty text is present", "1A 00", [](const Plain& p) { EXPECT_EQ(p.Text, std::optional<std::string>("")); }},
-        {"list in order", "08 03 08 01 08 02", [](const Plain& p) { EXPECT_EQ(p.Numbers, (std::vector{3, 1, 2})); }},
+        {"empty text is present", "1A 00",
+         [](const Plain& p) { EXPECT_EQ(p.Text, std::optional<std::string>("")); }},
+        {"list in order", "08 03 08 01 08 02",
+         [](const Plain& p) {
+             EXPECT_EQ(p.Numbers, (std::vector{3, 1, 2}));
+         }},
         {"packed list from another encoder", "0A 03 01 02 03",
-         [](const Plain& p) { EXPECT_EQ(p.Numbers, (std::vector{1, 2, 3})); }},
+         [](const Plain& p) {
+             EXPECT_EQ(p.Numbers, (std::vector{1, 2, 3}));
+         }},
         {"entry with only a value is the 0 key", "22 02 10 05",
-         [](const Plain& p) { EXPECT_EQ(p.Stats, (std::map<Stat, std::int32_t>{{Stat::ATK, 5}})); }},
+         [](const Plain& p) {
+             EXPECT_EQ(p.Stats, (std::map<Stat, std::int32_t>{{Stat::ATK, 5}}));
+         }},
         {"entry with only a key has value 0", "22 02 08 02",
-         [](const Plain& p) { EXPECT_EQ(p.Stats, (std::map<Stat, std::int32_t>{{Stat::HP, 0}})); }},
+         [](const Plain& p) {
+             EXPECT_EQ(p.Stats, (std::map<Stat, std::int32_t>{{Stat::HP, 0}}));
+         }},
         {"later entry with the same key replaces", "22 04 08 01 10 05 22 04 08 01 10 07",
-         [](const Plain& p) { EXPECT_EQ(p.Stats, (std::map<Stat, std::int32_t>{{Stat::DEF, 7}})); }},
-        {"undefined enumeration number is kept", "38 63", [](const Plain& p) { EXPECT_EQ(static_cast<int>(p.K), 99); }},
+         [](const Plain& p) {
+             EXPECT_EQ(p.Stats, (std::map<Stat, std::int32_t>{{Stat::DEF, 7}}));
+         }},
+        {"undefined enumeration number is kept", "38 63",
+         [](const Plain& p) { EXPECT_EQ(static_cast<int>(p.K), 99); }},
         {"negative in five bytes", "10 FF FF FF FF 0F", [](const Plain& p) { EXPECT_EQ(p.I32, -1); }},
         {"int32 keeps the low 32 bits", "10 81 80 80 80 10", [](const Plain& p) { EXPECT_EQ(p.I32, 1); }},
         {"uint16 keeps the low 16 bits", "28 81 80 04", [](const Plain& p) { EXPECT_EQ(p.U16, 1); }},
@@ -145,10 +267,13 @@ TEST(ProtoTest, DecodesPlainRecords) {
              ASSERT_TRUE(p.In);
              EXPECT_EQ(p.In->Id, 0);
          }},
-        {"unknown fields of every wire type are skipped", "58 96 01 61 01 02 03 04 05 06 07 08 6A 02 AA BB 75 01 02 03 04 10 05",
+        {"unknown fields of every wire type are skipped",
+         "58 96 01 61 01 02 03 04 05 06 07 08 6A 02 AA BB 75 01 02 03 04 10 05",
          [](const Plain& p) { EXPECT_EQ(p.I32, 5); }},
-        {"a later scalar replaces an earlier one", "10 01 10 02", [](const Plain& p) { EXPECT_EQ(p.I32, 2); }},
-        {"field numbers beyond one byte", "F8 FF FF FF 0F 00 10 04", [](const Plain& p) { EXPECT_EQ(p.I32, 4); }},
+        {"a later scalar replaces an earlier one", "10 01 10 02",
+         [](const Plain& p) { EXPECT_EQ(p.I32, 2); }},
+        {"field numbers beyond one byte", "F8 FF FF FF 0F 00 10 04",
+         [](const Plain& p) { EXPECT_EQ(p.I32, 4); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,10 +388,13 @@ TEST(ProtoTest, EncodingFailuresAreLoggedWithTheName) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"date-time outside the calendar", [] { return Proto::Serialize(StampAt(DateTime{-5})); }, "WireTest.Stamp",
-         "out of range"},
+        {"date-time outside the calendar", [] { return Proto::Serialize(StampAt(DateTime{-5})); },
+         "WireTest.Stamp", "out of range"},
         {"caller's name for the class",
-         [] { return Proto::Serialize(StampAt(DateTime{DateTime::MaxTicks + 1}), "Backend.Common.Data.IMessage"); },
+         [] {
+             return Proto::Serialize(StampAt(DateTime{DateTime::MaxTicks + 1}),
+                                     "Backend.Common.Data.IMessage");
+         },
          "Backend.Common.Data.IMessage", "out of range"},
         {"null record in a list",
          [] {

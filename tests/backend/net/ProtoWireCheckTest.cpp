@@ -17,9 +17,11 @@ using namespace WireTest;
 
 // The date-time shape as a standard decoder sees it, turned back into ticks.
 std::int64_t TicksOf(const wirecheck::Stamp& s) {
-    constexpr std::int64_t units[] = {DateTime::TicksPerDay, DateTime::TicksPerHour, DateTime::TicksPerMinute,
-                                      DateTime::TicksPerSecond, DateTime::TicksPerMillisecond, 1};
-    if (s.scale() == 15) return s.value() == 1 ? DateTime::MaxTicks : 0;
+    constexpr std::int64_t units[] = {DateTime::TicksPerDay,         DateTime::TicksPerHour,
+                                      DateTime::TicksPerMinute,      DateTime::TicksPerSecond,
+                                      DateTime::TicksPerMillisecond, 1};
+    if (s.scale() == 15)
+        return s.value() == 1 ? DateTime::MaxTicks : 0;
     return DateTime::UnixEpochTicks + s.value() * units[s.scale()];
 }
 
@@ -48,9 +50,11 @@ void ExpectSame(const wirecheck::AllKinds& p, const AllKinds& a) {
         EXPECT_EQ(p.in().has_name(), a.In->Name.has_value());
     }
     ASSERT_EQ(p.numbers_size(), static_cast<int>(a.Numbers.size()));
-    for (int i = 0; i < p.numbers_size(); ++i) EXPECT_EQ(p.numbers(i), a.Numbers[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < p.numbers_size(); ++i)
+        EXPECT_EQ(p.numbers(i), a.Numbers[static_cast<std::size_t>(i)]);
     ASSERT_EQ(p.inners_size(), static_cast<int>(a.Inners.size()));
-    for (int i = 0; i < p.inners_size(); ++i) EXPECT_EQ(p.inners(i).id(), a.Inners[static_cast<std::size_t>(i)]->Id);
+    for (int i = 0; i < p.inners_size(); ++i)
+        EXPECT_EQ(p.inners(i).id(), a.Inners[static_cast<std::size_t>(i)]->Id);
     ASSERT_EQ(p.stats_size(), static_cast<int>(a.Stats.size()));
     auto it = a.Stats.begin();
     for (int i = 0; i < p.stats_size(); ++i, ++it) {
@@ -62,7 +66,8 @@ void ExpectSame(const wirecheck::AllKinds& p, const AllKinds& a) {
     ASSERT_TRUE(p.has_pos());
     ExpectSameVec(p.pos(), a.Pos);
     ASSERT_EQ(p.texts_size(), static_cast<int>(a.Texts.size()));
-    for (int i = 0; i < p.texts_size(); ++i) EXPECT_EQ(p.texts(i), a.Texts[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < p.texts_size(); ++i)
+        EXPECT_EQ(p.texts(i), a.Texts[static_cast<std::size_t>(i)]);
     ASSERT_EQ(p.kinds_size(), static_cast<int>(a.Kinds.size()));
     EXPECT_EQ(p.has_maybe_pos(), a.MaybePos.has_value());
     if (a.MaybePos) {
@@ -74,7 +79,8 @@ void ExpectSame(const wirecheck::AllKinds& p, const AllKinds& a) {
     EXPECT_EQ(p.cell().z(), a.Cell.Z);
     ASSERT_EQ(p.floats_size(), static_cast<int>(a.Floats.size()));
     ASSERT_EQ(p.flags_size(), static_cast<int>(a.Flags.size()));
-    for (int i = 0; i < p.flags_size(); ++i) EXPECT_EQ(p.flags(i), a.Flags[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < p.flags_size(); ++i)
+        EXPECT_EQ(p.flags(i), a.Flags[static_cast<std::size_t>(i)]);
 }
 
 struct Case {
@@ -105,7 +111,8 @@ const std::vector<Case>& Cases() {
              a.F = 0.1f;
              a.Text = "";
              a.In = std::make_shared<Inner>();
-             a.Inners = {std::make_shared<Inner>(Inner{1, "a"}), std::make_shared<Inner>(Inner{2, std::string(300, 'z')})};
+             a.Inners = {std::make_shared<Inner>(Inner{1, "a"}),
+                         std::make_shared<Inner>(Inner{2, std::string(300, 'z')})};
              a.Created = *DateTime::FromParts(2021, 1, 1, 0, 0, 1);
              a.Texts = {"x", "", std::string(130, 'y')};
              a.Kinds = {Kind::One, Kind::Zero, Kind::Two};
@@ -143,24 +150,37 @@ TEST(ProtoWireCheckTest, TheirBytesDecodeToTheSameValues) {
         c.fill(want);
         // Build the reference message by hand, field by field, with our omission rules.
         wirecheck::AllKinds p;
-        if (want.I32) p.set_i32(want.I32);
-        if (want.U16) p.set_u16(want.U16);
-        if (want.Flag) p.set_flag(true);
-        if (want.K != Kind::Zero) p.set_k(static_cast<wirecheck::Kind>(want.K));
-        if (std::bit_cast<std::uint32_t>(want.F)) p.set_f(want.F);
-        if (want.Text) p.set_text(*want.Text);
-        if (want.In) p.mutable_in()->set_id(want.In->Id);
-        if (want.In && !want.In->Id) p.mutable_in()->clear_id();
-        for (int n : want.Numbers) p.add_numbers(n);
+        if (want.I32)
+            p.set_i32(want.I32);
+        if (want.U16)
+            p.set_u16(want.U16);
+        if (want.Flag)
+            p.set_flag(true);
+        if (want.K != Kind::Zero)
+            p.set_k(static_cast<wirecheck::Kind>(want.K));
+        if (std::bit_cast<std::uint32_t>(want.F))
+            p.set_f(want.F);
+        if (want.Text)
+            p.set_text(*want.Text);
+        if (want.In)
+            p.mutable_in()->set_id(want.In->Id);
+        if (want.In && !want.In->Id)
+            p.mutable_in()->clear_id();
+        for (int n : want.Numbers)
+            p.add_numbers(n);
         for (const auto& in : want.Inners) {
             auto* e = p.add_inners();
-            if (in->Id) e->set_id(in->Id);
-            if (in->Name) e->set_name(*in->Name);
+            if (in->Id)
+                e->set_id(in->Id);
+            if (in->Name)
+                e->set_name(*in->Name);
         }
         for (const auto& [k, v] : want.Stats) {
             auto* e = p.add_stats();
-            if (k != Stat::ATK) e->set_key(static_cast<wirecheck::Stat>(k));
-            if (v) e->set_value(v);
+            if (k != Stat::ATK)
+                e->set_key(static_cast<wirecheck::Stat>(k));
+            if (v)
+                e->set_value(v);
         }
         {
             auto* stamp = p.mutable_created();
@@ -170,30 +190,44 @@ TEST(ProtoWireCheckTest, TheirBytesDecodeToTheSameValues) {
                 stamp->set_scale(15);
             } else {
                 const std::int64_t delta = ticks - DateTime::UnixEpochTicks;
-                constexpr std::int64_t units[] = {DateTime::TicksPerDay, DateTime::TicksPerHour,
-                                                  DateTime::TicksPerMinute, DateTime::TicksPerSecond,
+                constexpr std::int64_t units[] = {DateTime::TicksPerDay,         DateTime::TicksPerHour,
+                                                  DateTime::TicksPerMinute,      DateTime::TicksPerSecond,
                                                   DateTime::TicksPerMillisecond, 1};
                 int scale = 0;
-                while (delta % units[scale] != 0) ++scale;
-                if (delta != 0) stamp->set_value(delta / units[scale]);
-                if (scale != 0) stamp->set_scale(scale);
+                while (delta % units[scale] != 0)
+                    ++scale;
+                if (delta != 0)
+                    stamp->set_value(delta / units[scale]);
+                if (scale != 0)
+                    stamp->set_scale(scale);
             }
         }
         auto setVec = [](wirecheck::Vec3* out, const Vec3& v) {
-            if (v.X != 0) out->set_x(v.X);
-            if (v.Y != 0) out->set_y(v.Y);
-            if (v.Z != 0) out->set_z(v.Z);
+            if (v.X != 0)
+                out->set_x(v.X);
+            if (v.Y != 0)
+                out->set_y(v.Y);
+            if (v.Z != 0)
+                out->set_z(v.Z);
         };
         setVec(p.mutable_pos(), want.Pos);
-        for (const auto& t : want.Texts) p.add_texts(t);
-        for (Kind k : want.Kinds) p.add_kinds(static_cast<wirecheck::Kind>(k));
-        if (want.MaybePos) setVec(p.mutable_maybe_pos(), *want.MaybePos);
+        for (const auto& t : want.Texts)
+            p.add_texts(t);
+        for (Kind k : want.Kinds)
+            p.add_kinds(static_cast<wirecheck::Kind>(k));
+        if (want.MaybePos)
+            setVec(p.mutable_maybe_pos(), *want.MaybePos);
         auto* cell = p.mutable_cell();
-        if (want.Cell.X) cell->set_x(want.Cell.X);
-        if (want.Cell.Y) cell->set_y(want.Cell.Y);
-        if (want.Cell.Z) cell->set_z(want.Cell.Z);
-        for (float f : want.Floats) p.add_floats(f);
-        for (bool b : want.Flags) p.add_flags(b);
+        if (want.Cell.X)
+            cell->set_x(want.Cell.X);
+        if (want.Cell.Y)
+            cell->set_y(want.Cell.Y);
+        if (want.Cell.Z)
+            cell->set_z(want.Cell.Z);
+        for (float f : want.Floats)
+            p.add_floats(f);
+        for (bool b : want.Flags)
+            p.add_flags(b);
 
         const std::string theirs = p.SerializeAsString();
         const auto got = Proto::Deserialize<AllKinds>(
@@ -209,19 +243,22 @@ TEST(ProtoWireCheckTest, TheirBytesDecodeToTheSameValues) {
 TEST(ProtoWireCheckTest, PackedListsFromAStandardEncoderDecode) {
     // A proto3-style encoder packs repeated numbers; we still read them.
     wirecheck::AllKinds p;
-    for (int n : {1, -2, 300}) p.add_numbers(n);
+    for (int n : {1, -2, 300})
+        p.add_numbers(n);
     std::string unpacked = p.SerializeAsString();
     // Re-encode field 8 packed by hand: key 0x42, then the varints.
     std::string payload;
     for (std::size_t i = 0; i < unpacked.size();) {
         ++i;  // key 0x40
-        while (static_cast<std::uint8_t>(unpacked[i]) & 0x80) payload.push_back(unpacked[i++]);
+        while (static_cast<std::uint8_t>(unpacked[i]) & 0x80)
+            payload.push_back(unpacked[i++]);
         payload.push_back(unpacked[i++]);
     }
     std::string packed = "\x42";
     packed.push_back(static_cast<char>(payload.size()));
     packed += payload;
-    const auto got = Proto::Deserialize<AllKinds>(std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
+    const auto got = Proto::Deserialize<AllKinds>(
+        std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()));
     ASSERT_TRUE(got);
     EXPECT_EQ(got->Numbers, (std::vector<std::int32_t>{1, -2, 300}));
 }

@@ -13,7 +13,8 @@ inline std::string Hex(const std::vector<std::uint8_t>& bytes) {
     char buf[4];
     for (std::uint8_t b : bytes) {
         std::snprintf(buf, sizeof buf, "%02X", b);
-        if (!out.empty()) out.push_back(' ');
+        if (!out.empty())
+            out.push_back(' ');
         out += buf;
     }
     return out;
@@ -25,10 +26,14 @@ inline std::vector<std::uint8_t> FromHex(std::string_view text) {
     std::uint8_t value = 0;
     for (char c : text) {
         int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        if (d < 0) continue;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        if (d < 0)
+            continue;
         value = static_cast<std::uint8_t>(value << 4 | d);
         if (++nibbles == 2) {
             out.push_back(value);

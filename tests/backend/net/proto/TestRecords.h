@@ -52,10 +52,14 @@ struct Plain final : IMessage {
     std::shared_ptr<Inner> In;
 
     static constexpr auto Fields() {
-        return std::tuple{Wire::Field(1, &Plain::Numbers, "Numbers"), Wire::Field(2, &Plain::I32, "I32"),
-                          Wire::Field(3, &Plain::Text, "Text"),       Wire::Field(4, &Plain::Stats, "Stats"),
-                          Wire::Field(5, &Plain::U16, "U16"),         Wire::Field(6, &Plain::Flag, "Flag"),
-                          Wire::Field(7, &Plain::K, "K"),             Wire::Field(8, &Plain::F, "F"),
+        return std::tuple{Wire::Field(1, &Plain::Numbers, "Numbers"),
+                          Wire::Field(2, &Plain::I32, "I32"),
+                          Wire::Field(3, &Plain::Text, "Text"),
+                          Wire::Field(4, &Plain::Stats, "Stats"),
+                          Wire::Field(5, &Plain::U16, "U16"),
+                          Wire::Field(6, &Plain::Flag, "Flag"),
+                          Wire::Field(7, &Plain::K, "K"),
+                          Wire::Field(8, &Plain::F, "F"),
                           Wire::Field(9, &Plain::In, "In")};
     }
 };
@@ -112,15 +116,24 @@ struct AllKinds final : IMessage {
     std::vector<bool> Flags;
 
     static constexpr auto Fields() {
-        return std::tuple{Wire::Field(1, &AllKinds::I32, "I32"),         Wire::Field(2, &AllKinds::U16, "U16"),
-                          Wire::Field(3, &AllKinds::Flag, "Flag"),       Wire::Field(4, &AllKinds::K, "K"),
-                          Wire::Field(5, &AllKinds::F, "F"),             Wire::Field(6, &AllKinds::Text, "Text"),
-                          Wire::Field(7, &AllKinds::In, "In"),           Wire::Field(8, &AllKinds::Numbers, "Numbers"),
-                          Wire::Field(9, &AllKinds::Inners, "Inners"),   Wire::Field(10, &AllKinds::Stats, "Stats"),
-                          Wire::Field(11, &AllKinds::Created, "Created"), Wire::Field(12, &AllKinds::Pos, "Pos"),
-                          Wire::Field(13, &AllKinds::Texts, "Texts"),    Wire::Field(14, &AllKinds::Kinds, "Kinds"),
-                          Wire::Field(15, &AllKinds::MaybePos, "MaybePos"), Wire::Field(16, &AllKinds::Cell, "Cell"),
-                          Wire::Field(17, &AllKinds::Floats, "Floats"),  Wire::Field(18, &AllKinds::Flags, "Flags")};
+        return std::tuple{Wire::Field(1, &AllKinds::I32, "I32"),
+                          Wire::Field(2, &AllKinds::U16, "U16"),
+                          Wire::Field(3, &AllKinds::Flag, "Flag"),
+                          Wire::Field(4, &AllKinds::K, "K"),
+                          Wire::Field(5, &AllKinds::F, "F"),
+                          Wire::Field(6, &AllKinds::Text, "Text"),
+                          Wire::Field(7, &AllKinds::In, "In"),
+                          Wire::Field(8, &AllKinds::Numbers, "Numbers"),
+                          Wire::Field(9, &AllKinds::Inners, "Inners"),
+                          Wire::Field(10, &AllKinds::Stats, "Stats"),
+                          Wire::Field(11, &AllKinds::Created, "Created"),
+                          Wire::Field(12, &AllKinds::Pos, "Pos"),
+                          Wire::Field(13, &AllKinds::Texts, "Texts"),
+                          Wire::Field(14, &AllKinds::Kinds, "Kinds"),
+                          Wire::Field(15, &AllKinds::MaybePos, "MaybePos"),
+                          Wire::Field(16, &AllKinds::Cell, "Cell"),
+                          Wire::Field(17, &AllKinds::Floats, "Floats"),
+                          Wire::Field(18, &AllKinds::Flags, "Flags")};
     }
 };
 
