@@ -47,8 +47,8 @@ std::string StackId(const char* kind, int i) {
                        0x51ed27u * static_cast<std::uint64_t>(i + 7));
 }
 
-std::map<Data::Stat, std::int32_t> Stats(Sequence& seq, std::int32_t scale) {
-    std::map<Data::Stat, std::int32_t> stats;
+Data::StatMap Stats(Sequence& seq, std::int32_t scale) {
+    Data::StatMap stats;
     for (int s = 0; s <= static_cast<int>(Data::Stat::Resistance); ++s)
         stats[static_cast<Data::Stat>(s)] = 1 + seq.Next(scale);
     return stats;

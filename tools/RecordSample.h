@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/common/DateTime.h"
+#include "backend/common/Dictionary.h"
 #include "backend/common/Wire.h"
 #include "backend/data/Enums.h"
 #include "backend/data/MessageRegistry.h"
@@ -47,6 +48,8 @@ private:
     struct IsMap : std::false_type {};
     template <class K, class V, class C, class A>
     struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+    template <class K, class V>
+    struct IsMap<Backend::Common::Dictionary<K, V>> : std::true_type {};
 
     template <class E>
     E Enumerator(int pick) {

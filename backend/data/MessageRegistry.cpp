@@ -1,4 +1,5 @@
 #include "backend/data/MessageRegistry.h"
+#include "backend/common/Dictionary.h"
 
 #include <algorithm>
 #include <array>
@@ -64,6 +65,8 @@ template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
 struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V>
+struct IsMap<Common::Dictionary<K, V>> : std::true_type {};
 
 std::string FloatText(float value) {
     char buffer[32];

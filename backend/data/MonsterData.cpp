@@ -10,7 +10,7 @@ using Util::MathUtil;
 
 namespace {
 
-std::int32_t Lookup(const std::map<Stat, std::int32_t>& stats, Stat stat) {
+std::int32_t Lookup(const StatMap& stats, Stat stat) {
     auto it = stats.find(stat);
     return it == stats.end() ? 0 : it->second;
 }
@@ -73,7 +73,8 @@ bool MonsterData::CalcStats() {
         return false;
     }
     // Computed aside and assigned at the end, so a failure never leaves half of the stats new.
-    std::map<Stat, std::int32_t> stats;
+    StatMap stats;
+    stats.reserve(conf->StatList.size());
     const std::int32_t level = Level();
     for (Stat stat : conf->StatList) {
         auto base = species->BaseStats.find(stat);

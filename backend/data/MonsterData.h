@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backend/common/Dictionary.h"
 #include "backend/common/IMessage.h"
 #include "backend/common/Wire.h"
 #include "backend/data/AbilityData.h"
@@ -18,6 +19,9 @@
 #include "backend/data/config/MonsterConf.h"
 
 namespace Backend::Gloamkin::Data {
+
+// A stat dictionary of a monster record.
+using StatMap = Common::Dictionary<Stat, std::int32_t>;
 
 using MonsterConfPtr = std::shared_ptr<const Config::MonsterConf>;
 
@@ -33,11 +37,11 @@ struct MonsterData final : Common::Data::IMessage {
     std::int32_t Xp = 0;
     // The potential level, 0 or more.
     std::int32_t Rank = 0;
-    std::map<Stat, std::int32_t> IVs;
+    StatMap IVs;
     // Maximum statistics.
-    std::map<Stat, std::int32_t> Stats;
+    StatMap Stats;
     // Current statistics; hit points and stamina fall during a battle.
-    std::map<Stat, std::int32_t> CurrentStats;
+    StatMap CurrentStats;
     std::vector<std::shared_ptr<AbilityData>> Abilities;
 
     static constexpr auto Fields() {

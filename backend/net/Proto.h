@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "backend/common/DateTime.h"
+#include "backend/common/Dictionary.h"
 #include "backend/common/IMessage.h"
 #include "backend/common/Wire.h"
 #include "backend/net/IMessageSerializer.h"
@@ -47,6 +48,8 @@ template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
 struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V>
+struct IsMap<Common::Dictionary<K, V>> : std::true_type {};
 
 // Numbers that travel as varints.
 template <class T>

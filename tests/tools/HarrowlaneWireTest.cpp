@@ -1,6 +1,7 @@
 // The wire tool end to end: the built binary is run with its standard streams redirected to files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,9 @@ protected:
         for (char& c : name)
             if (c == '/')
                 c = '_';
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("harrowlane-wire-" + name);
+        // The process id keeps two runs of the suite at once from sharing a folder.
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("harrowlane-wire-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {

@@ -15,7 +15,7 @@ namespace Backend::Gloamkin::Data {
 namespace {
 
 using Config::Conf;
-using StatMap = std::map<Stat, std::int32_t>;
+using Data::StatMap;
 
 class MonsterDataTest : public Config::Testing::ConfFixture {
 protected:

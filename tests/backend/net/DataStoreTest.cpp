@@ -678,7 +678,7 @@ const std::vector<Case>& Cases() {
              ASSERT_TRUE(h.store->BattleData());
              const auto& monster = h.store->BattleData()->Slots.at(0)->Monster;
              ASSERT_TRUE(monster);
-             EXPECT_EQ(monster->Stats, (std::map<D::Stat, std::int32_t>{{D::Stat::HP, 1}}));
+             EXPECT_EQ(monster->Stats, (D::StatMap{{D::Stat::HP, 1}}));
              EXPECT_FALSE(h.store->Monsters());
          }},
 

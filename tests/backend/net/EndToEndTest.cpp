@@ -109,7 +109,7 @@ std::shared_ptr<D::ItemData> Item(std::int32_t amount) {
 }
 
 // The stats the client must show for a monster of species 1 with this experience.
-std::map<D::Stat, std::int32_t> ExpectedStats(std::int32_t xp) {
+D::StatMap ExpectedStats(std::int32_t xp) {
     D::MonsterData reference;
     reference.Type = 1;
     reference.Xp = xp;
@@ -218,6 +218,8 @@ TEST_F(EndToEndTest, FromTheServerListToADroppedConnection) {
     ASSERT_TRUE(FramesUntil([&] { return connected == 1 || !loadErrors.empty(); }));
     ASSERT_TRUE(loadErrors.empty()) << loadErrors[0];
     EXPECT_EQ(game.HttpRequests().back(), "GET /configs");
+    // The client may see the handshake complete before the peer's thread has recorded it.
+    ASSERT_TRUE(game.WaitForConnections(1));
     EXPECT_EQ(game.Targets(), std::vector<std::string>{"/ws"});
     ASSERT_NE(Conf::Data(), nullptr);
     ASSERT_NE(Conf::Data()->GetMonster(1), nullptr);
