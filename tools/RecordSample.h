@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "backend/common/DateTime.h"
-#include "backend/common/Dictionary.h"
+#include "backend/common/MemberKinds.h"
 #include "backend/common/Wire.h"
 #include "backend/data/Enums.h"
 #include "backend/data/MessageRegistry.h"
@@ -33,23 +33,13 @@ public:
 
 private:
     template <class T>
-    struct IsOptional : std::false_type {};
+    using IsOptional = Backend::Common::Wire::IsOptional<T>;
     template <class T>
-    struct IsOptional<std::optional<T>> : std::true_type {};
+    using IsShared = Backend::Common::Wire::IsSharedPtr<T>;
     template <class T>
-    struct IsShared : std::false_type {};
+    using IsVector = Backend::Common::Wire::IsVector<T>;
     template <class T>
-    struct IsShared<std::shared_ptr<T>> : std::true_type {};
-    template <class T>
-    struct IsVector : std::false_type {};
-    template <class T, class A>
-    struct IsVector<std::vector<T, A>> : std::true_type {};
-    template <class T>
-    struct IsMap : std::false_type {};
-    template <class K, class V, class C, class A>
-    struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-    template <class K, class V>
-    struct IsMap<Backend::Common::Dictionary<K, V>> : std::true_type {};
+    using IsMap = Backend::Common::Wire::IsMap<T>;
 
     template <class E>
     E Enumerator(int pick) {

@@ -1,5 +1,5 @@
 #include "backend/data/MessageRegistry.h"
-#include "backend/common/Dictionary.h"
+#include "backend/common/MemberKinds.h"
 
 #include <algorithm>
 #include <array>
@@ -49,24 +49,10 @@ struct JsonError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsMap : std::false_type {};
-template <class K, class V, class C, class A>
-struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <class K, class V>
-struct IsMap<Common::Dictionary<K, V>> : std::true_type {};
+using Common::Wire::IsMap;
+using Common::Wire::IsOptional;
+using Common::Wire::IsSharedPtr;
+using Common::Wire::IsVector;
 
 std::string FloatText(float value) {
     char buffer[32];

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "backend/common/DateTime.h"
-#include "backend/common/Dictionary.h"
 #include "backend/common/IMessage.h"
+#include "backend/common/MemberKinds.h"
 #include "backend/common/Wire.h"
 #include "backend/net/IMessageSerializer.h"
 #include "backend/net/ProtoReader.h"
@@ -32,24 +32,10 @@ namespace ProtoDetail {
 namespace Wire = Common::Wire;
 using Common::DateTime;
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsMap : std::false_type {};
-template <class K, class V, class C, class A>
-struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <class K, class V>
-struct IsMap<Common::Dictionary<K, V>> : std::true_type {};
+using Wire::IsMap;
+using Wire::IsOptional;
+using Wire::IsSharedPtr;
+using Wire::IsVector;
 
 // Numbers that travel as varints.
 template <class T>
