@@ -1,4 +1,5 @@
 #include "tests/peers/GameServerPeer.h"
+#include "tests/peers/Loopback.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -43,12 +44,7 @@ using Outgoing = std::variant<BinaryItem, TextItem, CloseItem, DropItem>;
 class GameServerPeer::Impl {
 public:
     Impl() {
-        tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
-        acceptor_.open(endpoint.protocol());
-        acceptor_.set_option(tcp::acceptor::reuse_address(true));
-        acceptor_.bind(endpoint);
-        acceptor_.listen();
-        port_ = acceptor_.local_endpoint().port();
+        port_ = ListenOnLoopback(acceptor_);
         Accept();
         thread_ = std::thread([this] { ioc_.run(); });
     }
