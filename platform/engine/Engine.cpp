@@ -41,7 +41,7 @@ void Guarded(const char* what, F&& f) {
 
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : mainQueue_(std::make_shared<MainThreadQueue>()) {
     persistentScene_ = NewScene("DontDestroyOnLoad");
     activeScene_ = NewScene("Untitled");
     realStart_ = SteadySeconds();
@@ -55,8 +55,14 @@ Engine::~Engine() {
     while (!objects_.empty())
         objects_.pop_back();
     EmptyGraveyard();
+    locals_.Clear();
+    mainQueue_->Clear();
     if (g_current == this)
         g_current = previous_;
+}
+
+LocalState& CurrentLocals() {
+    return Engine::Current().Locals();
 }
 
 Engine& Engine::Current() {
@@ -597,8 +603,8 @@ void Engine::Step(double deltaSeconds) {
     Engine* previous = g_current;
     g_current = this;  // a frame always runs against its own engine
     AdvanceClock(deltaSeconds);
-    MainThread::Queue().RunPending();
-    Guarded("main-thread poll", [] { MainThread::OnPoll().Raise(); });
+    mainQueue_->RunPending();
+    Guarded("main-thread poll", [&] { poll_.Raise(); });
     RunSceneOps();
     RunFixedSteps();
     RunUpdates();

@@ -17,6 +17,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RoutineScheduler.h"
@@ -29,6 +30,7 @@ namespace Platform {
 class Camera;
 class Component;
 class GameObject;
+class MainThreadQueue;
 class Preferences;
 
 class Engine {
@@ -61,6 +63,11 @@ public:
     // Frame number of the frame being run (or last run); 0 before the first frame.
     std::uint64_t FrameNumber() const { return frame_; }
     RoutineScheduler& Routines() { return routines_; }
+    // Callbacks posted to the main thread, run at step 2, and the poll event raised right after them.
+    const std::shared_ptr<MainThreadQueue>& MainQueue() const { return mainQueue_; }
+    Event<>& Poll() { return poll_; }
+    // State that belongs to this engine run (see EngineLocal.h).
+    LocalState& Locals() { return locals_; }
 
 private:
     friend class GameObject;
@@ -163,6 +170,9 @@ private:
     void EmptyGraveyard();
 
     RoutineScheduler routines_;
+    std::shared_ptr<MainThreadQueue> mainQueue_;
+    Event<> poll_;
+    LocalState locals_;
     Event<float> fixedStep_;
     Event<> beginFrame_, endFrame_;
     Event<Camera&> beginCamera_, endCamera_;

@@ -1,9 +1,18 @@
 #pragma once
 // Logging for the whole client: three levels, one line per message, over spdlog.
 // Never log session tickets, passwords, two-factor codes or device identifiers.
+//
+//   Log::Info("loaded {} of {} bundles", done, total);   // a format string checked at compile time
+//   Log::Warning(text);                                  // a finished line, taken as it stands
+//
+// A line with arguments is a compile-time format string; a runtime text is never used as a format, so
+// braces in it need no escaping. Text from outside goes through OneLine first.
+#include <fmt/format.h>
+
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -15,6 +24,19 @@ struct Log {
     static void Warning(std::string_view line);
     static void Error(std::string_view line);
     static void Write(LogLevel level, std::string_view line);
+
+    template <class... Args>
+    requires(sizeof...(Args) > 0) static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    requires(sizeof...(Args) > 0) static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    requires(sizeof...(Args) > 0) static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+    }
 
     // Lines below this level are not written (captures still see every line).
     // Text from outside (a peer's close reason, a server's error body) made safe for one log line:

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -22,7 +23,7 @@ std::size_t MainThreadQueue::RunPending() {
         try {
             cb();
         } catch (const std::exception& e) {
-            Log::Error(std::string("main-thread callback failed: ") + e.what());
+            Log::Error("main-thread callback failed: {}", e.what());
         } catch (...) {
             Log::Error("main-thread callback failed");
         }
@@ -41,13 +42,15 @@ void MainThreadQueue::Clear() {
 }
 
 Event<>& MainThread::OnPoll() {
-    static Event<> event;
-    return event;
+    return Engine::Current().Poll();
 }
 
 MainThreadQueue& MainThread::Queue() {
-    static MainThreadQueue queue;
-    return queue;
+    return *Engine::Current().MainQueue();
+}
+
+std::shared_ptr<MainThreadQueue> MainThread::SharedQueue() {
+    return Engine::Current().MainQueue();
 }
 
 }  // namespace Platform

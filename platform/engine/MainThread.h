@@ -1,7 +1,13 @@
 #pragma once
 // The queue of callbacks posted to the main thread from other threads (network, service results).
-// The frame loop runs them at step 2 of every frame, in posting order.
+// The frame loop runs them at step 2 of every frame, in posting order. Each engine has its own queue, so
+// a test's fresh engine starts with nothing pending.
+//
+// Code on another thread never asks for the current engine: it takes the queue on the main thread
+// (MainThread::SharedQueue) and posts to that; the shared pointer keeps the queue alive for a late post
+// after its engine is gone, where it is dropped unrun.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,8 +31,11 @@ private:
 };
 
 struct MainThread {
-    // The process-wide queue that the frame loop drains.
+    // The current engine's queue, which its frame loop drains. Main thread only.
     static MainThreadQueue& Queue();
+    // The same queue, to hand to a thread that posts later. Main thread only.
+    static std::shared_ptr<MainThreadQueue> SharedQueue();
+    // Posts to the current engine's queue. Main thread only; other threads post to a SharedQueue.
     static void Post(std::function<void()> callback) { Queue().Post(std::move(callback)); }
     // Raised by the frame loop at step 2, right after the posted callbacks have run: services that are
     // driven from the frame loop (HTTP transfers) subscribe here to make progress and deliver results.

@@ -217,7 +217,7 @@ std::string FitCloseReason(std::string reason) {
 // that single thread, which makes it an implicit strand: the main thread reaches it only through post.
 class WebSocket::Impl {
 public:
-    explicit Impl(std::string url) : url_(std::move(url)) {}
+    explicit Impl(std::string url) : url_(std::move(url)), mainQueue_(MainThread::SharedQueue()) {}
 
     ~Impl() {
         ioc_.stop();
@@ -282,7 +282,7 @@ private:
     template <class F>
     void Deliver(F call) {
         std::weak_ptr<MainThreadCallbacks> weak = callbacks_;
-        MainThread::Post([weak, call = std::move(call)]() mutable {
+        mainQueue_->Post([weak, call = std::move(call)]() mutable {
             if (auto cb = weak.lock())
                 call(*cb);
         });
@@ -461,6 +461,8 @@ private:
     const std::string url_;
     WebSocketAddress address_;
     std::shared_ptr<MainThreadCallbacks> callbacks_;
+    // Taken on the main thread at construction: the network thread never asks for the current engine.
+    std::shared_ptr<MainThreadQueue> mainQueue_;
     std::function<void(std::vector<std::uint8_t>)> onMessage_;
     std::atomic<WebSocketState> state_{WebSocketState::Closed};
 
