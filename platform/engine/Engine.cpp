@@ -607,9 +607,12 @@ void Engine::Step(double deltaSeconds) {
     Guarded("main-thread poll", [&] { poll_.Raise(); });
     RunSceneOps();
     RunFixedSteps();
+    Guarded("pointer events", [&] { pointerEvents_.Raise(); });
     RunUpdates();
     routines_.ResumeReady();
+    Guarded("tweens", [&] { tweens_.Raise(); });
     RunLateUpdates();
+    Guarded("layout", [&] { layout_.Raise(); });
     RunRender();
     routines_.ResumeEndOfFrame();
     RunDestroys();

@@ -55,6 +55,12 @@ public:
 
     // Step 3 hooks, raised once per fixed step with the fixed delta.
     Event<float>& OnFixedStep() { return fixedStep_; }
+    // Named places in the frame for platform services that run once a frame: pointer events go out
+    // before the updates (step 4), tweens advance after the routines (step 5), layout is rebuilt right
+    // before the render notifications (step 7).
+    Event<>& OnPointerEvents() { return pointerEvents_; }
+    Event<>& OnTweens() { return tweens_; }
+    Event<>& OnLayout() { return layout_; }
 
     // Destroys every object with its disable and destroy notifications (the app calls this on quit;
     // the destructor frees silently).
@@ -174,6 +180,7 @@ private:
     Event<> poll_;
     LocalState locals_;
     Event<float> fixedStep_;
+    Event<> pointerEvents_, tweens_, layout_;
     Event<> beginFrame_, endFrame_;
     Event<Camera&> beginCamera_, endCamera_;
 
