@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/ApplicationState.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Log.h"
 
 extern char** environ;
@@ -125,85 +127,93 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     return SystemLanguage::Unknown;
 }
 
+namespace {
+
+ApplicationState& State() {
+    return Engine::Current().App();
+}
+
+}  // namespace
+
 const std::string& Application::persistentDataPath() {
-    Engine& e = Engine::Current();
-    if (e.dataPath_.empty())
-        e.dataPath_ = (std::filesystem::current_path() / "data").string();
-    return e.dataPath_;
+    ApplicationState& e = State();
+    if (e.dataPath.empty())
+        e.dataPath = (std::filesystem::current_path() / "data").string();
+    return e.dataPath;
 }
 
 void Application::SetPersistentDataPath(std::string path) {
-    Engine& e = Engine::Current();
-    e.dataPath_ = std::move(path);
-    e.deviceId_.clear();  // belongs to the old folder
+    ApplicationState& e = State();
+    e.dataPath = std::move(path);
+    e.deviceId.clear();  // belongs to the old folder
 }
 
 const std::string& Application::version() {
-    Engine& e = Engine::Current();
-    if (e.version_.empty())
-        e.version_ = "1.0.0";
-    return e.version_;
+    ApplicationState& e = State();
+    if (e.version.empty())
+        e.version = "1.0.0";
+    return e.version;
 }
 
 void Application::SetVersion(std::string version) {
-    Engine::Current().version_ = std::move(version);
+    State().version = std::move(version);
 }
 
 SystemLanguage Application::systemLanguage() {
-    Engine& e = Engine::Current();
-    if (!e.languageSet_) {
-        e.languageSet_ = true;
+    ApplicationState& e = State();
+    if (!e.languageSet) {
+        e.languageSet = true;
         for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
             const char* v = std::getenv(var);
             if (v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX") {
-                e.language_ = SystemLanguageFromLocale(v);
+                e.language = SystemLanguageFromLocale(v);
                 break;
             }
         }
     }
-    return e.language_;
+    return e.language;
 }
 
 void Application::SetSystemLanguage(SystemLanguage language) {
-    Engine& e = Engine::Current();
-    e.language_ = language;
-    e.languageSet_ = true;
+    ApplicationState& e = State();
+    e.language = language;
+    e.languageSet = true;
 }
 
 const std::string& Application::deviceUniqueIdentifier() {
-    Engine& e = Engine::Current();
-    if (!e.deviceId_.empty())
-        return e.deviceId_;
+    ApplicationState& e = State();
+    if (!e.deviceId.empty())
+        return e.deviceId;
     const std::string path = (std::filesystem::path(persistentDataPath()) / kDeviceIdFile).string();
     if (auto stored = AtomicFile::Read(path)) {
         std::string id = *stored;
         while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back())))
             id.pop_back();
         if (IsDeviceId(id)) {
-            e.deviceId_ = id;
-            return e.deviceId_;
+            e.deviceId = id;
+            return e.deviceId;
         }
         Log::Warning("The stored device identifier is not valid; a new one is made");
     }
-    e.deviceId_ = NewDeviceId();
+    e.deviceId = NewDeviceId();
     std::string error;
-    if (!AtomicFile::Write(path, e.deviceId_ + "\n", &error))
-        Log::Warning("The device identifier could not be stored: " + error);
-    return e.deviceId_;
+    if (!AtomicFile::Write(path, e.deviceId + "\n", &error))
+        Log::Warning("The device identifier could not be stored: {}", error);
+    return e.deviceId;
 }
 
 int Application::targetFrameRate() {
-    return Engine::Current().targetFrameRate_;
+    return State().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int fps) {
-    Engine::Current().targetFrameRate_ = fps > 0 ? fps : -1;
+    State().targetFrameRate = fps > 0 ? fps : -1;
 }
 
 void Application::Quit() {
-    Engine::Current().quit_ = true;
+    State().quitRequested = true;
 }
 bool Application::IsQuitRequested() {
-    return Engine::Current().quit_;
+    return State().quitRequested;
 }
 
 bool Application::OpenURL(const std::string& url) {
@@ -211,20 +221,15 @@ bool Application::OpenURL(const std::string& url) {
         Log::Warning("OpenURL: refused an address that is not http, https or mailto");
         return false;
     }
-    Engine& e = Engine::Current();
-    UrlOpener opener = e.opener_ ? e.opener_ : UrlOpener(&Application::DefaultUrlOpener);
-    try {
-        return opener(url);
-    } catch (const std::exception& ex) {
-        Log::Error(std::string("OpenURL failed: ") + ex.what());
-    } catch (...) {
-        Log::Error("OpenURL failed");
-    }
-    return false;
+    ApplicationState& e = State();
+    UrlOpener opener = e.opener ? e.opener : UrlOpener(&Application::DefaultUrlOpener);
+    bool opened = false;
+    Guarded("OpenURL failed", [&] { opened = opener(url); });
+    return opened;
 }
 
 void Application::SetUrlOpener(UrlOpener opener) {
-    Engine::Current().opener_ = std::move(opener);
+    State().opener = std::move(opener);
 }
 
 bool Application::DefaultUrlOpener(const std::string& url) {

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/ApplicationState.h"
 #include "platform/engine/Engine.h"
 
 namespace Platform {
@@ -52,11 +53,11 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 glm::ivec2 Camera::ScreenSize() {
-    return Engine::Current().screenSize_;
+    return Engine::Current().App().screenSize;
 }
 void Camera::SetScreenSize(glm::ivec2 size) {
     if (size.x > 0 && size.y > 0)
-        Engine::Current().screenSize_ = size;
+        Engine::Current().App().screenSize = size;
 }
 
 }  // namespace Platform

@@ -26,7 +26,7 @@ std::string Component::TypeName() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-    Engine::Current().SetEnabled(*this, enabled);
+    Engine::Current().Objects().SetEnabled(*this, enabled);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -38,8 +38,8 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!handle)
         return {};
     if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyNotified_) {
-        Log::Warning("Coroutine couldn't be started because the game object '" +
-                     (gameObject_ ? gameObject_->Name() : std::string()) + "' is inactive");
+        Log::Warning("Coroutine couldn't be started because the game object '{}' is inactive",
+                     gameObject_ ? gameObject_->Name() : std::string());
         handle.destroy();
         auto finished = std::make_shared<RoutineState>();
         finished->done = true;

@@ -68,8 +68,9 @@ protected:
     virtual void OnDestroy() {}
 
 private:
-    friend class Engine;
-    friend class GameObject;
+    // The engine's object model: attachment, notifications and destruction.
+    friend class ObjectLifecycle;
+    friend class DestroyQueue;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

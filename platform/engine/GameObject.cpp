@@ -10,15 +10,14 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name) {
-    return Engine::Current().NewObject(std::move(name), nullptr);
+    Engine& e = Engine::Current();
+    return e.Objects().Create(std::move(name), nullptr, e.Scenes().SceneForNewRoot());
 }
 
 GameObject& GameObject::Create(std::string name, Transform& parent) {
-    Engine& e = Engine::Current();
-    GameObject& go = e.NewObject(std::move(name), &parent);
     // Joining an inactive parent: nothing to wake yet; an active one: nothing to wake either (no
     // components), so no sync is needed here.
-    return go;
+    return Engine::Current().Objects().Create(std::move(name), &parent, 0);
 }
 
 bool GameObject::ActiveInHierarchy() const {
@@ -29,19 +28,20 @@ bool GameObject::ActiveInHierarchy() const {
 }
 
 void GameObject::SetActive(bool active) {
-    Engine::Current().SetActive(*this, active);
+    Engine::Current().Objects().SetActive(*this, active);
 }
 
 Scene GameObject::GetScene() const {
-    return Scene(Engine::Current().SceneOf(*this));
+    return Scene(ObjectLifecycle::SceneOf(*this));
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
-    Engine::Current().Attach(*this, std::move(component));
+    Engine::Current().Objects().Attach(*this, std::move(component));
 }
 
 std::vector<GameObject*> GameObject::All() {
-    return Engine::Current().ObjectsInOrder();
+    Engine& e = Engine::Current();
+    return e.Objects().InOrder(e.Scenes().UpdateOrder());
 }
 
 GameObject* GameObject::Find(std::string_view name) {
@@ -69,18 +69,19 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 void Destroy(GameObject* object, float delaySeconds) {
     if (!object)
         return;
-    Engine::Current().RequestDestroy(object->Id(), false, delaySeconds);
+    Engine& e = Engine::Current();
+    e.Destroys().Request(object->Id(), false, e.Clock().Time(), delaySeconds);
 }
 
 void Destroy(Component* component, float delaySeconds) {
     if (!component)
         return;
-    Engine::Current().RequestDestroy(component->Id(), true, delaySeconds);
+    Engine& e = Engine::Current();
+    e.Destroys().Request(component->Id(), true, e.Clock().Time(), delaySeconds);
 }
 
 void DontDestroyOnLoad(GameObject& object) {
-    Engine& e = Engine::Current();
-    object.GetTransform().Root().GetGameObject().sceneId_ = e.persistentScene_;
+    ObjectLifecycle::MoveToScene(object, Engine::Current().Scenes().Persistent());
 }
 
 }  // namespace Platform

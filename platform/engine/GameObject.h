@@ -128,10 +128,10 @@ public:
     }
 
 private:
-    friend class Engine;
+    // The engine's object model: creation, notifications and destruction.
+    friend class ObjectLifecycle;
+    friend class DestroyQueue;
     friend class Transform;
-    friend class Scene;
-    friend void DontDestroyOnLoad(GameObject&);
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     template <class T>

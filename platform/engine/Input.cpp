@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/InputFrame.h"
 
 namespace Platform {
 namespace {
@@ -101,8 +102,8 @@ std::optional<KeyCode> MouseKey(int button) {
     }
 }
 
-bool Has(const std::set<KeyCode>& keys, std::optional<KeyCode> k) {
-    return k && keys.contains(*k);
+InputFrame& Frame() {
+    return Engine::Current().Inputs();
 }
 
 }  // namespace
@@ -125,65 +126,71 @@ std::string_view KeyCodeName(KeyCode key) {
 }
 
 InputState& Input::Feed() {
-    return Engine::Current().feed_;
+    return Frame().Feed();
 }
 
 bool Input::GetKey(KeyCode key) {
-    return Engine::Current().frameInput_.held.contains(key);
+    return Frame().Held(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return Engine::Current().keysDown_.contains(key);
+    return Frame().WentDown(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return Engine::Current().keysUp_.contains(key);
+    return Frame().WentUp(key);
 }
 bool Input::GetKey(std::string_view name) {
-    return Has(Engine::Current().frameInput_.held, KeyCodeFromName(name));
+    auto key = KeyCodeFromName(name);
+    return key && Frame().Held(*key);
 }
 bool Input::GetKeyDown(std::string_view name) {
-    return Has(Engine::Current().keysDown_, KeyCodeFromName(name));
+    auto key = KeyCodeFromName(name);
+    return key && Frame().WentDown(*key);
 }
 bool Input::GetKeyUp(std::string_view name) {
-    return Has(Engine::Current().keysUp_, KeyCodeFromName(name));
+    auto key = KeyCodeFromName(name);
+    return key && Frame().WentUp(*key);
 }
 bool Input::anyKey() {
-    return !Engine::Current().frameInput_.held.empty();
+    return Frame().AnyHeld();
 }
 bool Input::anyKeyDown() {
-    return !Engine::Current().keysDown_.empty();
+    return Frame().AnyWentDown();
 }
 
 bool Input::GetMouseButton(int button) {
-    return Has(Engine::Current().frameInput_.held, MouseKey(button));
+    auto key = MouseKey(button);
+    return key && Frame().Held(*key);
 }
 bool Input::GetMouseButtonDown(int button) {
-    return Has(Engine::Current().keysDown_, MouseKey(button));
+    auto key = MouseKey(button);
+    return key && Frame().WentDown(*key);
 }
 bool Input::GetMouseButtonUp(int button) {
-    return Has(Engine::Current().keysUp_, MouseKey(button));
+    auto key = MouseKey(button);
+    return key && Frame().WentUp(*key);
 }
 glm::vec2 Input::mousePosition() {
-    return Engine::Current().frameInput_.mousePosition;
+    return Frame().Current().mousePosition;
 }
 glm::vec2 Input::mouseScrollDelta() {
-    return Engine::Current().frameInput_.mouseScrollDelta;
+    return Frame().Current().mouseScrollDelta;
 }
 
 int Input::touchCount() {
-    return static_cast<int>(Engine::Current().frameInput_.touches.size());
+    return static_cast<int>(Frame().Current().touches.size());
 }
 Touch Input::GetTouch(int index) {
-    auto& t = Engine::Current().frameInput_.touches;
+    const auto& t = Frame().Current().touches;
     if (index < 0 || static_cast<std::size_t>(index) >= t.size())
         return {};
     return t[static_cast<std::size_t>(index)];
 }
 const std::vector<Touch>& Input::touches() {
-    return Engine::Current().frameInput_.touches;
+    return Frame().Current().touches;
 }
 
 float Input::GetAxis(std::string_view name) {
-    auto& axes = Engine::Current().frameInput_.axes;
+    const auto& axes = Frame().Current().axes;
     auto it = axes.find(name);
     return it == axes.end() ? 0.0f : it->second;
 }

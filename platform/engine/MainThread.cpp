@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/Guarded.h"
 
 namespace Platform {
 
@@ -19,15 +19,8 @@ std::size_t MainThreadQueue::RunPending() {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
     }
-    for (auto& cb : batch) {
-        try {
-            cb();
-        } catch (const std::exception& e) {
-            Log::Error("main-thread callback failed: {}", e.what());
-        } catch (...) {
-            Log::Error("main-thread callback failed");
-        }
-    }
+    for (auto& cb : batch)
+        Guarded("main-thread callback failed", cb);
     return batch.size();
 }
 

@@ -28,7 +28,7 @@ public:
     static Object* Resolve(ObjectId id);
 
 private:
-    friend class Engine;
+    friend class DestroyQueue;
     // Takes the object out of the table ahead of its destructor: handles read as none from here on while
     // the memory stays valid for code still running on it (freed at a safe point of the frame).
     void Retire();

@@ -3,21 +3,21 @@
 #include <filesystem>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/ApplicationState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Preferences.h"
 
 namespace Platform {
 
 Preferences& PlayerPrefs::Store() {
-    Engine& e = Engine::Current();
+    ApplicationState& app = Engine::Current().App();
     const std::string path =
         (std::filesystem::path(Application::persistentDataPath()) / "prefs.json").string();
-    if (!e.prefs_ || e.prefs_->FilePath() != path) {
-        if (e.prefs_)
-            e.prefs_->Save();
-        e.prefs_ = std::make_unique<Preferences>(path);
+    if (!app.prefs || app.prefs->FilePath() != path) {
+        app.SavePreferences();
+        app.prefs = std::make_unique<Preferences>(path);
     }
-    return *e.prefs_;
+    return *app.prefs;
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback) {

@@ -1,20 +1,21 @@
 #include "platform/engine/RenderPipeline.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/RenderEvents.h"
 
 namespace Platform {
 
 Event<>& RenderPipeline::BeginFrameRendering() {
-    return Engine::Current().beginFrame_;
+    return Engine::Current().Render().beginFrame;
 }
 Event<Camera&>& RenderPipeline::BeginCameraRendering() {
-    return Engine::Current().beginCamera_;
+    return Engine::Current().Render().beginCamera;
 }
 Event<Camera&>& RenderPipeline::EndCameraRendering() {
-    return Engine::Current().endCamera_;
+    return Engine::Current().Render().endCamera;
 }
 Event<>& RenderPipeline::EndFrameRendering() {
-    return Engine::Current().endFrame_;
+    return Engine::Current().Render().endFrame;
 }
 
 }  // namespace Platform

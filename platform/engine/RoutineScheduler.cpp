@@ -5,13 +5,15 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameClock.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
 namespace {
 
 RoutineState* g_running = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kTimeEpsilon = FrameClock::kTimeEpsilon;
 
 std::string OwnerText(const RoutineState& s) {
     if (!s.owner || !Object::Resolve(s.ownerId))
@@ -63,13 +65,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& st) {
     st->running = false;
     g_running = previous;
     if (auto error = st->handle.promise().error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            Log::Error(OwnerText(*st) + ": exception in routine: " + e.what());
-        } catch (...) {
-            Log::Error(OwnerText(*st) + ": exception in routine");
-        }
+        Guarded([&] { return OwnerText(*st) + ": exception in routine"; }, [&] { std::rethrow_exception(error); });
         Finish(*st);
     } else if (st->handle.done() || st->stopped) {
         Finish(*st);
@@ -131,9 +127,9 @@ void RoutineScheduler::SetWait(RoutineState& st, RoutineWait wait) {
     st.waitFrame = e.FrameNumber();
     double seconds = std::isfinite(wait.seconds) ? wait.seconds : 0.0;
     if (wait.kind == RoutineWait::Kind::Seconds)
-        st.waitUntil = e.time_ + seconds;
+        st.waitUntil = e.Clock().Time() + seconds;
     if (wait.kind == RoutineWait::Kind::SecondsRealtime)
-        st.waitUntil = e.realtime_ + seconds;
+        st.waitUntil = e.Clock().Realtime() + seconds;
     if (wait.kind == RoutineWait::Kind::Routine && wait.child && !wait.child->parent.lock())
         wait.child->parent = st.self;
     st.wait = std::move(wait);
@@ -149,22 +145,22 @@ bool RoutineScheduler::IsReady(const RoutineState& st) const {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::Seconds:
-            return e.time_ + kTimeEpsilon >= st.waitUntil;
+            return e.Clock().Time() + kTimeEpsilon >= st.waitUntil;
         case RoutineWait::Kind::SecondsRealtime:
-            return e.realtime_ + kTimeEpsilon >= st.waitUntil;
+            return e.Clock().Realtime() + kTimeEpsilon >= st.waitUntil;
         case RoutineWait::Kind::EndOfFrame:
             return false;
         case RoutineWait::Kind::Routine:
             return !st.wait.child || st.wait.child->done;
         case RoutineWait::Kind::Until:
-            try {
-                return !st.wait.predicate || st.wait.predicate();
-            } catch (const std::exception& ex) {
-                Log::Error(OwnerText(st) + ": exception in wait condition: " + ex.what());
-            } catch (...) {
-                Log::Error(OwnerText(st) + ": exception in wait condition");
+            if (!st.wait.predicate)
+                return true;
+            {
+                bool holds = true;  // on an exception: resume rather than hang; the routine decides what comes next
+                Guarded([&] { return OwnerText(st) + ": exception in wait condition"; },
+                        [&] { holds = st.wait.predicate(); });
+                return holds;
             }
-            return true;  // resume rather than hang; the routine decides what comes next
     }
     return false;
 }

@@ -1,26 +1,19 @@
 #include "platform/engine/Scene.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
 
 namespace Platform {
 
 bool Scene::IsLoaded() const {
-    return id_ != 0 && Engine::Current().FindScene(id_) != nullptr;
+    return Engine::Current().Scenes().IsLoaded(id_);
 }
 
 std::string Scene::Name() const {
-    auto& names = Engine::Current().sceneNames_;
-    auto it = names.find(id_);
-    return it == names.end() ? std::string() : it->second;
+    return Engine::Current().Scenes().NameOf(id_);
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    std::vector<GameObject*> out;
-    for (auto& go : Engine::Current().objects_)
-        if (!go->GetTransform().Parent() && go->sceneId_ == id_)
-            out.push_back(go.get());
-    return out;
+    return Engine::Current().Objects().Roots(id_);
 }
 
 std::size_t Scene::RootCount() const {

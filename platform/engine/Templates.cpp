@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -21,37 +22,32 @@ std::string CloneName(const std::string& address) {
 GameObject* Templates::Make(const std::string& address, Transform* parent, const glm::vec3& pos,
                             const glm::quat& rot, bool local) {
     Engine& e = Engine::Current();
-    auto it = e.templates_.find(address);
-    if (it == e.templates_.end()) {
-        Log::Error("Template '" + address + "' is not registered");
+    const TemplateBuilder* found = e.TemplateBuilders().Find(address);
+    if (!found) {
+        Log::Error("Template '{}' is not registered", address);
         return nullptr;
     }
-    TemplateBuilder builder = it->second;
-    e.BeginBuild();
-    GameObject& root = e.NewObject(CloneName(address), parent);
+    TemplateBuilder builder = *found;  // the builder may register templates
+    ObjectLifecycle& objects = e.Objects();
+    objects.BeginBuild();
+    GameObject& root = objects.Create(CloneName(address), parent, parent ? 0 : e.Scenes().SceneForNewRoot());
     Ref<GameObject> ref(root);
-    try {
-        if (builder)
-            builder(root);
-    } catch (const std::exception& ex) {
-        Log::Error("Template '" + address + "' builder failed: " + ex.what());
-    } catch (...) {
-        Log::Error("Template '" + address + "' builder failed");
-    }
+    if (builder)
+        Guarded([&] { return "Template '" + address + "' builder failed"; }, [&] { builder(root); });
     if (local)
         root.GetTransform().SetLocalPositionAndRotation(pos, rot);
     else
         root.GetTransform().SetPositionAndRotation(pos, rot);
-    e.EndBuild();
+    objects.EndBuild();
     return ref.Get();
 }
 
 void Templates::Register(const std::string& address, TemplateBuilder builder) {
-    Engine::Current().templates_[address] = std::move(builder);
+    Engine::Current().TemplateBuilders().Register(address, std::move(builder));
 }
 
 bool Templates::Has(const std::string& address) {
-    return Engine::Current().templates_.contains(address);
+    return Engine::Current().TemplateBuilders().Has(address);
 }
 
 GameObject* Templates::Instantiate(const std::string& address) {

@@ -1,53 +1,56 @@
 #include "platform/engine/Time.h"
 
-#include <cmath>
-
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameClock.h"
 
 namespace Platform {
+namespace {
+
+FrameClock& Clock() {
+    return Engine::Current().Clock();
+}
+
+}  // namespace
 
 float Time::time() {
-    return static_cast<float>(Engine::Current().time_);
+    return static_cast<float>(Clock().Time());
 }
 double Time::timeAsDouble() {
-    return Engine::Current().time_;
+    return Clock().Time();
 }
 float Time::deltaTime() {
-    return static_cast<float>(Engine::Current().deltaTime_);
+    return static_cast<float>(Clock().DeltaTime());
 }
 float Time::unscaledTime() {
-    return static_cast<float>(Engine::Current().unscaledTime_);
+    return static_cast<float>(Clock().UnscaledTime());
 }
 float Time::unscaledDeltaTime() {
-    return static_cast<float>(Engine::Current().unscaledDeltaTime_);
+    return static_cast<float>(Clock().UnscaledDeltaTime());
 }
 double Time::realtimeSinceStartup() {
-    return Engine::Current().realtime_;
+    return Clock().Realtime();
 }
 int Time::frameCount() {
-    auto f = Engine::Current().frame_;
+    auto f = Clock().Frame();
     return f > 0x7fffffffULL ? 0x7fffffff : static_cast<int>(f);
 }
 float Time::timeScale() {
-    return static_cast<float>(Engine::Current().timeScale_);
+    return static_cast<float>(Clock().TimeScale());
 }
 void Time::SetTimeScale(float scale) {
-    if (std::isfinite(scale) && scale >= 0.0f)
-        Engine::Current().timeScale_ = scale;
+    Clock().SetTimeScale(scale);
 }
 float Time::fixedDeltaTime() {
-    return static_cast<float>(Engine::Current().fixedDeltaTime_);
+    return static_cast<float>(Clock().FixedDeltaTime());
 }
 void Time::SetFixedDeltaTime(float seconds) {
-    if (std::isfinite(seconds) && seconds > 0.0f)
-        Engine::Current().fixedDeltaTime_ = seconds;
+    Clock().SetFixedDeltaTime(seconds);
 }
 float Time::maximumDeltaTime() {
-    return static_cast<float>(Engine::Current().maximumDeltaTime_);
+    return static_cast<float>(Clock().MaximumDeltaTime());
 }
 void Time::SetMaximumDeltaTime(float seconds) {
-    if (std::isfinite(seconds) && seconds > 0.0f)
-        Engine::Current().maximumDeltaTime_ = seconds;
+    Clock().SetMaximumDeltaTime(seconds);
 }
 
 }  // namespace Platform

@@ -98,7 +98,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
     // A root keeps the scene it was in; a child takes its new root's scene.
-    const std::uint64_t scene = Engine::Current().SceneOf(*owner_);
+    const std::uint64_t scene = ObjectLifecycle::SceneOf(*owner_);
     DetachFromParent();
     if (parent) {
         parent_ = parent;
@@ -113,11 +113,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
                        SafeDivide(worldScale.z, ps.z)};
     }
-    Engine& e = Engine::Current();
-    if (e.Building())
-        e.MarkDirtyTree(*owner_);
-    else
-        e.SyncTree(*owner_);
+    Engine::Current().Objects().SyncTree(*owner_);
     return true;
 }
 

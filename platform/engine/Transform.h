@@ -75,7 +75,8 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class ObjectLifecycle;
+    friend class DestroyQueue;
     void DetachFromParent();
 
     GameObject* owner_;

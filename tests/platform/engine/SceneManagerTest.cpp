@@ -91,6 +91,20 @@ TEST_F(SceneManagerTest, AdditiveOverlaysLoadAndUnloadByName) {
     EXPECT_EQ(Names(SceneManager::LoadedScenes()), (std::vector<std::string>{"menu", "settings"}));
 }
 
+TEST_F(SceneManagerTest, LoadsAskedForInOneFrameFinishInThatOrder) {
+    Load("menu", LoadSceneMode::Single);
+    std::vector<std::string> finished;
+    std::vector<Subscription> subs;
+    for (const char* name : {"overlay", "settings", "room"}) {
+        auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Additive);
+        subs.push_back(op->Completed().Subscribe([&finished, name](AsyncOperation&) { finished.push_back(name); }));
+    }
+    engine->StepFrames(2, kFrame);
+    EXPECT_EQ(finished, (std::vector<std::string>{"overlay", "settings", "room"}));
+    EXPECT_EQ(Names(SceneManager::LoadedScenes()),
+              (std::vector<std::string>{"menu", "overlay", "settings", "room"}));
+}
+
 TEST_F(SceneManagerTest, ProgressRisesAndReachesOneOnCompletion) {
     auto op = SceneManager::LoadSceneAsync("room", LoadSceneMode::Single);
     int completions = 0;
