@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
     Platform::SceneManager::Register("splash", [](Platform::Scene) {});
     Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
 
-    Platform::Log::Info("harrowlane " + Platform::Application::version() + " starting");
+    Platform::Log::Info("harrowlane {} starting", Platform::Application::version());
     const auto ran = engine->Run(&g_stop, frames);
     engine->Shutdown();
-    Platform::Log::Info("harrowlane stopped after " + std::to_string(ran) + " frames");
+    Platform::Log::Info("harrowlane stopped after {} frames", ran);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/Guarded.h"
 
 namespace Platform {
 
@@ -20,13 +20,7 @@ void AsyncOperation::Finish() {
     done_ = true;
     progress_ = 1.0f;
     // A failing subscriber must not take the frame (or the other subscribers' turn) with it.
-    try {
-        completed_.Raise(*this);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("operation completion handler failed: ") + e.what());
-    } catch (...) {
-        Log::Error("operation completion handler failed");
-    }
+    Guarded("operation completion handler failed", [&] { completed_.Raise(*this); });
 }
 
 void AsyncOperation::Fail(std::string error) {

@@ -29,7 +29,7 @@ void Preferences::EnsureLoaded() {
         // Keep the unreadable file aside instead of overwriting it on the next save.
         const std::string aside = path_ + ".corrupt";
         std::rename(path_.c_str(), aside.c_str());
-        Log::Warning("Preferences file is not valid JSON; kept as " + aside + " and starting empty");
+        Log::Warning("Preferences file is not valid JSON; kept as {} and starting empty", aside);
         return;
     }
     for (auto& [key, value] : doc.items()) {
@@ -39,14 +39,14 @@ void Preferences::EnsureLoaded() {
             if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::numeric_limits<int>::max()
                                            : (value.get<std::int64_t>() > std::numeric_limits<int>::max() ||
                                               value.get<std::int64_t>() < std::numeric_limits<int>::min())) {
-                Log::Warning("Preference '" + key + "' is out of range and was ignored");
+                Log::Warning("Preference '{}' is out of range and was ignored", key);
                 continue;
             }
             values_[key] = static_cast<int>(value.get<std::int64_t>());
         } else if (value.is_number_float()) {
             values_[key] = value.get<float>();
         } else {
-            Log::Warning("Preference '" + key + "' has an unsupported type and was ignored");
+            Log::Warning("Preference '{}' has an unsupported type and was ignored", key);
         }
     }
 }
@@ -140,7 +140,7 @@ bool Preferences::Save() {
     // Invalid UTF-8 in a value is replaced rather than failing the whole save.
     const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!AtomicFile::Write(path_, text, &error)) {
-        Log::Error("Preferences could not be saved: " + error);
+        Log::Error("Preferences could not be saved: {}", error);
         return false;
     }
     dirty_ = false;

@@ -91,7 +91,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_)
         return true;
     if (parent && parent->IsChildOf(*this)) {
-        Log::Error("Cannot parent '" + owner_->Name() + "' under itself or one of its children");
+        Log::Error("Cannot parent '{}' under itself or one of its children", owner_->Name());
         return false;
     }
     const glm::vec3 worldPos = Position();

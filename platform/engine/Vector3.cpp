@@ -1,5 +1,7 @@
 #include "platform/engine/Vector3.h"
 
+#include "platform/engine/SmoothDamp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,36 +45,15 @@ glm::vec3 Vector3::MoveTowards(const glm::vec3& current, const glm::vec3& target
     return current + d / dist * maxDistanceDelta;
 }
 
-glm::vec3 Vector3::SmoothDamp(const glm::vec3& current, glm::vec3 const& targetIn, glm::vec3& velocity,
+glm::vec3 Vector3::SmoothDamp(const glm::vec3& current, glm::vec3 const& target, glm::vec3& velocity,
                               float smoothTime, float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f))
-        return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    glm::vec3 change = current - targetIn;
-    const glm::vec3 originalTo = targetIn;
-    const float maxChange = maxSpeed * smoothTime;
-    change = ClampMagnitude(change, maxChange);
-    const glm::vec3 target = current - change;
-    const glm::vec3 temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * exp;
-    glm::vec3 output = target + (change + temp) * exp;
-    // Never overshoot the target.
-    if (glm::dot(originalTo - current, output - originalTo) > 0.0f) {
-        output = originalTo;
-        velocity = (output - originalTo) / deltaTime;
-    }
-    return output;
+    return Detail::SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
 glm::vec3 Vector3::ClampMagnitude(const glm::vec3& v, float maxLength) {
-    const float sqr = glm::dot(v, v);
-    if (sqr > maxLength * maxLength && sqr > 0.0f)
-        return v / std::sqrt(sqr) * maxLength;
-    return v;
+    return Detail::ClampLength(v, maxLength);
 }
+
 
 glm::vec3 Vector3::ProjectOnPlane(const glm::vec3& v, const glm::vec3& n) {
     const float sqr = glm::dot(n, n);
