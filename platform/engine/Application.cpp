@@ -13,8 +13,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/engine/AtomicFile.h"
 #include "platform/engine/ApplicationState.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Guarded.h"
 #include "platform/engine/Log.h"

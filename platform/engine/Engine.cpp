@@ -123,7 +123,8 @@ void Engine::Shutdown() {
     destroys_.EmptyGraveyard();
 }
 
-EngineScope::EngineScope() : engine_(std::make_unique<Engine>()), previous_(std::exchange(g_current, engine_.get())) {}
+EngineScope::EngineScope()
+    : engine_(std::make_unique<Engine>()), previous_(std::exchange(g_current, engine_.get())) {}
 
 EngineScope::~EngineScope() {
     engine_.reset();

@@ -6,7 +6,8 @@
 //
 //   Guarded("fixed step failed", [&] { fixedStep.Raise(dt); });
 //   // logs "fixed step failed: <what>", or "fixed step failed" for an exception without a text
-//   Guarded([&] { return c.TypeName() + " on '" + c.Name() + "': exception in Update"; }, [&] { c.Update(); });
+//   Guarded([&] { return c.TypeName() + " on '" + c.Name() + "': exception in Update"; }, [&] { c.Update();
+//   });
 //   // the description is a callable when making it costs something: it runs only on failure
 #include <exception>
 #include <string>

@@ -198,9 +198,10 @@ std::vector<GameObject*> ObjectLifecycle::Roots(std::uint64_t scene) const {
 }
 
 std::vector<std::unique_ptr<GameObject>> ObjectLifecycle::Remove(const std::vector<GameObject*>& doomed) {
-    auto it = std::stable_partition(objects_.begin(), objects_.end(), [&](const std::unique_ptr<GameObject>& o) {
-        return std::find(doomed.begin(), doomed.end(), o.get()) == doomed.end();
-    });
+    auto it =
+        std::stable_partition(objects_.begin(), objects_.end(), [&](const std::unique_ptr<GameObject>& o) {
+            return std::find(doomed.begin(), doomed.end(), o.get()) == doomed.end();
+        });
     std::vector<std::unique_ptr<GameObject>> removed(std::make_move_iterator(it),
                                                      std::make_move_iterator(objects_.end()));
     objects_.erase(it, objects_.end());

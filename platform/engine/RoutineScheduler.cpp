@@ -65,7 +65,8 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& st) {
     st->running = false;
     g_running = previous;
     if (auto error = st->handle.promise().error) {
-        Guarded([&] { return OwnerText(*st) + ": exception in routine"; }, [&] { std::rethrow_exception(error); });
+        Guarded([&] { return OwnerText(*st) + ": exception in routine"; },
+                [&] { std::rethrow_exception(error); });
         Finish(*st);
     } else if (st->handle.done() || st->stopped) {
         Finish(*st);
@@ -156,7 +157,8 @@ bool RoutineScheduler::IsReady(const RoutineState& st) const {
             if (!st.wait.predicate)
                 return true;
             {
-                bool holds = true;  // on an exception: resume rather than hang; the routine decides what comes next
+                bool holds =
+                    true;  // on an exception: resume rather than hang; the routine decides what comes next
                 Guarded([&] { return OwnerText(st) + ": exception in wait condition"; },
                         [&] { holds = st.wait.predicate(); });
                 return holds;

@@ -86,7 +86,7 @@ private:
     ObjectLifecycle& objects_;
     DestroyQueue& destroys_;
     std::map<std::string, Entry, std::less<>> entries_;
-    std::vector<std::uint64_t> loaded_;  // load order; the persistent set is one of them
+    std::vector<std::uint64_t> loaded_;           // load order; the persistent set is one of them
     std::map<std::uint64_t, std::string> names_;  // every scene ever loaded, for handles held after unload
     std::uint64_t persistent_ = 0;
     std::uint64_t active_ = 0;

@@ -29,7 +29,8 @@ inline bool WentPast(const glm::vec3& target, const glm::vec3& from, const glm::
 }
 
 template <class V>
-V SmoothDamp(const V& current, const V& target, V& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+V SmoothDamp(const V& current, const V& target, V& velocity, float smoothTime, float maxSpeed,
+             float deltaTime) {
     if (!(deltaTime > 0.0f))
         return current;
     smoothTime = std::max(0.0001f, smoothTime);

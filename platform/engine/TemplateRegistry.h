@@ -10,7 +10,9 @@ namespace Platform {
 class TemplateRegistry {
 public:
     // Registering an address again replaces its builder.
-    void Register(const std::string& address, TemplateBuilder builder) { builders_[address] = std::move(builder); }
+    void Register(const std::string& address, TemplateBuilder builder) {
+        builders_[address] = std::move(builder);
+    }
     bool Has(const std::string& address) const { return builders_.contains(address); }
     // nullptr for an unknown address.
     const TemplateBuilder* Find(const std::string& address) const {

@@ -54,7 +54,6 @@ glm::vec3 Vector3::ClampMagnitude(const glm::vec3& v, float maxLength) {
     return Detail::ClampLength(v, maxLength);
 }
 
-
 glm::vec3 Vector3::ProjectOnPlane(const glm::vec3& v, const glm::vec3& n) {
     const float sqr = glm::dot(n, n);
     if (sqr < 1e-12f)

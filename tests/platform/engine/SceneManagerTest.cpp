@@ -97,7 +97,8 @@ TEST_F(SceneManagerTest, LoadsAskedForInOneFrameFinishInThatOrder) {
     std::vector<Subscription> subs;
     for (const char* name : {"overlay", "settings", "room"}) {
         auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Additive);
-        subs.push_back(op->Completed().Subscribe([&finished, name](AsyncOperation&) { finished.push_back(name); }));
+        subs.push_back(
+            op->Completed().Subscribe([&finished, name](AsyncOperation&) { finished.push_back(name); }));
     }
     engine->StepFrames(2, kFrame);
     EXPECT_EQ(finished, (std::vector<std::string>{"overlay", "settings", "room"}));
