@@ -1,6 +1,7 @@
 #pragma once
 // Application services: data folder, version, language, device identifier, frame-rate cap, quitting and
 // opening web addresses. State belongs to the current engine, so tests start clean.
+// The lower-case getters keep the names the game's host gives them, so game code reads as written for it.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // A camera: nothing is drawn here, but the game reads and sets its view like on a real host, and the
 // frame loop raises the per-camera render notifications for every enabled camera on an active object.
+// The lower-case members keep the names the game's host gives them, so game code reads as written for it.
 #include <vector>
 
 #include <glm/glm.hpp>

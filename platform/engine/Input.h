@@ -2,6 +2,7 @@
 // Input for the current frame. The platform (or a test) feeds an InputState; at step 1 the frame loop
 // takes it as this frame's input, working out which keys went down or up since the previous frame.
 // Touches are per frame: what was fed is consumed by one frame.
+// The lower-case getters keep the names the game's host gives them, so game code reads as written for it.
 #include <cstdint>
 #include <map>
 #include <optional>

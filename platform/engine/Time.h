@@ -1,5 +1,6 @@
 #pragma once
 // The clock of the current frame. Set by the frame loop at step 1; nothing else advances it.
+// The lower-case getters keep the names the game's host gives them, so game code reads as written for it.
 namespace Platform {
 
 struct Time {
