@@ -69,33 +69,28 @@ void DestroyQueue::DestroyNow(GameObject& root) {
         for (auto it = go->transform_.children_.rbegin(); it != go->transform_.children_.rend(); ++it)
             stack.push_back((*it)->owner_);
     }
-    // Disable, then the destroy notification, then free.
-    for (auto& ref : tree) {
-        GameObject* go = ref.Get();
-        if (!go)
-            continue;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            routines_.StopAll(*c);
-            if (c->enableNotified_) {
-                c->enableNotified_ = false;
-                ObjectLifecycle::Notify(*c, "OnDisable", [c] { c->OnDisable(); });
-            }
+    // Disable, then the destroy notification, then free. Each pass looks every object up again: a
+    // notification may already have freed it.
+    auto eachComponent = [&](auto&& f) {
+        for (auto& ref : tree)
+            if (GameObject* go = ref.Get())
+                for (std::size_t i = 0; i < go->components_.size(); ++i)
+                    f(*go->components_[i]);
+    };
+    eachComponent([&](Component& c) {
+        routines_.StopAll(c);
+        if (c.enableNotified_) {
+            c.enableNotified_ = false;
+            ObjectLifecycle::Notify(c, "OnDisable", [&c] { c.OnDisable(); });
         }
-    }
-    for (auto& ref : tree) {
-        GameObject* go = ref.Get();
-        if (!go)
-            continue;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            routines_.StopAll(*c);  // a disable notification may have started one
-            if (c->awoken_ && !c->destroyNotified_) {
-                c->destroyNotified_ = true;
-                ObjectLifecycle::Notify(*c, "OnDestroy", [c] { c->OnDestroy(); });
-            }
+    });
+    eachComponent([&](Component& c) {
+        routines_.StopAll(c);  // a disable notification may have started one
+        if (c.awoken_ && !c.destroyNotified_) {
+            c.destroyNotified_ = true;
+            ObjectLifecycle::Notify(c, "OnDestroy", [&c] { c.OnDestroy(); });
         }
-    }
+    });
     if (GameObject* r = tree.front().Get())
         Free(*r);
 }

@@ -122,50 +122,57 @@ void ObjectLifecycle::EndBuild() {
             SyncNow(*go);
 }
 
-void ObjectLifecycle::Update(std::span<const std::uint64_t> sceneOrder) {
+namespace {
+
+// Calls f on each component of each active object, by index, looking the object up again before each
+// call: a notification may destroy or deactivate it, or add components to it.
+template <class F>
+void ForEachActiveComponent(const std::vector<Ref<GameObject>>& order, F&& f) {
+    for (auto& ref : order) {
+        for (std::size_t i = 0;; ++i) {
+            GameObject* go = ref.Get();
+            if (!go || !go->ActiveInHierarchy() || i >= go->Components().size())
+                break;
+            f(*go->Components()[i]);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Ref<GameObject>> ObjectLifecycle::Snapshot(std::span<const std::uint64_t> sceneOrder) const {
     std::vector<Ref<GameObject>> order;
     for (GameObject* go : InOrder(sceneOrder))
         order.emplace_back(go);
+    return order;
+}
+
+void ObjectLifecycle::Update(std::span<const std::uint64_t> sceneOrder) {
+    const auto order = Snapshot(sceneOrder);
     // Components added during this step first update next frame.
     std::uint64_t newest = 0;
     for (auto& r : order)
         for (auto& c : r->components_)
             newest = std::max(newest, c->Serial());
-    for (auto& ref : order) {
-        for (std::size_t i = 0;; ++i) {
-            GameObject* go = ref.Get();
-            if (!go || !go->ActiveInHierarchy() || i >= go->components_.size())
-                break;
-            Component* c = go->components_[i].get();
-            if (c->Serial() > newest || !c->enableNotified_ || c->destroyNotified_)
-                continue;
-            Ref<Component> cref(c);
-            if (!c->started_) {
-                c->started_ = true;
-                Notify(*c, "Start", [c] { c->Start(); });
-                if (!cref || !c->enableNotified_ || !c->gameObject_->ActiveInHierarchy())
-                    continue;
-            }
-            Notify(*c, "Update", [c] { c->Update(); });
+    ForEachActiveComponent(order, [&](Component& c) {
+        if (c.Serial() > newest || !c.enableNotified_ || c.destroyNotified_)
+            return;
+        Ref<Component> alive(&c);
+        if (!c.started_) {
+            c.started_ = true;
+            Notify(c, "Start", [&c] { c.Start(); });
+            if (!alive || !c.enableNotified_ || !c.gameObject_->ActiveInHierarchy())
+                return;
         }
-    }
+        Notify(c, "Update", [&c] { c.Update(); });
+    });
 }
 
 void ObjectLifecycle::LateUpdate(std::span<const std::uint64_t> sceneOrder) {
-    std::vector<Ref<GameObject>> order;
-    for (GameObject* go : InOrder(sceneOrder))
-        order.emplace_back(go);
-    for (auto& ref : order) {
-        for (std::size_t i = 0;; ++i) {
-            GameObject* go = ref.Get();
-            if (!go || !go->ActiveInHierarchy() || i >= go->components_.size())
-                break;
-            Component* c = go->components_[i].get();
-            if (!c->started_ || !c->enableNotified_ || c->destroyNotified_)
-                continue;
-            Notify(*c, "LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
+    ForEachActiveComponent(Snapshot(sceneOrder), [](Component& c) {
+        if (c.started_ && c.enableNotified_ && !c.destroyNotified_)
+            Notify(c, "LateUpdate", [&c] { c.LateUpdate(); });
+    });
 }
 
 void ObjectLifecycle::MoveToScene(GameObject& root, std::uint64_t scene) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
 
 namespace Platform {
 
@@ -68,6 +69,7 @@ public:
     static void Notify(Component& c, const char* what, F&& f);
 
 private:
+    std::vector<Ref<GameObject>> Snapshot(std::span<const std::uint64_t> sceneOrder) const;
     void SyncNow(GameObject& go);
     void MarkTree(GameObject& go);
 
