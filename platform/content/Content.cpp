@@ -78,11 +78,13 @@ struct Core : std::enable_shared_from_this<Core> {
                                   const std::vector<std::string>& askers) {
         auto listed = entries.find(address);
         if (listed == entries.end())
-            return Failing(std::string(address), "'" + std::string(address) + "' is not in the content catalog");
+            return Failing(std::string(address),
+                           "'" + std::string(address) + "' is not in the content catalog");
         const ContentEntry& entry = listed->second;
         if (kind && entry.Kind != *kind)
-            return Failing(std::string(address), "'" + std::string(address) + "' is a " + ContentKindName(entry.Kind) +
-                                                     ", not a " + ContentKindName(*kind));
+            return Failing(std::string(address), "'" + std::string(address) + "' is a " +
+                                                     ContentKindName(entry.Kind) + ", not a " +
+                                                     ContentKindName(*kind));
         if (auto it = loads.find(address); it != loads.end()) {
             ++it->second->refs;
             return it->second;
@@ -169,36 +171,37 @@ struct Core : std::enable_shared_from_this<Core> {
                 return Fail(load, error);
         }
         auto span = [&] {
-            return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+            return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()),
+                                                 bytes->size());
         };
         switch (e.Kind) {
-        case ContentKind::Scene:
-            break;
-        case ContentKind::Template:
-            if (!Templates::Has(load.address))
-                return Fail(load, "no builder is registered for the template '" + load.address + "'");
-            load.result = std::make_shared<const TemplateAsset>(TemplateAsset{load.address});
-            break;
-        case ContentKind::Sprite: {
-            auto sprite = ImageDecoder::Decode(span(), load.address, error);
-            if (!sprite)
-                return Fail(load, error);
-            load.result = std::make_shared<const Sprite>(std::move(*sprite));
-            break;
-        }
-        case ContentKind::SpriteSheet: {
-            auto sheet = ImageDecoder::Decode(span(), load.address, error);
-            if (!sheet)
-                return Fail(load, error);
-            auto cells = ImageDecoder::Slice(*sheet, e.Columns, e.Rows);
-            if (cells.empty())
-                return Fail(load, "the sheet is too small for its grid");
-            load.result = std::make_shared<const std::vector<Sprite>>(std::move(cells));
-            break;
-        }
-        case ContentKind::Text:
-            load.result = std::make_shared<const std::string>(std::move(*bytes));
-            break;
+            case ContentKind::Scene:
+                break;
+            case ContentKind::Template:
+                if (!Templates::Has(load.address))
+                    return Fail(load, "no builder is registered for the template '" + load.address + "'");
+                load.result = std::make_shared<const TemplateAsset>(TemplateAsset{load.address});
+                break;
+            case ContentKind::Sprite: {
+                auto sprite = ImageDecoder::Decode(span(), load.address, error);
+                if (!sprite)
+                    return Fail(load, error);
+                load.result = std::make_shared<const Sprite>(std::move(*sprite));
+                break;
+            }
+            case ContentKind::SpriteSheet: {
+                auto sheet = ImageDecoder::Decode(span(), load.address, error);
+                if (!sheet)
+                    return Fail(load, error);
+                auto cells = ImageDecoder::Slice(*sheet, e.Columns, e.Rows);
+                if (cells.empty())
+                    return Fail(load, "the sheet is too small for its grid");
+                load.result = std::make_shared<const std::vector<Sprite>>(std::move(cells));
+                break;
+            }
+            case ContentKind::Text:
+                load.result = std::make_shared<const std::string>(std::move(*bytes));
+                break;
         }
         load.op->Finish();
     }
@@ -213,7 +216,8 @@ struct Core : std::enable_shared_from_this<Core> {
             load->requested = true;
             for (const std::string& dep : load->entry.Dependencies) {
                 if (std::find(load->chain.begin(), load->chain.end(), dep) != load->chain.end())
-                    load->deps.push_back(Failing(dep, "'" + dep + "' depends on itself through '" + load->address + "'"));
+                    load->deps.push_back(
+                        Failing(dep, "'" + dep + "' depends on itself through '" + load->address + "'"));
                 else
                     load->deps.push_back(Acquire(dep, std::nullopt, load->chain));
             }
@@ -258,7 +262,8 @@ struct Core : std::enable_shared_from_this<Core> {
             const AsyncOperationPtr op = r.op;
             const std::string name = r.name;
             if (load->HasFailed()) {
-                Log::Error("Scene '{}' couldn't be loaded: {}", Log::OneLine(name), Log::OneLine(load->Error()));
+                Log::Error("Scene '{}' couldn't be loaded: {}", Log::OneLine(name),
+                           Log::OneLine(load->Error()));
                 r.handle.Release();
                 scenes.erase(scenes.begin() + static_cast<std::ptrdiff_t>(i));
                 op->Fail(load->Error());
@@ -276,7 +281,9 @@ struct Core : std::enable_shared_from_this<Core> {
         const auto snapshot = pending;
         for (const auto& load : snapshot)
             Advance(load);
-        std::erase_if(pending, [](const std::shared_ptr<Load>& l) { return l->op->IsDone() || l->dropped || l->refs <= 0; });
+        std::erase_if(pending, [](const std::shared_ptr<Load>& l) {
+            return l->op->IsDone() || l->dropped || l->refs <= 0;
+        });
         StepScenes();
         if (pending.empty() && scenes.empty())
             poll.Reset();
@@ -389,7 +396,8 @@ bool Content::LoadCatalog(std::string_view json, std::string_view source) {
     std::string error;
     auto catalog = ContentCatalog::Parse(json, error);
     if (!catalog) {
-        Log::Error("Content catalog '{}' refused: {}", Log::OneLine(std::string(source)), Log::OneLine(error));
+        Log::Error("Content catalog '{}' refused: {}", Log::OneLine(std::string(source)),
+                   Log::OneLine(error));
         return false;
     }
     Core& core = TheCore();

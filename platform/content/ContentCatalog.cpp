@@ -61,7 +61,8 @@ std::optional<ContentEntry> ReadEntry(const json& entry, std::size_t index, std:
     e.Address = address->get<std::string>();
     const std::string named = at + " ('" + e.Address + "')";
     auto kind = entry.find("kind");
-    auto k = kind != entry.end() && kind->is_string() ? KindOf(kind->get_ref<const std::string&>()) : std::nullopt;
+    auto k =
+        kind != entry.end() && kind->is_string() ? KindOf(kind->get_ref<const std::string&>()) : std::nullopt;
     if (!k) {
         error = named + " has no known kind";
         return std::nullopt;

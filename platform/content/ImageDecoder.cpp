@@ -30,8 +30,8 @@ std::optional<Sprite> ImageDecoder::Decode(std::span<const std::uint8_t> bytes, 
         error = "the picture is " + std::to_string(w) + " by " + std::to_string(h) + " pixels, too large";
         return std::nullopt;
     }
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4),
-                                                     stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4), stbi_image_free);
     if (!pixels) {
         error = std::string("the picture cannot be decoded (") + stbi_failure_reason() + ")";
         return std::nullopt;
@@ -59,7 +59,8 @@ std::vector<Sprite> ImageDecoder::Slice(const Sprite& sheet, int columns, int ro
             cell.Size = {cw, ch};
             cell.Pixels.resize(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch) * 4);
             for (int y = 0; y < ch; ++y) {
-                const std::size_t from = static_cast<std::size_t>(r * ch + y) * stride + static_cast<std::size_t>(c * cw) * 4;
+                const std::size_t from =
+                    static_cast<std::size_t>(r * ch + y) * stride + static_cast<std::size_t>(c * cw) * 4;
                 std::memcpy(&cell.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) * 4],
                             &sheet.Pixels[from], static_cast<std::size_t>(cw) * 4);
             }

@@ -22,8 +22,9 @@ struct Sprite {
     glm::u8vec4 At(int x, int y) const {
         if (x < 0 || y < 0 || x >= Size.x || y >= Size.y)
             return {0, 0, 0, 0};
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Size.x) +
-                               static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(Size.x) + static_cast<std::size_t>(x)) *
+            4;
         return {Pixels[i], Pixels[i + 1], Pixels[i + 2], Pixels[i + 3]};
     }
 };

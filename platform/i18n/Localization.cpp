@@ -26,7 +26,8 @@ struct Tables {
     Event<const std::string&> changed;
 
     Language* Find(std::string_view name) {
-        auto it = std::find_if(languages.begin(), languages.end(), [&](const Language& l) { return l.name == name; });
+        auto it = std::find_if(languages.begin(), languages.end(),
+                               [&](const Language& l) { return l.name == name; });
         return it == languages.end() ? nullptr : &*it;
     }
     const std::string* Lookup(std::string_view language, std::string_view term) {
@@ -75,7 +76,8 @@ std::optional<Parsed> Parse(std::string_view text, std::string& error) {
     for (const json& entry : *languages) {
         const std::size_t index = out.languages.size();
         auto name = entry.is_object() ? entry.find("name") : entry.end();
-        if (!entry.is_object() || name == entry.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+        if (!entry.is_object() || name == entry.end() || !name->is_string() ||
+            name->get_ref<const std::string&>().empty()) {
             error = "language " + std::to_string(index) + " has no name";
             return std::nullopt;
         }
@@ -127,7 +129,8 @@ bool Localization::LoadTable(std::string_view json, std::string_view source) {
             known->terms[key] = std::move(value);
     }
     if (s.defaultLanguage.empty())
-        s.defaultLanguage = parsed->defaultLanguage.value_or(s.languages.empty() ? "" : s.languages.front().name);
+        s.defaultLanguage =
+            parsed->defaultLanguage.value_or(s.languages.empty() ? "" : s.languages.front().name);
     if (s.current.empty() && !s.defaultLanguage.empty())
         s.current = s.defaultLanguage;
     return true;

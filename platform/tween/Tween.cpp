@@ -92,7 +92,8 @@ void Tween::HoldForThisFrame() {
 }
 
 bool Tween::LinkAlive() const {
-    return std::all_of(links_.begin(), links_.end(), [](ObjectId id) { return Object::Resolve(id) != nullptr; });
+    return std::all_of(links_.begin(), links_.end(),
+                       [](ObjectId id) { return Object::Resolve(id) != nullptr; });
 }
 
 double Tween::FullDuration() const {
@@ -328,8 +329,8 @@ TweenPtr Tweens::FadeTo(std::function<glm::vec4()> get, std::function<void(glm::
 TweenPtr Tweens::MoveTo(Transform& transform, glm::vec3 end, float duration) {
     // The transform lives as long as its object; the link stops the tween before it could dangle.
     Transform* t = &transform;
-    auto tween = To([t] { return t->LocalPosition(); }, [t](glm::vec3 p) { t->SetLocalPosition(p); }, end,
-                    duration);
+    auto tween =
+        To([t] { return t->LocalPosition(); }, [t](glm::vec3 p) { t->SetLocalPosition(p); }, end, duration);
     tween->LinkTo(transform.GetGameObject());
     return tween;
 }

@@ -60,7 +60,7 @@ public:
     Tween& LinkTo(const Object& object);  // may be called for several objects
 
     // Control.
-    void Play();   // resumes in the direction it last played
+    void Play();  // resumes in the direction it last played
     void Pause();
     void PlayForward();
     void PlayBackwards();  // towards the start; stops there without completing
@@ -140,9 +140,9 @@ using TweenPtr = std::shared_ptr<Tween>;
 class Sequence : public Tween {
 public:
     Sequence();
-    Sequence& Append(const TweenPtr& tween);             // after everything so far
-    Sequence& Join(const TweenPtr& tween);               // at the start of the last appended item
-    Sequence& Insert(float at, const TweenPtr& tween);   // at a fixed time
+    Sequence& Append(const TweenPtr& tween);            // after everything so far
+    Sequence& Join(const TweenPtr& tween);              // at the start of the last appended item
+    Sequence& Insert(float at, const TweenPtr& tween);  // at a fixed time
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& InsertCallback(float at, std::function<void()> callback);
@@ -153,7 +153,7 @@ protected:
 private:
     struct Item {
         double start = 0.0;
-        TweenPtr tween;                  // or a callback
+        TweenPtr tween;  // or a callback
         std::function<void()> callback;
     };
     void Add(double at, const TweenPtr& tween);

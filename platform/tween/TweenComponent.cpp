@@ -58,7 +58,11 @@ void TweenComponent::Make() {
         get = [start = *startValue] { return start; };
     }
     tween_ = Tweens::ColorTo(std::move(get), target.set, endValue, duration);
-    tween_->SetEase(ease).SetDelay(delay).SetLoops(loops, loopType).SetUpdate(unscaledTime).SetAutoKill(false);
+    tween_->SetEase(ease)
+        .SetDelay(delay)
+        .SetLoops(loops, loopType)
+        .SetUpdate(unscaledTime)
+        .SetAutoKill(false);
     tween_->LinkTo(*this);
     if (target.owner)
         tween_->LinkTo(*target.owner);

@@ -11,11 +11,11 @@
 //   for (auto* tween : Platform::TweenComponent::FindById(screen, "OnEnter"))
 //       tween->Restart(true);
 //
-// Lifecycle. The tween is made when the component wakes (or on first use) and kept (not killed on completion), so it can be
-// restarted, played forward or backward, paused and rewound as often as needed. The start value is read
-// when it first starts to play, or taken from startValue when that is set. It plays at once only when
-// autoPlay is set; otherwise it waits for a call. It is killed when the component is destroyed. Playing
-// goes on while the object is inactive, like any value change.
+// Lifecycle. The tween is made when the component wakes (or on first use) and kept (not killed on
+// completion), so it can be restarted, played forward or backward, paused and rewound as often as needed. The
+// start value is read when it first starts to play, or taken from startValue when that is set. It plays at
+// once only when autoPlay is set; otherwise it waits for a call. It is killed when the component is
+// destroyed. Playing goes on while the object is inactive, like any value change.
 //
 // Targets. A target is a getter and a setter of up to four numbers (x, y, z, w), so that a widget layer
 // can offer its own (the anchored position of a rectangle, the alpha of a group, an image's colour)

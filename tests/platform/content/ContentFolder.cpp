@@ -12,7 +12,8 @@ std::string Png(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, st
         pixels.insert(pixels.end(), {r, g, b, a});
     std::string out;
     auto sink = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
     };
     stbi_write_png_to_func(sink, &out, w, h, 4, pixels.data(), w * 4);
     return out;

@@ -25,7 +25,8 @@ class LocalizationTest : public ::testing::Test {
 protected:
     EngineScope engine;
     std::vector<std::string> changes;
-    Subscription sub = Localization::OnLanguageChanged().Subscribe([this](const std::string& l) { changes.push_back(l); });
+    Subscription sub =
+        Localization::OnLanguageChanged().Subscribe([this](const std::string& l) { changes.push_back(l); });
     void SetUp() override { ASSERT_TRUE(Localization::LoadTable(kMenu, "Strings/menu")); }
 };
 
@@ -37,7 +38,8 @@ TEST_F(LocalizationTest, LooksUpTheCurrentThenTheDefaultLanguageThenTheTermItsel
         const char* term;
         const char* shown;
     };
-    for (const Case& c : {Case{"Menu/Play", "Jouer"}, Case{"Menu/Quit", "Quit"}, Case{"Menu/Shop", "Menu/Shop"}})
+    for (const Case& c :
+         {Case{"Menu/Play", "Jouer"}, Case{"Menu/Quit", "Quit"}, Case{"Menu/Shop", "Menu/Shop"}})
         EXPECT_EQ(Localization::Get(c.term), c.shown) << c.term;
     EXPECT_FALSE(Localization::Has("Menu/Shop"));
 }
@@ -56,7 +58,8 @@ TEST_F(LocalizationTest, ChangingTheLanguageRaisesTheEventOnlyOnAChange) {
 
 TEST_F(LocalizationTest, ALaterTableAddsTermsAndLanguages) {
     ASSERT_TRUE(Localization::LoadTable(
-        R"({"languages":[{"name":"French","terms":{"Menu/Quit":"Quitter"}},{"name":"Spanish","terms":{}}]})", "more"));
+        R"({"languages":[{"name":"French","terms":{"Menu/Quit":"Quitter"}},{"name":"Spanish","terms":{}}]})",
+        "more"));
     Localization::SetLanguage("French");
     EXPECT_EQ(Localization::Get("Menu/Quit"), "Quitter");
     EXPECT_EQ(Localization::Get("Menu/Play"), "Jouer");

@@ -4,13 +4,13 @@
 
 #include <cmath>
 #include <functional>
-#include <utility>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/Ease.h"
@@ -30,18 +30,32 @@ struct EaseCase {
 TEST(EaseTest, ValuesAtFixedTimes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const EaseCase cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InSine, 0.5f, 0.29289f},
-        {Ease::OutSine, 0.5f, 0.70711f},  {Ease::InOutSine, 0.5f, 0.5f},   {Ease::InBack, 0.5f, -0.08770f},
-        {Ease::OutBack, 0.5f, 1.08770f},  {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InSine, 0.5f, 0.29289f},
+        {Ease::OutSine, 0.5f, 0.70711f},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InBack, 0.5f, -0.08770f},
+        {Ease::OutBack, 0.5f, 1.08770f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
         // Every curve is pinned at both ends, and out-of-range progress is clamped.
-        {Ease::OutElastic, 0.0f, 0.0f},   {Ease::OutElastic, 1.0f, 1.0f},  {Ease::OutBack, 1.0f, 1.0f},
-        {Ease::InOutBack, 0.0f, 0.0f},    {Ease::OutQuad, -1.0f, 0.0f},    {Ease::OutQuad, 2.0f, 1.0f},
+        {Ease::OutElastic, 0.0f, 0.0f},
+        {Ease::OutElastic, 1.0f, 1.0f},
+        {Ease::OutBack, 1.0f, 1.0f},
+        {Ease::InOutBack, 0.0f, 0.0f},
+        {Ease::OutQuad, -1.0f, 0.0f},
+        {Ease::OutQuad, 2.0f, 1.0f},
         {Ease::InQuad, nan, 0.0f},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4f) << "ease " << static_cast<int>(c.ease) << " at " << c.t;
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4f)
+            << "ease " << static_cast<int>(c.ease) << " at " << c.t;
 }
 
 class TweenTest : public ::testing::Test {
