@@ -14,7 +14,8 @@
 //
 // Handles. Each Load call takes one reference on the address's load; loads of the same address share
 // one operation and one result. Release gives the reference back (once; copies of a handle share it),
-// and the result is dropped with the last reference, so the next load reads the file again. A handle
+// and the result is dropped with the last reference, so the next load reads the file again (a load
+// whose last reference goes before it is done is abandoned: its operation never completes). A handle
 // is valid from its load until it is released. A load first loads its dependencies (each counted, and
 // given back with it); a failed dependency fails the load and is named in its error.
 //
