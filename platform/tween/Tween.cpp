@@ -183,7 +183,15 @@ void Tween::Finish() {
 }
 
 void Tween::Advance(double delta) {
-    if (killed_ || !playing_ || inSequence_ || heldFrame_ == Engine::Current().FrameNumber())
+    if (killed_ || inSequence_)
+        return;
+    if (!LinkAlive()) {
+        // Also while paused, so the list lets go of tweens whose objects are gone.
+        killed_ = true;
+        playing_ = false;
+        return;
+    }
+    if (!playing_ || heldFrame_ == Engine::Current().FrameNumber())
         return;
     if (!std::isfinite(delta) || delta < 0.0)
         delta = 0.0;

@@ -117,8 +117,15 @@ TEST_F(TweenComponentTest, AFixedStartValueAndADestroyedTargetObject) {
     t.Restart();
     Frames(5);
     EXPECT_NEAR(panel.GetTransform().LocalPosition().x, -10.0f + 20.0f * 0.5f, 1e-3f);
+    // A paused tween, under an object that never became active (so its component never woke).
+    GameObject& hidden = GameObject::Create("hidden");
+    hidden.SetActive(false);
+    GameObject& child = GameObject::Create("child", hidden.GetTransform());
+    Slide(child, "OnExit").Pause();
+    EXPECT_EQ(Tweens::ActiveCount(), 2u);
     Destroy(panel);
-    Frames(10);  // the tween is gone with its object; nothing writes into freed memory
+    Destroy(hidden);
+    Frames(10);  // the tweens are gone with their objects; nothing writes into freed memory
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
