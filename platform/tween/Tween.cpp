@@ -78,7 +78,11 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 }
 
 Tween& Tween::LinkTo(const Object& object) {
-    links_.push_back(object.Id());
+    return LinkTo(object.Id());
+}
+
+Tween& Tween::LinkTo(ObjectId object) {
+    links_.push_back(object);
     return *this;
 }
 

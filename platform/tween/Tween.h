@@ -58,6 +58,7 @@ public:
     Tween& SetAutoKill(bool autoKill);
     Tween& OnComplete(std::function<void()> callback);
     Tween& LinkTo(const Object& object);  // may be called for several objects
+    Tween& LinkTo(ObjectId object);
 
     // Control.
     void Play();  // resumes in the direction it last played

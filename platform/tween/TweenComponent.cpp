@@ -27,7 +27,7 @@ TweenTarget TweenTarget::Of(Kind kind, const Object& owner, std::function<glm::v
                             std::function<void(glm::vec4)> set) {
     TweenTarget target;
     target.kind = kind;
-    target.owner = &owner;
+    target.owner = owner.Id();
     target.get = std::move(get);
     target.set = std::move(set);
     return target;
@@ -64,8 +64,8 @@ void TweenComponent::Make() {
         .SetUpdate(unscaledTime)
         .SetAutoKill(false);
     tween_->LinkTo(*this);
-    if (target.owner)
-        tween_->LinkTo(*target.owner);
+    if (target.owner.Serial != 0)
+        tween_->LinkTo(target.owner);
     // The component outlives no callback of its tween: the link above kills the tween first.
     Ref<TweenComponent> self(this);
     tween_->OnComplete([self] {

@@ -39,8 +39,9 @@ struct TweenTarget {
     Kind kind = Kind::None;
     std::function<glm::vec4()> get;
     std::function<void(glm::vec4)> set;
-    // The object the target belongs to: the tween stops silently once it is gone.
-    const Object* owner = nullptr;
+    // The object the target belongs to: the tween stops silently once it is gone. The getter and
+    // setter may hold plain pointers into it for that reason.
+    ObjectId owner;
 
     explicit operator bool() const { return get && set; }
 
