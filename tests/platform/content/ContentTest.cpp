@@ -1,0 +1,277 @@
+#include "platform/content/Content.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Templates.h"
+#include "tests/platform/content/ContentFolder.h"
+
+using namespace Platform;
+using ContentTest::ContentFolder;
+using ContentTest::Png;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+
+constexpr const char* kCatalog = R"({"entries": [
+  {"address": "Assets/Items/item_3.png", "kind": "sprite", "file": "items/item_3.png", "labels": ["default"]},
+  {"address": "Assets/Items/broken.png", "kind": "sprite", "file": "items/broken.png"},
+  {"address": "Assets/Items/missing.png", "kind": "sprite", "file": "items/missing.png"},
+  {"address": "Assets/Buffs/sheet.png", "kind": "spritesheet", "file": "fx/sheet.png", "grid": [2, 1]},
+  {"address": "Strings/menu", "kind": "text", "file": "text/menu.json", "labels": ["default", "mobile"]},
+  {"address": "Assets/UI/panel.png", "kind": "sprite", "file": "ui/panel.png",
+   "dependencies": ["Strings/menu", "Assets/Items/item_3.png"]},
+  {"address": "Assets/UI/bad_panel.png", "kind": "sprite", "file": "ui/panel.png",
+   "dependencies": ["Assets/Items/broken.png"]},
+  {"address": "Loop/a", "kind": "text", "file": "text/menu.json", "dependencies": ["Loop/b"]},
+  {"address": "Loop/b", "kind": "text", "file": "text/menu.json", "dependencies": ["Loop/a"]},
+  {"address": "Core/Avatar", "kind": "template", "labels": ["mobile"]},
+  {"address": "mainmenu", "kind": "scene", "labels": ["default"], "dependencies": ["Assets/UI/panel.png"]}
+]})";
+
+class ContentTest : public ::testing::Test {
+protected:
+    EngineScope engine;
+    ContentFolder folder;
+
+    void SetUp() override {
+        folder.Write("items/item_3.png", Png(4, 2, 255, 0, 0));
+        folder.Write("items/broken.png", "\x89PNG\r\n\x1a\nthis is not a picture");
+        folder.Write("fx/sheet.png", Png(8, 4, 0, 0, 255));
+        folder.Write("text/menu.json", "{\"hello\": 1}");
+        folder.Write("ui/panel.png", Png(1, 1, 0, 255, 0, 128));
+        Content::SetFolder(folder.Path());
+        ASSERT_TRUE(Content::LoadCatalog(kCatalog, "catalog.json"));
+    }
+    void Frames(int n) { engine->StepFrames(n, kFrame); }
+};
+
+TEST_F(ContentTest, AListedSpriteArrivesOnALaterFrame) {
+    auto handle = Content::LoadSprite("Assets/Items/item_3.png");
+    bool completed = false;
+    auto sub = handle.Operation()->Completed().Subscribe([&](AsyncOperation&) { completed = true; });
+    EXPECT_TRUE(handle.IsValid());
+    EXPECT_FALSE(handle.IsDone());
+    EXPECT_EQ(handle.Result(), nullptr);
+    Frames(1);
+    ASSERT_TRUE(handle.IsDone());
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(handle.HasFailed()) << handle.Error();
+    ASSERT_NE(handle.Result(), nullptr);
+    EXPECT_EQ(handle.Result()->Size, glm::ivec2(4, 2));
+    EXPECT_EQ(handle.Result()->At(3, 1), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(handle.Result()->Address, "Assets/Items/item_3.png");
+}
+
+struct FailCase {
+    const char* address;
+    const char* errorNames;
+};
+
+TEST_F(ContentTest, UnlistedWrongKindCorruptAndMissingFailTheirHandle) {
+    const FailCase cases[] = {
+        {"Assets/Items/item_99.png", "'Assets/Items/item_99.png' is not in the content catalog"},
+        // A server text is only looked up: it never becomes a path.
+        {"../items/item_3.png", "'../items/item_3.png' is not in the content catalog"},
+        {"items/item_3.png", "'items/item_3.png' is not in the content catalog"},
+        {"Strings/menu", "is a text, not a sprite"},
+        {"Assets/Items/broken.png", "not a picture"},
+        {"Assets/Items/missing.png", "is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        LogCapture log;
+        auto handle = Content::LoadSprite(c.address);
+        Frames(1);
+        ASSERT_TRUE(handle.IsDone());
+        EXPECT_TRUE(handle.HasFailed());
+        EXPECT_NE(handle.Error().find(c.errorNames), std::string::npos) << handle.Error();
+        EXPECT_EQ(handle.Result(), nullptr);
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+        handle.Release();
+        EXPECT_EQ(Content::ReferenceCount(c.address), 0);
+    }
+}
+
+TEST_F(ContentTest, HandlesOfOneAddressShareTheLoadAndCountReferences) {
+    auto first = Content::LoadSprite("Assets/Items/item_3.png");
+    auto second = Content::LoadSprite("Assets/Items/item_3.png");
+    EXPECT_EQ(first.Operation(), second.Operation());
+    EXPECT_EQ(Content::ReferenceCount("Assets/Items/item_3.png"), 2);
+    Frames(1);
+    auto copy = first;  // a copy is the same reference
+    copy.Release();
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_EQ(first.Result(), nullptr);
+    {
+        LogCapture log;
+        first.Release();
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    }
+    EXPECT_EQ(Content::ReferenceCount("Assets/Items/item_3.png"), 1);
+    ASSERT_NE(second.Result(), nullptr);
+
+    auto third = Content::LoadSprite("Assets/Items/item_3.png");
+    EXPECT_TRUE(third.IsDone());  // already loaded: at once
+    EXPECT_EQ(third.Result(), second.Result());
+    second.Release();
+    third.Release();
+    EXPECT_EQ(Content::ReferenceCount("Assets/Items/item_3.png"), 0);
+
+    // With the last reference gone the next load reads the file again.
+    folder.Write("items/item_3.png", Png(2, 2, 1, 2, 3));
+    auto again = Content::LoadSprite("Assets/Items/item_3.png");
+    Frames(1);
+    ASSERT_NE(again.Result(), nullptr);
+    EXPECT_EQ(again.Result()->Size, glm::ivec2(2, 2));
+}
+
+TEST_F(ContentTest, DependenciesLoadFirstAndAreGivenBackWithTheLoad) {
+    auto panel = Content::LoadSprite("Assets/UI/panel.png");
+    std::vector<float> progress;
+    for (int i = 0; i < 5 && !panel.IsDone(); ++i) {
+        Frames(1);
+        progress.push_back(panel.Progress());
+    }
+    ASSERT_TRUE(panel.IsDone());
+    EXPECT_FALSE(panel.HasFailed()) << panel.Error();
+    EXPECT_GT(progress.size(), 1u);  // over more than one frame
+    EXPECT_EQ(Content::ReferenceCount("Strings/menu"), 1);
+    EXPECT_EQ(Content::ReferenceCount("Assets/Items/item_3.png"), 1);
+
+    auto item = Content::LoadSprite("Assets/Items/item_3.png");
+    EXPECT_EQ(Content::ReferenceCount("Assets/Items/item_3.png"), 2);
+    panel.Release();
+    EXPECT_EQ(Content::ReferenceCount("Strings/menu"), 0);
+    EXPECT_EQ(Content::ReferenceCount("Assets/Items/item_3.png"), 1);
+    EXPECT_NE(item.Result(), nullptr);
+}
+
+TEST_F(ContentTest, AFailedOrCircularDependencyFailsTheLoadAndNamesIt) {
+    auto bad = Content::LoadSprite("Assets/UI/bad_panel.png");
+    auto loop = Content::LoadText("Loop/a");
+    EXPECT_TRUE(engine->StepUntil([&] { return bad.IsDone() && loop.IsDone(); }, kFrame, 10));
+    EXPECT_TRUE(bad.HasFailed());
+    EXPECT_NE(bad.Error().find("'Assets/Items/broken.png' failed"), std::string::npos) << bad.Error();
+    EXPECT_TRUE(loop.HasFailed());
+    EXPECT_NE(loop.Error().find("depends on itself"), std::string::npos) << loop.Error();
+    bad.Release();
+    loop.Release();
+    for (const char* a : {"Assets/UI/bad_panel.png", "Assets/Items/broken.png", "Loop/a", "Loop/b"})
+        EXPECT_EQ(Content::ReferenceCount(a), 0) << a;
+}
+
+TEST_F(ContentTest, SheetsTextsTemplatesAndLabels) {
+    Templates::Register("Core/Avatar", [](GameObject&) {});
+    auto sheet = Content::LoadSpriteSheet("Assets/Buffs/sheet.png");
+    auto text = Content::LoadText("Strings/menu");
+    auto avatar = Content::LoadTemplate("Core/Avatar");
+    Frames(1);
+    ASSERT_NE(sheet.Result(), nullptr);
+    ASSERT_EQ(sheet.Result()->size(), 2u);
+    EXPECT_EQ((*sheet.Result())[1].Size, glm::ivec2(4, 4));
+    ASSERT_NE(text.Result(), nullptr);
+    EXPECT_EQ(*text.Result(), "{\"hello\": 1}");
+    ASSERT_NE(avatar.Result(), nullptr);
+    EXPECT_EQ(avatar.Result()->Address, "Core/Avatar");
+
+    std::vector<std::string> mobile;
+    for (const auto& l : Content::Locations("mobile"))
+        mobile.push_back(l.Address);
+    EXPECT_EQ(mobile, (std::vector<std::string>{"Strings/menu", "Core/Avatar"}));
+    EXPECT_TRUE(Content::Locations("nothing").empty());
+}
+
+TEST_F(ContentTest, AFileLinkedOutOfTheFolderIsRefusedWhenOpened) {
+    std::ofstream(folder.Root() / "secret.png", std::ios::binary) << Png(1, 1, 9, 9, 9);
+    std::filesystem::create_symlink(folder.Root() / "secret.png", folder.Path() + "/items/linked.png");
+    ASSERT_TRUE(Content::LoadCatalog(
+        R"({"entries":[{"address":"Linked","kind":"sprite","file":"items/linked.png"}]})", "update"));
+    auto handle = Content::LoadSprite("Linked");
+    Frames(1);
+    EXPECT_TRUE(handle.HasFailed());
+    EXPECT_NE(handle.Error().find("leads out of the content folder"), std::string::npos) << handle.Error();
+}
+
+TEST_F(ContentTest, AMalformedCatalogIsRefusedWholeWithOneErrorLine) {
+    const char* bad[] = {
+        "{\"entries\": [",
+        R"({"entries": {}})",
+        R"({"entries": [{"address": "New", "kind": "sprite", "file": "/etc/passwd"}]})",
+        R"({"entries": [{"address": "New", "kind": "sprite", "file": "items/../../secret.png"}]})",
+        R"({"entries": [{"address": "New", "kind": "sprite", "file": "..\\secret.png"}]})",
+        R"({"entries": [{"address": "New", "kind": "sprite"}]})",
+        R"({"entries": [{"address": "New", "kind": "movie", "file": "a.mp4"}]})",
+        R"({"entries": [{"address": "New", "kind": "spritesheet", "file": "a.png", "grid": [0, 2]}]})",
+        R"({"entries": [{"address": "New", "kind": "text", "file": "a"}, {"address": "New", "kind": "text", "file": "b"}]})",
+        // A good entry ahead of a bad one is not applied either.
+        R"({"entries": [{"address": "Strings/menu", "kind": "text", "file": "other.json"}, {"kind": "text"}]})",
+    };
+    for (const char* text : bad) {
+        LogCapture log;
+        EXPECT_FALSE(Content::LoadCatalog(text, "remote catalog")) << text;
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << text;
+    }
+    EXPECT_FALSE(Content::IsListed("New"));
+    EXPECT_EQ(Content::Find("Strings/menu")->File, "text/menu.json");
+
+    for (const char* path : {"../catalog.json", "/etc/passwd", "missing.json"}) {
+        LogCapture log;
+        EXPECT_FALSE(Content::LoadCatalogFile(path)) << path;
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << path;
+    }
+    folder.Write("catalog2.json", R"({"entries":[{"address":"New","kind":"text","file":"text/menu.json"}]})");
+    EXPECT_TRUE(Content::LoadCatalogFile("catalog2.json"));
+    EXPECT_TRUE(Content::IsListed("New"));
+}
+
+class ContentSceneTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        SceneManager::Register(
+            "mainmenu", [](Scene) { GameObject::Create("menu root"); }, true);
+        SceneManager::Register(
+            "room_42", [](Scene) { GameObject::Create("room root"); }, true);
+        Content::InstallSceneSource();
+    }
+};
+
+TEST_F(ContentSceneTest, AListedRemoteSceneLoadsAfterItsContentOverFrames) {
+    auto op = SceneManager::LoadSceneAsync("mainmenu", LoadSceneMode::Additive);
+    Frames(1);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_FALSE(SceneManager::GetSceneByName("mainmenu").IsValid());
+    ASSERT_TRUE(engine->StepUntil([&] { return op->IsDone(); }, kFrame, 10));
+    EXPECT_FALSE(op->HasFailed()) << op->Error();
+    EXPECT_TRUE(SceneManager::GetSceneByName("mainmenu").IsLoaded());
+    EXPECT_NE(GameObject::Find("menu root"), nullptr);
+    EXPECT_EQ(Content::ReferenceCount("Assets/UI/panel.png"), 1);  // held while the scene is loaded
+
+    SceneManager::UnloadSceneAsync("mainmenu");
+    Frames(3);
+    EXPECT_EQ(Content::ReferenceCount("mainmenu"), 0);
+    EXPECT_EQ(Content::ReferenceCount("Assets/UI/panel.png"), 0);
+}
+
+TEST_F(ContentSceneTest, AnUnlistedRemoteSceneFailsAndNamesIt) {
+    LogCapture log;
+    auto op = SceneManager::LoadSceneAsync("room_42", LoadSceneMode::Single);
+    EXPECT_FALSE(op->IsDone());
+    Frames(2);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->HasFailed());
+    EXPECT_NE(op->Error().find("'room_42' is not in the content catalog"), std::string::npos) << op->Error();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'room_42' couldn't be loaded"));
+    EXPECT_EQ(GameObject::Find("room root"), nullptr);
+}
+
+}  // namespace
