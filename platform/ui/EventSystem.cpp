@@ -85,24 +85,18 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 point) const {
-    std::vector<RaycastResult> hits;
-    for (Graphic* g : UiRegistry::Current().TapOrder()) {
-        if (!g->raycastTarget)
-            continue;
-        const RectTransform* rt = g->rectTransform();
-        if (!rt || !rt->ContainsScreenPoint(point))
-            continue;
-        if (!CanvasGroup::AllowsRaycasts(g->GetGameObject()))
-            continue;
-        const Canvas* canvas = g->canvas();
-        hits.push_back({&g->GetGameObject(), g, canvas ? canvas->sortingOrder() : 0,
-                        static_cast<int>(hits.size()), point});
-    }
-    return hits;
+    return Hits(point, false);
 }
 
 RaycastResult EventSystem::Raycast(glm::vec2 point) const {
-    // The same walk as RaycastAll, stopping at the first hit: the per-frame hover test.
+    std::vector<RaycastResult> hits = Hits(point, true);
+    return hits.empty() ? RaycastResult{} : hits.front();
+}
+
+std::vector<RaycastResult> EventSystem::Hits(glm::vec2 point, bool firstOnly) {
+    std::vector<RaycastResult> hits;
+    // The cheap tests first: this runs every frame for the hover, over every graphic when the pointer
+    // is over nothing.
     for (Graphic* g : UiRegistry::Current().TapOrder()) {
         if (!g->raycastTarget)
             continue;
@@ -110,9 +104,12 @@ RaycastResult EventSystem::Raycast(glm::vec2 point) const {
         if (!rt || !rt->ContainsScreenPoint(point) || !CanvasGroup::AllowsRaycasts(g->GetGameObject()))
             continue;
         const Canvas* canvas = g->canvas();
-        return {&g->GetGameObject(), g, canvas ? canvas->sortingOrder() : 0, 0, point};
+        hits.push_back({&g->GetGameObject(), g, canvas ? canvas->sortingOrder() : 0,
+                        static_cast<int>(hits.size()), point});
+        if (firstOnly)
+            break;
     }
-    return {};
+    return hits;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

@@ -55,6 +55,7 @@ private:
         bool seen = false;  // has a position from an earlier frame
     };
 
+    static std::vector<RaycastResult> Hits(glm::vec2 screenPoint, bool firstOnly);
     void Process();
     void Move(Pointer& p, glm::vec2 position);
     void Hover(Pointer& p, GameObject* over);
