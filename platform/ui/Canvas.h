@@ -28,7 +28,8 @@ public:
     Camera* worldCamera() const { return worldCamera_.Get(); }
     void SetRenderMode(RenderMode mode);
     void SetSortingOrder(int order);
-    // Camera mode without a camera covers the whole screen, like an overlay.
+    // Camera mode without a camera covers the whole screen, like an overlay. A change of the camera's
+    // viewport afterwards is not noticed by itself: call MarkLayoutChanged().
     void SetWorldCamera(Camera* camera);
     float planeDistance = 100.0f;  // for a renderer; taps do not depend on it
 

@@ -21,7 +21,8 @@ bool Lays(const GameObject& go) {
 // Sizes from the leaves up: a group's preferred size needs its children's.
 void FitUp(RectTransform& rt) {
     for (Transform* t : rt.GetTransform().Children())
-        if (auto* child = t->GetGameObject().GetComponent<RectTransform>(); child && t->GetGameObject().ActiveSelf())
+        if (auto* child = t->GetGameObject().GetComponent<RectTransform>();
+            child && t->GetGameObject().ActiveSelf())
             FitUp(*child);
     if (auto* f = rt.GetComponent<ContentSizeFitter>(); f && f->IsActiveAndEnabled())
         f->SetLayout();
@@ -34,7 +35,8 @@ void PlaceDown(RectTransform& rt) {
     if (auto* g = rt.GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled())
         g->SetLayout();
     for (Transform* t : rt.GetTransform().Children())
-        if (auto* child = t->GetGameObject().GetComponent<RectTransform>(); child && t->GetGameObject().ActiveSelf())
+        if (auto* child = t->GetGameObject().GetComponent<RectTransform>();
+            child && t->GetGameObject().ActiveSelf())
             PlaceDown(*child);
 }
 

@@ -89,7 +89,8 @@ void Dropdown::Show() {
     RectTransform& list = NewOverlay("Dropdown List", kListSortingOrder, canvas);
     const Rect r = own->ScreenRect();
     for (std::size_t i = 0; i < options.size(); ++i) {
-        RectTransform& row = RectTransform::Create("Item " + std::to_string(i) + ": " + options[i].text, &list);
+        RectTransform& row =
+            RectTransform::Create("Item " + std::to_string(i) + ": " + options[i].text, &list);
         row.SetAnchors({0, 0}, {0, 0});
         row.SetPivot({0, 1});
         row.SetAnchoredPosition({r.x / scale, r.y / scale - itemHeight * static_cast<float>(i)});

@@ -47,7 +47,8 @@ std::vector<Ref<GameObject>> ChainOf(GameObject* object) {
 }
 
 bool InChain(const std::vector<Ref<GameObject>>& chain, GameObject* object) {
-    return std::any_of(chain.begin(), chain.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
+    return std::any_of(chain.begin(), chain.end(),
+                       [&](const Ref<GameObject>& r) { return r.Get() == object; });
 }
 
 }  // namespace
@@ -120,7 +121,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 void EventSystem::Process() {
     const auto& touches = Input::touches();
     if (!touches.empty()) {
-        pointers_.erase(kMousePointerId);
+        // Touches take over from the mouse: what it hovered is left first.
+        if (auto mouse = pointers_.find(kMousePointerId); mouse != pointers_.end()) {
+            Release(mouse->second, false);
+            Hover(mouse->second, nullptr);
+            pointers_.erase(mouse);
+        }
         for (const Touch& t : touches) {
             // A handler may have disabled this system (its memory lasts until the end of the frame).
             if (!IsActiveAndEnabled())

@@ -8,7 +8,10 @@
 namespace Platform::UI {
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    if (RectTransform* rt = rect_.Get())
+        return rt;
+    rect_ = GetComponent<RectTransform>();
+    return rect_.Get();
 }
 
 Canvas* Graphic::canvas() const {

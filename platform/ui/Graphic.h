@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/ui/Color.h"
 
 namespace Platform::UI {
@@ -28,6 +29,8 @@ protected:
 private:
     friend class UiRegistry;
     bool registered_ = false;
+    // Looked up once: every hover test reads it for every graphic.
+    mutable Ref<RectTransform> rect_;
 };
 
 }  // namespace Platform::UI

@@ -194,8 +194,10 @@ void GridLayoutGroup::SetLayout() {
     const int rows = (n + columns - 1) / columns;
     const glm::vec2 size = SizeOf(Rect());
     const glm::vec2 inner{size.x - padding.left - padding.right, size.y - padding.top - padding.bottom};
-    const glm::vec2 used{columns * cellSize.x + (columns - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
-    const glm::vec2 origin{padding.left + AlignOffset(0, inner.x, used.x), padding.top + AlignOffset(1, inner.y, used.y)};
+    const glm::vec2 used{columns * cellSize.x + (columns - 1) * spacing.x,
+                         rows * cellSize.y + (rows - 1) * spacing.y};
+    const glm::vec2 origin{padding.left + AlignOffset(0, inner.x, used.x),
+                           padding.top + AlignOffset(1, inner.y, used.y)};
     for (int i = 0; i < n; ++i) {
         const glm::vec2 cell{static_cast<float>(i % columns), static_cast<float>(i / columns)};
         Place(*children[static_cast<std::size_t>(i)], origin + cell * (cellSize + spacing), cellSize);

@@ -31,7 +31,9 @@ class Canvas;
 // Rectangles contain their left and bottom edges, not their right and top ones, so two widgets that
 // touch never both contain a point.
 bool Contains(const Rect& r, glm::vec2 point);
-inline glm::vec2 Center(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+inline glm::vec2 Center(const Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
 
 // Invalidates every cached rectangle (and the tap order of the canvases).
 void MarkLayoutChanged();

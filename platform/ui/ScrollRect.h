@@ -7,9 +7,9 @@
 // then the drag belongs to the list and the row's press ends without a click.
 #include <string>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/ui/PointerEvents.h"
-#include "platform/engine/Component.h"
 
 namespace Platform::UI {
 

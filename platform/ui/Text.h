@@ -15,10 +15,17 @@
 
 namespace Platform::UI {
 
+// In rows of three, top row first: layout groups read the column and the row from the order.
 enum class TextAlignment {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
 };
 
 struct TextRun {

@@ -30,59 +30,78 @@ TEST(EventSystemTaps, ATapReachesTheTopmostTargetsHandler) {
         {"the button alone", [](UiWorld&, RectTransform&, Button&) {}, {200, 200}, "Under"},
         {"beside the button", [](UiWorld&, RectTransform&, Button&) {}, {600, 200}, ""},
         {"a later sibling lies on top",
-         [](UiWorld& t, RectTransform& main, Button&) { t.NewButton("Over", main, {150, 150, 400, 400}); },
-         {200, 200}, "Over"},
+         [](UiWorld& t, RectTransform& main, Button&) {
+             t.NewButton("Over", main, {150, 150, 400, 400});
+         },
+         {200, 200},
+         "Over"},
         {"an earlier sibling lies below",
          [](UiWorld& t, RectTransform& main, Button&) {
-             t.NewButton("Over", main, {150, 150, 400, 400}).GetComponent<RectTransform>()->SetAsFirstSibling();
+             t.NewButton("Over", main, {150, 150, 400, 400})
+                 .GetComponent<RectTransform>()
+                 ->SetAsFirstSibling();
          },
-         {200, 200}, "Under"},
+         {200, 200},
+         "Under"},
         {"a canvas of higher sort order, made first",
          [](UiWorld& t, RectTransform&, Button&) {
              // The case runs after "Main" was made; a higher order wins whatever the creation order.
              RectTransform& popup = t.NewCanvas("Popup", 5);
              t.NewButton("Popup", popup, {0, 0, 300, 300});
          },
-         {200, 200}, "Popup"},
+         {200, 200},
+         "Popup"},
         {"a canvas of lower sort order, made later",
          [](UiWorld& t, RectTransform&, Button&) {
              RectTransform& low = t.NewCanvas("Low", -1);
              t.NewButton("Low", low, {0, 0, 300, 300});
          },
-         {200, 200}, "Under"},
+         {200, 200},
+         "Under"},
         {"an image that is no target over the button",
          [](UiWorld&, RectTransform& main, Button&) {
-             UiWorld::NewRect("Glow", main, {0, 0, 600, 600}).GetGameObject().AddComponent<Image>().raycastTarget = false;
+             UiWorld::NewRect("Glow", main, {0, 0, 600, 600})
+                 .GetGameObject()
+                 .AddComponent<Image>()
+                 .raycastTarget = false;
          },
-         {200, 200}, "Under"},
+         {200, 200},
+         "Under"},
         {"an image that is a target over the button",
          [](UiWorld&, RectTransform& main, Button&) {
              UiWorld::NewRect("Card", main, {0, 0, 600, 600}).GetGameObject().AddComponent<Image>();
          },
-         {200, 200}, ""},
+         {200, 200},
+         ""},
         {"the button's own label, handler found up the parents",
          [](UiWorld&, RectTransform&, Button& under) {
              RectTransform& label = RectTransform::Create("Label", under.GetComponent<RectTransform>());
              label.Stretch();
              label.GetGameObject().AddComponent<Text>().SetText("OK");
          },
-         {200, 200}, "Under"},
+         {200, 200},
+         "Under"},
         {"a group over it that does not block taps",
          [](UiWorld& t, RectTransform& main, Button&) {
              RectTransform& hud = UiWorld::NewRect("Hud", main, {0, 0, 1920, 1080});
              hud.GetGameObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
              t.NewButton("Ghost", hud, {0, 0, 600, 600});
          },
-         {200, 200}, "Under"},
+         {200, 200},
+         "Under"},
         {"a group on the button that is not interactable",
          [](UiWorld&, RectTransform&, Button& under) {
              under.GetGameObject().AddComponent<CanvasGroup>().interactable = false;
          },
-         {200, 200}, ""},
-        {"a button that is not interactable", [](UiWorld&, RectTransform&, Button& under) { under.interactable = false; },
-         {200, 200}, ""},
+         {200, 200},
+         ""},
+        {"a button that is not interactable",
+         [](UiWorld&, RectTransform&, Button& under) { under.interactable = false; },
+         {200, 200},
+         ""},
         {"a full-screen backdrop above",
-         [](UiWorld& t, RectTransform&, Button&) { Backdrop(t.NewCanvas("Alert", 10)); }, {200, 200},
+         [](UiWorld& t, RectTransform&, Button&) { Backdrop(t.NewCanvas("Alert", 10)); },
+         {200, 200},
          ""},
         {"the alert's button on its backdrop",
          [](UiWorld& t, RectTransform&, Button&) {
@@ -90,19 +109,22 @@ TEST(EventSystemTaps, ATapReachesTheTopmostTargetsHandler) {
              Backdrop(alert);
              t.NewButton("AlertOk", alert, {800, 400, 300, 100});
          },
-         {950, 450}, "AlertOk"},
+         {950, 450},
+         "AlertOk"},
         {"a backdrop whose overlay is hidden",
          [](UiWorld& t, RectTransform&, Button&) {
              Backdrop(t.NewCanvas("Alert", 10)).GetGameObject().SetActive(false);
          },
-         {200, 200}, "Under"},
+         {200, 200},
+         "Under"},
         {"a backdrop on a disabled canvas",
          [](UiWorld& t, RectTransform&, Button&) {
              RectTransform& alert = t.NewCanvas("Alert", 10);
              Backdrop(alert);
              alert.GetGameObject().GetComponent<Canvas>()->SetEnabled(false);
          },
-         {200, 200}, "Under"},
+         {200, 200},
+         "Under"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -97,7 +97,8 @@ TEST_F(LayoutGroupTest, NestedGroupsSizeFromTheLeavesUp) {
     list.SetPivot({0, 1});
     list.SetAnchoredPosition({0, 1000});
     list.GetGameObject().AddComponent<VerticalLayoutGroup>().childControlHeight = true;
-    list.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    list.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     for (int i = 0; i < 2; ++i) {
         RectTransform& card = RectTransform::Create("Card" + std::to_string(i), &list);
         card.SetSizeDelta({400, 0});

@@ -26,7 +26,9 @@ public:
     int clicks = 0;
 
 protected:
-    void OnEnable() override { subscriptions_ += button->onClick.Subscribe([this] { ++clicks; }); }
+    void OnEnable() override {
+        subscriptions_ += button->onClick.Subscribe([this] { ++clicks; });
+    }
     void OnDisable() override { subscriptions_.Clear(); }
 
 private:
@@ -93,7 +95,8 @@ TEST_F(SelectableTest, TogglesFlipAndAGroupKeepsOneOn) {
     right.SetGroup(&group);
     std::vector<std::string> changes;
     subs_ += left.onValueChanged.Subscribe([&](bool on) { changes.push_back(on ? "left on" : "left off"); });
-    subs_ += right.onValueChanged.Subscribe([&](bool on) { changes.push_back(on ? "right on" : "right off"); });
+    subs_ +=
+        right.onValueChanged.Subscribe([&](bool on) { changes.push_back(on ? "right on" : "right off"); });
 
     Tap({50, 50});  // the one that is on: stays on
     Tap({250, 50});
@@ -114,8 +117,8 @@ TEST_F(SelectableTest, ASliderTakesItsValueFromThePointerWithinItsRange) {
     std::vector<float> values;
     subs_ += slider.onValueChanged.Subscribe([&](float v) { values.push_back(v); });
 
-    TouchFrame(TouchPhase::Began, {420, 120});  // 32 % of the way: 3.2, rounded
-    TouchFrame(TouchPhase::Moved, {900, 120});  // 80 %
+    TouchFrame(TouchPhase::Began, {420, 120});   // 32 % of the way: 3.2, rounded
+    TouchFrame(TouchPhase::Moved, {900, 120});   // 80 %
     TouchFrame(TouchPhase::Moved, {5000, 120});  // past the end: the maximum
     TouchFrame(TouchPhase::Ended, {5000, 120});
     EXPECT_EQ(values, (std::vector<float>{3, 8, 10}));
