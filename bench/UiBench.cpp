@@ -113,6 +113,19 @@ void BM_UnchangedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedFrame);
 
+void BM_OneWidgetMovesFrame(benchmark::State& state) {
+    // A tween moving one button every frame: its rectangle and the tap rectangles are refreshed.
+    Screen screen;
+    RectTransform& moving = *screen.rects[screen.rects.size() / 2];
+    float x = 0;
+    Timed(state, [&] {
+        moving.SetAnchoredPosition({x += 1.0f, 0});
+        benchmark::DoNotOptimize(screen.ReadAll());
+        benchmark::DoNotOptimize(screen.events->Raycast({1000, 600}));
+    });
+}
+BENCHMARK(BM_OneWidgetMovesFrame);
+
 void BM_HitTest(benchmark::State& state) {
     // A tap on a button of a card in the middle of the screen: every target above it is tested first.
     Screen screen;

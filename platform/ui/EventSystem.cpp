@@ -96,13 +96,13 @@ RaycastResult EventSystem::Raycast(glm::vec2 point) const {
 
 std::vector<RaycastResult> EventSystem::Hits(glm::vec2 point, bool firstOnly) {
     std::vector<RaycastResult> hits;
-    // The cheap tests first: this runs every frame for the hover, over every graphic when the pointer
-    // is over nothing.
-    for (Graphic* g : UiRegistry::Current().TapOrder()) {
-        if (!g->raycastTarget)
+    // The rectangle first: this runs every frame for the hover, over every graphic when the pointer is
+    // over nothing.
+    for (const TapEntry& e : UiRegistry::Current().TapOrder()) {
+        if (!Contains(e.rect, point))
             continue;
-        const RectTransform* rt = g->rectTransform();
-        if (!rt || !rt->ContainsScreenPoint(point) || !CanvasGroup::AllowsRaycasts(g->GetGameObject()))
+        Graphic* g = e.graphic;
+        if (!g->raycastTarget || !CanvasGroup::AllowsRaycasts(g->GetGameObject()))
             continue;
         const Canvas* canvas = g->canvas();
         hits.push_back({&g->GetGameObject(), g, canvas ? canvas->sortingOrder() : 0,

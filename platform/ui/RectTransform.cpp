@@ -7,10 +7,21 @@
 namespace Platform::UI {
 namespace {
 
-// One counter for the process: it only grows, so a cache made under another engine is never taken for
+// Counters for the process: they only grow, so a cache made under another engine is never taken for
 // current. Main thread only, like everything in the UI.
-std::uint64_t g_generation = 1;
+std::uint64_t g_changes = 1;     // any rectangle changed
+std::uint64_t g_everything = 1;  // every cached rectangle is stale (screen size, scale, camera)
 glm::ivec2 g_screen{0, 0};
+
+std::uint64_t EverythingGeneration() {
+    const glm::ivec2 screen = Camera::ScreenSize();
+    if (screen != g_screen) {
+        g_screen = screen;
+        ++g_everything;
+        ++g_changes;
+    }
+    return g_everything;
+}
 
 }  // namespace
 
@@ -19,16 +30,13 @@ bool Contains(const Rect& r, glm::vec2 p) {
 }
 
 void MarkLayoutChanged() {
-    ++g_generation;
+    ++g_everything;
+    ++g_changes;
 }
 
 std::uint64_t LayoutGeneration() {
-    const glm::ivec2 screen = Camera::ScreenSize();
-    if (screen != g_screen) {
-        g_screen = screen;
-        ++g_generation;
-    }
-    return g_generation;
+    EverythingGeneration();
+    return g_changes;
 }
 
 RectTransform& RectTransform::Create(std::string name, RectTransform* parent) {
@@ -49,7 +57,19 @@ glm::vec2 RectTransform::localScale() const {
 }
 
 void RectTransform::Changed() {
-    MarkLayoutChanged();
+    ++g_changes;
+    MarkSubtreeStale();
+}
+
+void RectTransform::MarkSubtreeStale() {
+    // A stale rectangle has only stale rectangles below it (a child is resolved through its parent),
+    // so the walk stops at the first one: moving one button every frame costs its own subtree only.
+    if (stale_)
+        return;
+    stale_ = true;
+    for (const Transform* child : GetTransform().Children())
+        if (RectTransform* rt = child->GetGameObject().GetComponent<RectTransform>())
+            rt->MarkSubtreeStale();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
@@ -143,10 +163,11 @@ Canvas* RectTransform::GetCanvas() const {
 }
 
 const RectTransform::Resolved& RectTransform::Resolve() const {
-    const std::uint64_t generation = LayoutGeneration();
+    const std::uint64_t generation = EverythingGeneration();
     const Transform* parentTransform = GetTransform().Parent();
-    if (stamp_ == generation && cachedParent_ == parentTransform)
+    if (!stale_ && stamp_ == generation && cachedParent_ == parentTransform)
         return cache_;
+    stale_ = false;
 
     // The box this rectangle is anchored in: in pixels, its size in the parent's units, and the
     // parent's pixels per unit.

@@ -12,10 +12,11 @@
 // rotation is ignored, so a turning graphic keeps its upright rectangle for taps.
 //
 // Resolved rectangles are cached and recomputed only after a change, so an unchanged frame costs one
-// comparison per rectangle read. Everything that moves a rectangle goes through this class (or the
-// canvas and scaler setters), which marks the layout changed; so re-parent, reorder and scale UI
-// objects here, not on the Transform. Code that changes a UI Transform directly calls
-// MarkLayoutChanged(). A screen-size change is noticed by itself.
+// comparison per rectangle read, and a change costs the changed rectangle and those below it.
+// Everything that moves a rectangle goes through this class (or the canvas and scaler setters), which
+// marks what it changed; so re-parent, reorder and scale UI objects here, not on the Transform. Code
+// that changes a UI Transform directly calls MarkLayoutChanged(). A screen-size change is noticed by
+// itself.
 #include <cstdint>
 #include <string>
 
@@ -35,9 +36,9 @@ inline glm::vec2 Center(const Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-// Invalidates every cached rectangle (and the tap order of the canvases).
+// Invalidates every cached rectangle.
 void MarkLayoutChanged();
-// Changes with every MarkLayoutChanged and every screen-size change.
+// Changes whenever any rectangle may have changed (a setter here, MarkLayoutChanged, the screen size).
 std::uint64_t LayoutGeneration();
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -104,12 +105,14 @@ private:
     };
     const Resolved& Resolve() const;
     void Changed();
+    void MarkSubtreeStale();
 
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f}, sizeDelta_{100.0f};
 
     mutable Resolved cache_;
-    mutable std::uint64_t stamp_ = 0;  // LayoutGeneration() the cache was made at; 0: never
+    mutable bool stale_ = true;        // this or a parent changed since the cache was made
+    mutable std::uint64_t stamp_ = 0;  // the everything-is-stale generation the cache was made at
     mutable const Transform* cachedParent_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Platform::UI {
 
@@ -56,9 +57,17 @@ void UiRegistry::Collect(const Transform& t, bool isRoot, std::vector<Graphic*>&
         Collect(*child, false, out);
 }
 
-const std::vector<Graphic*>& UiRegistry::TapOrder() {
+const std::vector<TapEntry>& UiRegistry::TapOrder() {
     if (built_ != version_)
         Rebuild();
+    if (const std::uint64_t generation = LayoutGeneration(); rectsAt_ != generation) {
+        for (TapEntry& e : order_) {
+            const RectTransform* rt = e.graphic->rectTransform();
+            // Without a rectangle a graphic covers nothing.
+            e.rect = rt ? rt->ScreenRect() : Rect{};
+        }
+        rectsAt_ = generation;
+    }
     return order_;
 }
 
@@ -75,9 +84,11 @@ void UiRegistry::Rebuild() {
     for (const Canvas* c : canvases) {
         drawn.clear();
         Collect(c->GetTransform(), true, drawn);
-        order_.insert(order_.end(), drawn.rbegin(), drawn.rend());
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+            order_.push_back({*it, Rect{}});
     }
     built_ = version_;
+    rectsAt_ = 0;
 }
 
 }  // namespace Platform::UI

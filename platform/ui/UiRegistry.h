@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/Camera.h"
+
 namespace Platform {
 class Transform;
 }
@@ -13,6 +15,12 @@ namespace Platform::UI {
 
 class Canvas;
 class Graphic;
+
+// A graphic in tap order with its screen rectangle as of the current layout.
+struct TapEntry {
+    Graphic* graphic;
+    Rect rect;
+};
 
 class UiRegistry {
 public:
@@ -24,8 +32,9 @@ public:
     void Remove(Canvas& c);
     void MarkOrderChanged() { ++version_; }
 
-    // Enabled graphics under enabled canvases, topmost first. Valid until the next change.
-    const std::vector<Graphic*>& TapOrder();
+    // Enabled graphics under enabled canvases, topmost first, with their rectangles. Valid until the
+    // next change. A hover test then scans one flat array instead of visiting every widget.
+    const std::vector<TapEntry>& TapOrder();
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
 
 private:
@@ -34,8 +43,9 @@ private:
 
     std::vector<Graphic*> graphics_;
     std::vector<Canvas*> canvases_;
-    std::vector<Graphic*> order_;
+    std::vector<TapEntry> order_;
     std::uint64_t version_ = 1, built_ = 0;
+    std::uint64_t rectsAt_ = 0;  // the LayoutGeneration() of the rectangles in order_
 };
 
 }  // namespace Platform::UI
