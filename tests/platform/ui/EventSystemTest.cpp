@@ -281,6 +281,26 @@ TEST_F(EventSystemTest, UpdatesSeeThisFramesPointerAndRayCastsListEveryTargetTop
     EXPECT_FALSE(EventSystem::current()->Raycast({1000, 1000}).gameObject);
 }
 
+TEST_F(EventSystemTest, TapsFollowAWidgetThatMovesOrIsRestacked) {
+    RectTransform& canvas = NewCanvas("Canvas");
+    RectTransform& panel = NewRect("Panel", canvas, {0, 0, 500, 500});
+    Button& ok = NewButton("Ok", panel, {0, 0, 100, 100});
+    Button& other = NewButton("Other", canvas, {600, 0, 100, 100});
+    Tap({50, 50});
+    panel.SetAnchoredPosition({1000, 0});  // the parent moves: the button goes with it
+    Tap({50, 50});
+    Tap({1050, 50});
+    ok.GetComponent<RectTransform>()->SetLocalScale({2, 2});
+    Tap({1150, 150});
+    other.GetComponent<RectTransform>()->SetParent(&panel);  // now above Ok, at 1600
+    Tap({1650, 50});
+    other.GetComponent<RectTransform>()->SetAnchoredPosition({100, 100});
+    Tap({1150, 150});
+    other.GetComponent<RectTransform>()->SetAsFirstSibling();
+    Tap({1150, 150});
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"Ok", "Ok", "Ok", "Other", "Other", "Ok"}));
+}
+
 class Throws : public Component, public IPointerClickHandler {
 public:
     void OnPointerClick(PointerEventData&) override { throw std::runtime_error("boom"); }

@@ -210,6 +210,32 @@ TEST_F(RectTransformTest, CachedRectanglesFollowEveryChange) {
     ExpectRect(corner.ScreenRect(), {1920, 1080, 0, 0});
 }
 
+TEST_F(RectTransformTest, AChangeReachesEveryRectangleBelowAndNoneBeside) {
+    RectTransform& canvas = NewCanvas("Canvas");
+    RectTransform& a = NewRect("A", canvas, {0, 0, 800, 800});
+    RectTransform& b = NewRect("B", a, {100, 100, 400, 400});
+    RectTransform& c = NewRect("C", b, {10, 10, 100, 100});
+    RectTransform& d = NewRect("D", c, {1, 1, 10, 10});
+    RectTransform& beside = NewRect("Beside", canvas, {900, 0, 10, 10});
+    ExpectRect(d.ScreenRect(), {111, 111, 10, 10});
+    ExpectRect(beside.ScreenRect(), {900, 0, 10, 10});
+
+    // Only the middle was read after the first change; the deepest one still follows the second.
+    a.SetAnchoredPosition({5, 0});
+    ExpectRect(b.ScreenRect(), {105, 100, 400, 400});
+    a.SetAnchoredPosition({7, 0});
+    ExpectRect(d.ScreenRect(), {118, 111, 10, 10});
+    c.SetAnchoredPosition({20, 10});
+    ExpectRect(d.ScreenRect(), {128, 111, 10, 10});
+    ExpectRect(b.ScreenRect(), {107, 100, 400, 400});
+    ExpectRect(beside.ScreenRect(), {900, 0, 10, 10});
+
+    // A change of scale on the canvas reaches everything.
+    canvas.GetGameObject().AddComponent<CanvasScaler>().SetScaleFactor(2);
+    ExpectRect(d.ScreenRect(), {256, 222, 20, 20});
+    ExpectRect(beside.ScreenRect(), {1800, 0, 20, 20});
+}
+
 TEST_F(RectTransformTest, SizeWithCurrentAnchorsKeepsTheAnchors) {
     RectTransform& canvas = NewCanvas("Canvas");
     RectTransform& bar = RectTransform::Create("Bar", &canvas);
