@@ -180,9 +180,11 @@ int GridLayoutGroup::Columns(int n) const {
     }
     const float width = SizeOf(Rect()).x - padding.left - padding.right;
     const float step = cellSize.x + spacing.x;
-    if (!(step > 0.0f))
+    const float fit = std::floor((width + spacing.x) / step);
+    // Sizes come from callers: a width that is no number, or absurd, must not reach the int cast.
+    if (!(step > 0.0f) || !std::isfinite(fit))
         return 1;
-    return std::max(1, static_cast<int>(std::floor((width + spacing.x) / step)));
+    return static_cast<int>(std::clamp(fit, 1.0f, static_cast<float>(std::max(1, n))));
 }
 
 void GridLayoutGroup::SetLayout() {
