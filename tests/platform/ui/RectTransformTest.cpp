@@ -236,6 +236,45 @@ TEST_F(RectTransformTest, AChangeReachesEveryRectangleBelowAndNoneBeside) {
     ExpectRect(beside.ScreenRect(), {1800, 0, 20, 20});
 }
 
+TEST_F(RectTransformTest, ACameraCanvasCoversItsCamerasViewport) {
+    auto& camera = GameObject::Create("Camera").AddComponent<Camera>();
+    camera.rect = {0.5f, 0, 0.5f, 1};  // the right half
+    RectTransform& canvas = NewCanvas("Canvas");
+    auto* c = canvas.GetGameObject().GetComponent<Canvas>();
+    c->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    c->SetWorldCamera(&camera);
+    RectTransform& corner = RectTransform::Create("Corner", &canvas);
+    corner.SetAnchors({0, 0}, {0, 0});
+    corner.SetPivot({0, 0});
+    corner.SetSizeDelta({10, 10});
+    ExpectRect(canvas.ScreenRect(), {960, 0, 960, 1080});
+    ExpectRect(corner.ScreenRect(), {960, 0, 10, 10});
+    c->SetWorldCamera(nullptr);  // no camera: the whole screen
+    ExpectRect(corner.ScreenRect(), {0, 0, 10, 10});
+}
+
+TEST_F(RectTransformTest, CanvasGroupsCombineUpTheirParentsUntilOneIgnoresThem) {
+    RectTransform& canvas = NewCanvas("Canvas");
+    RectTransform& outer = RectTransform::Create("Outer", &canvas);
+    RectTransform& inner = RectTransform::Create("Inner", &outer);
+    RectTransform& leaf = RectTransform::Create("Leaf", &inner);
+    auto& outerGroup = outer.GetGameObject().AddComponent<CanvasGroup>();
+    auto& innerGroup = inner.GetGameObject().AddComponent<CanvasGroup>();
+    outerGroup.alpha = 0.5f;
+    innerGroup.alpha = 0.5f;
+    outerGroup.interactable = false;
+    GameObject& go = leaf.GetGameObject();
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(go), 0.25f);
+    EXPECT_FALSE(CanvasGroup::AllowsInteraction(go));
+    EXPECT_TRUE(CanvasGroup::AllowsRaycasts(go));
+    innerGroup.ignoreParentGroups = true;
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(go), 0.5f);
+    EXPECT_TRUE(CanvasGroup::AllowsInteraction(go));
+    innerGroup.SetEnabled(false);  // a disabled group says nothing
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(go), 0.5f);
+    EXPECT_FALSE(CanvasGroup::AllowsInteraction(go));
+}
+
 TEST_F(RectTransformTest, SizeWithCurrentAnchorsKeepsTheAnchors) {
     RectTransform& canvas = NewCanvas("Canvas");
     RectTransform& bar = RectTransform::Create("Bar", &canvas);
