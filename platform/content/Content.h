@@ -43,7 +43,7 @@
 #include <vector>
 
 #include "platform/content/ContentCatalog.h"
-#include "platform/content/Sprite.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/SceneManager.h"
 

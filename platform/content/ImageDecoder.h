@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/Sprite.h"
+#include "platform/engine/Sprite.h"
 
 namespace Platform {
 

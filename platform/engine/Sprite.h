@@ -1,7 +1,7 @@
 #pragma once
 // A decoded picture as the widgets and the renderer take it: straight (not premultiplied) RGBA, 8 bits a
 // channel, rows from top to bottom. Header only, with no dependency beyond the standard library and GLM,
-// so any layer that shows pictures can hold one without linking the content layer.
+// so any layer that shows pictures (widgets, the renderer, the content loader) can hold one.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
