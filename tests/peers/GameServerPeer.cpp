@@ -15,8 +15,6 @@
 #include <thread>
 #include <variant>
 
-#include "platform/engine/MainThread.h"
-
 namespace TestPeers {
 
 namespace asio = boost::asio;
@@ -404,18 +402,6 @@ std::string GameServerPeer::HttpUrl(const std::string& target) const {
 }
 std::vector<std::string> GameServerPeer::HttpRequests() const {
     return impl_->Read([this] { return impl_->httpRequests_; });
-}
-
-bool PumpMainThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        Platform::MainThread::Queue().RunPending();
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::yield();
-    }
 }
 
 }  // namespace TestPeers

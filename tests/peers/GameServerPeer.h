@@ -82,9 +82,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Runs the main-thread queue until `done` holds or the timeout passes; true when it holds. Tests use it
-// as their frame loop while real I/O is under way.
-bool PumpMainThreadUntil(const std::function<bool()>& done,
-                         std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-
 }  // namespace TestPeers

@@ -12,8 +12,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/engine/MainThread.h"
-
 namespace TestPeers {
 
 namespace asio = boost::asio;
@@ -306,19 +304,6 @@ std::uint16_t ClosedLoopbackPort() {
     asio::io_context ioc;
     tcp::acceptor acceptor(ioc, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     return acceptor.local_endpoint().port();  // closed again when the acceptor goes
-}
-
-bool PumpFramesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        Platform::MainThread::Queue().RunPending();
-        Platform::MainThread::OnPoll().Raise();
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::yield();
-    }
 }
 
 }  // namespace TestPeers
