@@ -213,8 +213,7 @@ TEST_F(WebSocketPeerTest, TextFramesNeverReachTheBinaryCallback) {
     OpenToPeer();
     peer.SendText("hello");
     peer.SendBinary({0x01, 0x02});
-    ASSERT_TRUE(
-        FramesUntil([&] { return !rec.BinarySnapshot().empty() && rec.Count("text:") == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return !rec.BinarySnapshot().empty() && rec.Count("text:") == 1; }));
     EXPECT_EQ(rec.BinarySnapshot(), (std::vector<Bytes>{{0x01, 0x02}}));
     EXPECT_EQ(rec.Events, (std::vector<std::string>{"open", "text:hello"}));
     EXPECT_EQ(ws->GetState(), WebSocketState::Open);
