@@ -283,7 +283,7 @@ TEST(SceneManagerFreeTest, ComponentFreedDuringItsOwnRoutineStepStaysValidUntilT
     Ref<Loader> ref(loader);
     bool continued = false, resumedAgain = false;
     RoutineHandle h = loader->StartCoroutine(loader->SwapScenes(continued, resumedAgain));
-    engine->StepFrames(3, 1.0 / 30.0);
+    engine->StepFrames(3, kFrame);
     EXPECT_TRUE(continued);
     EXPECT_FALSE(resumedAgain);
     EXPECT_FALSE(ref);
