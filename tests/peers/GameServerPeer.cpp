@@ -1,7 +1,5 @@
 #include "tests/peers/GameServerPeer.h"
-#include "tests/peers/Loopback.h"
 
-#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
@@ -10,12 +8,11 @@
 #include <boost/beast/websocket.hpp>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
-#include <thread>
 #include <variant>
 
-#include "platform/engine/MainThread.h"
+#include "tests/peers/HttpService.h"
+#include "tests/peers/Loopback.h"
 
 namespace TestPeers {
 
@@ -44,17 +41,17 @@ using Outgoing = std::variant<BinaryItem, TextItem, CloseItem, DropItem>;
 class GameServerPeer::Impl {
 public:
     Impl() {
-        port_ = ListenOnLoopback(acceptor_);
-        Accept();
-        thread_ = std::thread([this] { ioc_.run(); });
+        listener_.Start([this](tcp::socket socket) {
+            http_.Serve(std::move(socket),
+                        [this](tcp::socket upgraded, http::request<http::string_body> request) {
+                            Upgrade(std::move(upgraded), std::move(request));
+                        });
+        });
     }
 
-    ~Impl() {
-        ioc_.stop();
-        thread_.join();
-    }
+    ~Impl() { listener_.Stop(); }
 
-    std::uint16_t Port() const { return port_; }
+    std::uint16_t Port() const { return listener_.Port(); }
 
     // ---- records (any thread) ----
 
@@ -82,29 +79,14 @@ public:
     // ---- commands (any thread) ----
 
     void Command(Outgoing item, std::optional<std::size_t> index) {
-        asio::post(ioc_, [this, item = std::move(item), index]() mutable {
+        asio::post(listener_.Context(), [this, item = std::move(item), index]() mutable {
             auto connection = Find(index);
             if (connection)
                 Enqueue(connection, std::move(item));
         });
     }
 
-    struct HttpRoute {
-        int Status = 200;
-        std::string Body;
-        std::string ContentType;
-    };
-    void RouteHttp(std::string path, HttpRoute route) {
-        std::lock_guard lock(mutex_);
-        httpRoutes_[std::move(path)] = std::move(route);
-    }
-
-    void StopListening() {
-        asio::post(ioc_, [this] {
-            beast::error_code ignored;
-            acceptor_.close(ignored);
-        });
-    }
+    void StopListening() { listener_.StopListening(); }
 
     // Guarded by mutex_ and read by the accessors.
     std::vector<Bytes> frames_;
@@ -113,11 +95,15 @@ public:
     std::vector<CloseInfo> closes_;
     std::size_t accepted_ = 0;
     std::size_t ended_ = 0;
-    std::vector<std::string> httpRequests_;
+
+    // Declared before the sockets, which must go first. Plain HTTP beside the socket is the HTTP peer's.
+    LoopbackListener listener_;
+    HttpService http_;
 
 private:
     struct Connection {
-        explicit Connection(tcp::socket socket) : ws(std::move(socket)) {}
+        Connection(tcp::socket socket, http::request<http::string_body> upgrade)
+            : ws(std::move(socket)), request(std::move(upgrade)) {}
         websocket::stream<tcp::socket> ws;
         beast::flat_buffer buffer;
         http::request<http::string_body> request;
@@ -138,67 +124,15 @@ private:
         return *index < connections_.size() ? connections_[*index] : nullptr;
     }
 
-    void Accept() {
-        acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
-            if (ec)
-                return;  // closed by StopListening or at shutdown
-            auto c = std::make_shared<Connection>(std::move(socket));
-            http::async_read(c->ws.next_layer(), c->buffer, c->request,
-                             [this, c](beast::error_code e, std::size_t) { OnRequest(c, e); });
-            Accept();
-        });
-    }
-
-    void OnRequest(const ConnectionPtr& c, beast::error_code ec) {
-        if (ec)
-            return;
-        if (!websocket::is_upgrade(c->request))
-            return ServeHttp(c);
+    // A connection asks for the socket (at once, or after plain requests on the same connection).
+    void Upgrade(tcp::socket socket, http::request<http::string_body> request) {
+        auto c = std::make_shared<Connection>(std::move(socket), std::move(request));
         c->ws.async_accept(c->request, [this, c](beast::error_code e) { OnAccepted(c, e); });
-    }
-
-    void ServeHttp(const ConnectionPtr& c) {
-        const std::string target(c->request.target());
-        const std::string path = target.substr(0, target.find('?'));
-        auto res = std::make_shared<http::response<http::string_body>>();
-        res->version(c->request.version());
-        {
-            std::lock_guard lock(mutex_);
-            httpRequests_.push_back(std::string(c->request.method_string()) + " " + target);
-            const auto it = httpRoutes_.find(path);
-            if (it == httpRoutes_.end()) {
-                res->result(http::status::not_found);
-                res->set(http::field::content_type, "text/plain");
-                res->body() = "no route";
-            } else {
-                res->result(static_cast<unsigned>(it->second.Status));
-                res->set(http::field::content_type, it->second.ContentType);
-                res->body() = it->second.Body;
-            }
-        }
-        changed_.notify_all();
-        const bool keepAlive = c->request.keep_alive();
-        res->keep_alive(keepAlive);
-        res->prepare_payload();
-        http::async_write(
-            c->ws.next_layer(), *res, [this, c, res, keepAlive](beast::error_code ec, std::size_t) {
-                if (ec || !keepAlive) {
-                    beast::error_code ignored;
-                    c->ws.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
-                    c->ws.next_layer().close(ignored);
-                    return;
-                }
-                // The next request on the same connection may be another plain request or an upgrade.
-                c->request = {};
-                http::async_read(c->ws.next_layer(), c->buffer, c->request,
-                                 [this, c](beast::error_code e, std::size_t) { OnRequest(c, e); });
-            });
     }
 
     void OnAccepted(const ConnectionPtr& c, beast::error_code ec) {
         if (ec)
             return;
-        c->buffer.clear();
         c->index = connections_.size();
         connections_.push_back(c);
         ConnectHandler onConnect;
@@ -317,15 +251,10 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    FrameHandler onFrame_;                         // guarded by mutex_
-    ConnectHandler onConnect_;                     // guarded by mutex_
-    std::map<std::string, HttpRoute> httpRoutes_;  // guarded by mutex_
+    FrameHandler onFrame_;      // guarded by mutex_
+    ConnectHandler onConnect_;  // guarded by mutex_
 
-    asio::io_context ioc_{1};
-    tcp::acceptor acceptor_{ioc_};
-    std::uint16_t port_ = 0;
     std::vector<ConnectionPtr> connections_;  // peer's thread
-    std::thread thread_;
 };
 
 GameServerPeer::GameServerPeer() : impl_(std::make_unique<Impl>()) {}
@@ -397,25 +326,17 @@ void GameServerPeer::StopListening() {
 }
 
 void GameServerPeer::RouteHttp(std::string path, int status, std::string body, std::string contentType) {
-    impl_->RouteHttp(std::move(path), {status, std::move(body), std::move(contentType)});
+    impl_->http_.Route("", std::move(path),
+                       HttpPeerResponse::Text(status, std::move(body), std::move(contentType)));
 }
 std::string GameServerPeer::HttpUrl(const std::string& target) const {
     return "http://127.0.0.1:" + std::to_string(Port()) + target;
 }
 std::vector<std::string> GameServerPeer::HttpRequests() const {
-    return impl_->Read([this] { return impl_->httpRequests_; });
-}
-
-bool PumpMainThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        Platform::MainThread::Queue().RunPending();
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::yield();
-    }
+    std::vector<std::string> out;
+    for (const auto& request : impl_->http_.Requests())
+        out.push_back(request.Method + " " + request.Target);
+    return out;
 }
 
 }  // namespace TestPeers

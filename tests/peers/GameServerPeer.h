@@ -67,10 +67,11 @@ public:
     // Stops accepting: later connection attempts are refused by the operating system.
     void StopListening();
 
-    // Plain HTTP on the same port, as a real game server serves its web API beside the socket. A request
-    // that is not a WebSocket upgrade gets the answer routed for its path (the target up to '?'), else 404
-    // with the body "no route"; connections are kept alive as the client asks. A later route for the same
-    // path replaces the earlier one.
+    // Plain HTTP on the same port, as a real game server serves its web API beside the socket, answered
+    // as HttpPeer answers. A request that is not a WebSocket upgrade gets the answer routed for its path
+    // (the target up to '?', any method), else 404 with the body "no route"; connections are kept alive
+    // as the client asks, and may upgrade after plain requests. A later route for the same path replaces
+    // the earlier one.
     void RouteHttp(std::string path, int status, std::string body,
                    std::string contentType = "application/json");
     std::string HttpUrl(const std::string& target = "/") const;  // "http://127.0.0.1:<port>" + target
@@ -81,10 +82,5 @@ private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// Runs the main-thread queue until `done` holds or the timeout passes; true when it holds. Tests use it
-// as their frame loop while real I/O is under way.
-bool PumpMainThreadUntil(const std::function<bool()>& done,
-                         std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
 }  // namespace TestPeers

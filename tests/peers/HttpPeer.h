@@ -84,9 +84,4 @@ private:
 // A port on 127.0.0.1 where nothing listens (bound once, then released), for refused connections.
 std::uint16_t ClosedLoopbackPort();
 
-// Runs step 2 of frames (posted callbacks, then MainThread::OnPoll) until `done` holds or the real-time
-// timeout passes; true when it holds. Tests use it as their frame loop while HTTP transfers are under way.
-bool PumpFramesUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-
 }  // namespace TestPeers

@@ -1,7 +1,17 @@
 #pragma once
-// Listening sockets of the loopback peers: 127.0.0.1 only, on a port the system picks.
+// What every loopback peer shares: a TCP acceptor on 127.0.0.1 at a port the system picks, and the one
+// thread that runs all of the peer's I/O.
+//
+// The constructor binds and listens, so the port is known (and connection attempts wait in the backlog)
+// before Start hands accepted sockets to the peer. Everything the peer does with its sockets runs on the
+// listener's thread; other threads post to Context(). The owning peer calls Stop first in its
+// destructor: once Stop returns no handler runs, so the peer's own state can go. Sockets made on
+// Context() must go before the listener does, so a peer declares its listener before them.
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <cstdint>
+#include <functional>
+#include <thread>
 
 namespace TestPeers {
 
@@ -14,5 +24,34 @@ inline std::uint16_t ListenOnLoopback(boost::asio::ip::tcp::acceptor& acceptor) 
     acceptor.listen();
     return acceptor.local_endpoint().port();
 }
+
+class LoopbackListener {
+public:
+    using AcceptHandler = std::function<void(boost::asio::ip::tcp::socket)>;
+
+    LoopbackListener();
+    ~LoopbackListener();
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    std::uint16_t Port() const { return port_; }
+    boost::asio::io_context& Context() { return ioc_; }
+
+    // Starts the thread; every accepted connection goes to onAccept there. Once.
+    void Start(AcceptHandler onAccept);
+    // Closes the acceptor: later connection attempts are refused by the operating system. Any thread.
+    void StopListening();
+    // Stops the thread and waits for it. Idempotent; the destructor calls it too.
+    void Stop();
+
+private:
+    void Accept();
+
+    boost::asio::io_context ioc_{1};
+    boost::asio::ip::tcp::acceptor acceptor_{ioc_};
+    std::uint16_t port_ = 0;
+    AcceptHandler onAccept_;  // the listener's thread once started
+    std::thread thread_;
+};
 
 }  // namespace TestPeers

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
+#include "tests/support/Frames.h"
 
 namespace Harrowlane::Core::Managers {
 namespace {
@@ -20,7 +21,7 @@ using Platform::GameObject;
 using Platform::LogLevel;
 using Platform::SceneManager;
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 std::size_t Count(const Platform::LogCapture& log, const std::string& text) {
     std::size_t n = 0;

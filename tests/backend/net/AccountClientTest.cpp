@@ -27,6 +27,8 @@ using Platform::Account::RegisterUserResult;
 using Table = AccountClient::Table;
 using TestPeers::AccountServicePeer;
 using TestPeers::ForcedError;
+using TestSupport::FramesUntil;
+using TestSupport::kFrame;
 
 constexpr const char* kEmail = "ada@example.org";
 constexpr const char* kPassword = "correct horse battery";
@@ -51,7 +53,7 @@ protected:
     // Frames until the service has answered every call made so far.
     void Settle() {
         ASSERT_TRUE(FramesUntil([&] { return service.PendingCount() == 0; }));
-        engine->Step(WebTesting::kFrame);
+        engine->Step(kFrame);
     }
 
     AccountServicePeer accounts;
@@ -62,7 +64,7 @@ protected:
 
 TEST_F(AccountClientTest, FirstFrameLogsTheTitle) {
     LogCapture log;
-    engine->Step(WebTesting::kFrame);
+    engine->Step(kFrame);
     EXPECT_TRUE(log.Contains(LogLevel::Info, accounts.TitleId()));
     EXPECT_EQ(Platform::Account::Settings::TitleId(), accounts.TitleId());
 }

@@ -15,6 +15,8 @@ using Backend::Net::CloudClient;
 using Platform::LogCapture;
 using Platform::LogLevel;
 using TestPeers::HttpPeerResponse;
+using TestSupport::FramesAWhile;
+using TestSupport::FramesUntil;
 
 class CloudClientTest : public WebTesting::WebFixture {
 protected:

@@ -25,6 +25,7 @@ using Backend::Gloamkin::Data::Config::Conf;
 using Platform::LogCapture;
 using Platform::LogLevel;
 using TestPeers::HttpPeerResponse;
+using TestSupport::FramesUntil;
 
 // The body of "/configs": the document's JSON text, itself encoded as a JSON text value.
 std::string DoublyEncoded(const std::string& document) {

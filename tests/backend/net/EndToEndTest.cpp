@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,9 +31,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MainThread.h"
 #include "tests/peers/AccountServicePeer.h"
 #include "tests/peers/GameServerPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ using Backend::Common::Data::GameError;
 using D::Config::Conf;
 using namespace std::chrono_literals;
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::FramesAWhile;
 constexpr const char* kEmail = "wren@example.org";
 constexpr const char* kPassword = "lantern by the gate";
 constexpr const char* kTfaCode = "482913";
@@ -120,7 +119,6 @@ D::StatMap ExpectedStats(std::int32_t xp) {
 class EndToEndTest : public ::testing::Test {
 protected:
     EndToEndTest() : previousConf(Conf::Data()) {
-        Platform::MainThread::Queue().Clear();
         Conf::SetData(nullptr);
         Platform::Account::Settings::SetBaseUrl(accounts.BaseUrl());
         accounts.AddAccount(kEmail, kPassword, "wren", "Wren");
@@ -143,7 +141,6 @@ protected:
         Conf::SetData(previousConf);
         Platform::Account::Settings::SetTitleId("");
         Platform::Account::Settings::SetBaseUrl(std::string(Platform::Account::Settings::DevelopmentBaseUrl));
-        Platform::MainThread::Queue().Clear();
     }
 
     // A probe request or an account call under way: the manual clock waits for it, so latencies do not
@@ -161,20 +158,8 @@ protected:
         return false;
     }
 
-    bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            engine->Step(TimedIoPending() ? 0.0 : kFrame);
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::yield();
-        }
-    }
-    // Frames for a short while, for checks that something does not happen.
-    void FramesAWhile() {
-        FramesUntil([] { return false; }, 200ms);
+    static bool FramesUntil(const std::function<bool()>& done) {
+        return TestSupport::FramesUntil(done, {.HoldClock = TimedIoPending});
     }
 
     Platform::EngineScope engine;

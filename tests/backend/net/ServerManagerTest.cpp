@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,9 +19,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MainThread.h"
 #include "tests/peers/AccountServicePeer.h"
 #include "tests/peers/HttpPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ using Platform::LogCapture;
 using Platform::LogLevel;
 using namespace std::chrono_literals;
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 constexpr double kFailed = ServerPing::FailedSampleMs;
 
 // ---------------------------------------------------------------------------------------------------
@@ -217,7 +216,6 @@ public:
 class ServerManagerRunTest : public ::testing::Test {
 protected:
     ServerManagerRunTest() {
-        Platform::MainThread::Queue().Clear();
         Platform::Account::Settings::SetBaseUrl(accounts.BaseUrl());
         accounts.AddAccount("ada@example.org", "correct horse", "ada", "Ada");
         Backend::BackendObject::Create();
@@ -230,7 +228,6 @@ protected:
     ~ServerManagerRunTest() override {
         Platform::Account::Settings::SetTitleId("");
         Platform::Account::Settings::SetBaseUrl(std::string(Platform::Account::Settings::DevelopmentBaseUrl));
-        Platform::MainThread::Queue().Clear();
     }
 
     static ServerManager& Manager() { return *Server::Manager(); }
@@ -250,20 +247,8 @@ protected:
 
     // Frames of kFrame until done holds. While real I/O is under way only zero-length frames run, so
     // waiting on the network adds nothing to the manual clock and the latencies stay a frame or less.
-    bool Frames(const std::function<bool()>& done, int maxFrames = 200) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            while (IoPending() && std::chrono::steady_clock::now() < deadline) {
-                engine->Step(0.0);
-                if (done())
-                    return true;
-                std::this_thread::yield();
-            }
-            engine->Step(kFrame);
-            if (done())
-                return true;
-        }
-        return false;
+    static bool Frames(const std::function<bool()>& done, int maxFrames = 200) {
+        return TestSupport::FramesUntil(done, {.MaxFrames = maxFrames, .HoldClock = IoPending});
     }
 
     std::string ListOf(const std::vector<std::string>& entries) {

@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/HttpClient.h"
 #include "tests/peers/HttpPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ protected:
     // zero-length frames, so it adds nothing to the manual clock and every answered sample is exactly
     // the one frame in which its answer was noticed.
     void Frame(ServerPing& probe) {
-        const auto until = std::chrono::steady_clock::now() + 5s;
-        while (probe.Operation && !probe.Operation->IsDone() && std::chrono::steady_clock::now() < until)
-            engine_->Step(0.0);
+        const auto answered = [&] { return !probe.Operation || probe.Operation->IsDone(); };
+        if (!answered())
+            TestSupport::FramesUntil(answered, {.Delta = 0.0});
         engine_->Step(FrameSeconds);
         probe.CheckProgress();
     }

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backend/common/GameError.h"
@@ -19,9 +16,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MainThread.h"
 #include "shell/AppConf.h"
 #include "tests/peers/GameServerPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -32,31 +29,13 @@ using Harrowlane::AppConf;
 using Harrowlane::AppEnvironment;
 using Platform::LogCapture;
 using Platform::LogLevel;
-
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::FramesUntil;
+using TestSupport::kFrame;
 
 class ServerTest : public ::testing::Test {
 protected:
-    ServerTest() {
-        Platform::MainThread::Queue().Clear();
-        backend = Backend::BackendObject::Create();
-    }
-    ~ServerTest() override {
-        Platform::Account::Settings::SetTitleId("");
-        Platform::MainThread::Queue().Clear();
-    }
-
-    bool FramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            engine->Step(kFrame);
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::yield();
-        }
-    }
+    ServerTest() { backend = Backend::BackendObject::Create(); }
+    ~ServerTest() override { Platform::Account::Settings::SetTitleId(""); }
 
     Platform::EngineScope engine;
     Platform::GameObject* backend = nullptr;

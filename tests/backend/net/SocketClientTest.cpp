@@ -17,8 +17,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MainThread.h"
 #include "tests/peers/GameServerPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -30,8 +30,9 @@ using Platform::LogLevel;
 using TestPeers::Bytes;
 using TestPeers::GameServerPeer;
 namespace Wire = Backend::Common::Wire;
-
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::FramesAWhile;
+using TestSupport::FramesUntil;
+using TestSupport::kFrame;
 
 // A second class under the notice's number.
 struct AltNote final : Backend::Common::Data::IMessage {
@@ -74,35 +75,15 @@ Bytes TextBody(const std::string& text) {
 class SocketClientTest : public ::testing::Test {
 public:
     void SetUp() override {
-        Platform::MainThread::Queue().Clear();
         client = &Platform::GameObject::Create("Backend").AddComponent<SocketClient>();
         subs += client->OnConnected.Subscribe([this] { journal.push_back("connected"); });
         subs += client->OnDisconnected.Subscribe([this] { journal.push_back("disconnected"); });
         subs += client->OnError.Subscribe(
             [this](const std::string& reason) { journal.push_back("error:" + reason); });
     }
-    void TearDown() override {
-        subs.Clear();
-        Platform::MainThread::Queue().Clear();
-    }
+    void TearDown() override { subs.Clear(); }
 
     void NextFrame() { engine->Step(kFrame); }
-    // Runs frames until done holds or real time runs out (network I/O is real).
-    bool FramesUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            NextFrame();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::yield();
-        }
-    }
-    void FramesAWhile() {
-        FramesUntil([] { return false; }, std::chrono::milliseconds(200));
-    }
     std::size_t Count(const std::string& prefix) const {
         return static_cast<std::size_t>(std::count_if(
             journal.begin(), journal.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));

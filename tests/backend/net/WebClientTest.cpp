@@ -19,6 +19,8 @@ using Platform::LogCapture;
 using Platform::LogLevel;
 using TestPeers::HttpPeerRequest;
 using TestPeers::HttpPeerResponse;
+using TestSupport::FramesAWhile;
+using TestSupport::FramesUntil;
 
 struct Greeting {
     std::string Text;

@@ -11,9 +11,9 @@
 
 #include "platform/account/Settings.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MainThread.h"
 #include "tests/peers/AccountServicePeer.h"
 #include "tests/peers/HttpPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -23,18 +23,12 @@ using TestPeers::AccountServicePeer;
 using TestPeers::ForcedError;
 using TestPeers::HttpPeer;
 using TestPeers::HttpPeerResponse;
-using TestPeers::PumpFramesUntil;
+using TestSupport::FramesUntil;
+using TestSupport::RunFrames;
 
 constexpr const char* kEmail = "ada@example.org";
 constexpr const char* kPassword = "correct horse";
 constexpr const char* kDevice = "a1b2c3d4e5f60718";
-
-void RunFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-        Platform::MainThread::Queue().RunPending();
-        Platform::MainThread::OnPoll().Raise();
-    }
-}
 
 template <class R>
 struct Outcome {
@@ -63,7 +57,7 @@ public:
         invoke([out](const R& r) { out->Result = r, ++out->Calls; },
                [out](const AccountError& e) { out->Error = e, ++out->Calls; });
         EXPECT_EQ(out->Calls, 0) << "answered inside the call";
-        EXPECT_TRUE(PumpFramesUntil([&] { return out->Calls > 0; })) << "no answer in time";
+        EXPECT_TRUE(FramesUntil([&] { return out->Calls > 0; })) << "no answer in time";
         RunFrames(2);
         EXPECT_EQ(out->Calls, 1);
         return *out;
@@ -254,7 +248,7 @@ TEST_F(AccountServiceTest, CallsAfterLoginChangeAndReadTheAccount) {
 
     // Without a callback the name is still set.
     service.UpdateUserTitleDisplayName({"Lovelace"}, {}, {});
-    ASSERT_TRUE(PumpFramesUntil([&] { return service.PendingCount() == 0; }));
+    ASSERT_TRUE(FramesUntil([&] { return service.PendingCount() == 0; }));
     EXPECT_EQ(peer.Account(playerId)->DisplayName, "Lovelace");
 
     auto link = Await<LinkAndroidDeviceIDResult>([&](auto d, auto f) {
@@ -531,7 +525,7 @@ TEST_F(AccountServiceTest, DestroyedServiceCallsNothingBack) {
     int calls = 0;
     local->LoginWithEmailAddress(
         {kEmail, kPassword}, [&](const LoginResult&) { ++calls; }, [&](const AccountError&) { ++calls; });
-    ASSERT_TRUE(PumpFramesUntil([&] { return peer.Http().RequestCount() == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return peer.Http().RequestCount() == 1; }));
     // Refused locally (not logged in): its answer is already posted when the service goes.
     local->GetTitleData(
         {}, [&](const GetTitleDataResult&) { ++calls; }, [&](const AccountError&) { ++calls; });
@@ -550,7 +544,7 @@ TEST_F(AccountServiceTest, SecretsNeverReachTheLog) {
     peer.ForceError("GetTitleData", ForcedError{500, "InternalError", 1, "database down"});
     reports.push_back(ErrorOf("GetTitleData")->Report());
     service.GetTitleData({}, {}, {});  // no callbacks at all
-    ASSERT_TRUE(PumpFramesUntil([&] { return service.PendingCount() == 0; }));
+    ASSERT_TRUE(FramesUntil([&] { return service.PendingCount() == 0; }));
 
     std::vector<std::string> secrets = peer.IssuedTickets();
     secrets.insert(secrets.end(), {kPassword, "wrong-password", kDevice, "other-device", kEmail});

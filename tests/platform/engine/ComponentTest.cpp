@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "tests/platform/engine/Recorder.h"
+#include "tests/support/Frames.h"
 
 using namespace Platform;
 using EngineTest::Journal;
@@ -15,7 +16,7 @@ using EngineTest::Recorder;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 struct LifecycleCase {
     const char* name;

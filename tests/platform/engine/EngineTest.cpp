@@ -12,6 +12,7 @@
 #include "platform/engine/RenderPipeline.h"
 #include "platform/engine/Time.h"
 #include "tests/platform/engine/Recorder.h"
+#include "tests/support/Frames.h"
 
 using namespace Platform;
 using EngineTest::Journal;
@@ -19,7 +20,7 @@ using EngineTest::Recorder;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
 #include "tests/platform/engine/Recorder.h"
+#include "tests/support/Frames.h"
 
 using namespace Platform;
 using EngineTest::Journal;
@@ -13,7 +14,7 @@ using EngineTest::Recorder;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 struct Marker : Component {
     explicit Marker(int v = 0) : value(v) {}

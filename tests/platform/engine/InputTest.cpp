@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "tests/support/Frames.h"
 
 using namespace Platform;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 TEST(InputTest, KeysGoDownForOneFrameAndUpWhenReleased) {
     EngineScope engine;

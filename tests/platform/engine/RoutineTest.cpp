@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "tests/platform/engine/Recorder.h"
+#include "tests/support/Frames.h"
 
 using namespace Platform;
 using EngineTest::Journal;
@@ -18,7 +19,7 @@ using EngineTest::Recorder;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 struct Host : Component {
     std::string TypeName() const override { return "Host"; }

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Ref.h"
 #include "tests/platform/engine/Recorder.h"
+#include "tests/support/Frames.h"
 
 using namespace Platform;
 using EngineTest::Journal;
@@ -14,7 +15,7 @@ using EngineTest::Recorder;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 std::vector<std::string> Names(const std::vector<Scene>& scenes) {
     std::vector<std::string> out;
@@ -297,7 +298,7 @@ TEST(SceneManagerFreeTest, ComponentFreedDuringItsOwnRoutineStepStaysValidUntilT
     Ref<Loader> ref(loader);
     bool continued = false, resumedAgain = false;
     RoutineHandle h = loader->StartCoroutine(loader->SwapScenes(continued, resumedAgain));
-    engine->StepFrames(3, 1.0 / 30.0);
+    engine->StepFrames(3, kFrame);
     EXPECT_TRUE(continued);
     EXPECT_FALSE(resumedAgain);
     EXPECT_FALSE(ref);

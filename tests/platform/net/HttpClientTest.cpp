@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/MainThread.h"
 #include "tests/peers/HttpPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ using Platform::Net::HttpResultKindName;
 using TestPeers::HttpPeer;
 using TestPeers::HttpPeerRequest;
 using TestPeers::HttpPeerResponse;
-using TestPeers::PumpFramesUntil;
+using TestSupport::FramesUntil;
+using TestSupport::RunFrames;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
@@ -38,20 +39,12 @@ protected:
     HttpResult Run(HttpRequest request) {
         std::optional<HttpResult> delivered;
         auto op = client.Send(std::move(request), [&](const HttpResult& r) { delivered = r; });
-        EXPECT_TRUE(PumpFramesUntil([&] { return delivered.has_value(); })) << "no result in time";
+        EXPECT_TRUE(FramesUntil([&] { return delivered.has_value(); })) << "no result in time";
         if (!delivered)
             return {};
         EXPECT_TRUE(op->IsDone());
         EXPECT_EQ(op->Result().Kind, delivered->Kind);
         return *delivered;
-    }
-
-    // Lets a few frames pass, for checks that something does NOT happen.
-    static void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            Platform::MainThread::Queue().RunPending();
-            Platform::MainThread::OnPoll().Raise();
-        }
     }
 
     HttpPeer peer;
@@ -343,7 +336,7 @@ TEST_F(HttpClientTest, ResultsArriveInTheOrderTransfersFinish) {
         client.Get(peer.Url(path), [&order](const HttpResult& r) { order.push_back(r.Text()); });
     }
     EXPECT_EQ(client.ActiveCount(), 3u);
-    ASSERT_TRUE(PumpFramesUntil([&] { return order.size() == 3; }));
+    ASSERT_TRUE(FramesUntil([&] { return order.size() == 3; }));
     EXPECT_EQ(order, (std::vector<std::string>{"/b", "/c", "/a"}));
     EXPECT_EQ(client.ActiveCount(), 0u);
 }
@@ -354,14 +347,14 @@ TEST_F(HttpClientTest, CancelledRequestNeverCallsBack) {
     bool cancelledCalled = false;
     bool otherDone = false;
     auto op = client.Get(peer.Url("/silent"), [&](const HttpResult&) { cancelledCalled = true; });
-    ASSERT_TRUE(PumpFramesUntil([&] { return peer.RequestCount() == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return peer.RequestCount() == 1; }));
     op->Cancel();
     EXPECT_TRUE(op->IsDone());
     EXPECT_TRUE(op->Result().Aborted);
     EXPECT_EQ(op->Result().Kind, HttpResultKind::OtherError);
     EXPECT_EQ(op->Result().Error, "Request aborted");
     client.Get(peer.Url("/ok"), [&](const HttpResult&) { otherDone = true; });
-    ASSERT_TRUE(PumpFramesUntil([&] { return otherDone; }));
+    ASSERT_TRUE(FramesUntil([&] { return otherDone; }));
     EXPECT_FALSE(cancelledCalled);
     op->Cancel();  // a second cancel changes nothing
     EXPECT_EQ(client.ActiveCount(), 0u);
@@ -380,7 +373,7 @@ TEST_F(HttpClientTest, CancelFromAnotherCallbackOfTheSameFrame) {
         ++calls;
         first->Cancel();
     });
-    ASSERT_TRUE(PumpFramesUntil([&] { return first->IsDone() && second->IsDone(); }));
+    ASSERT_TRUE(FramesUntil([&] { return first->IsDone() && second->IsDone(); }));
     RunFrames(3);
     EXPECT_EQ(calls, 1);
 }
@@ -390,7 +383,7 @@ TEST_F(HttpClientTest, DestroyingTheClientAbortsWithoutCallbacks) {
     auto local = std::make_unique<HttpClient>();
     bool called = false;
     auto op = local->Get(peer.Url("/silent"), [&](const HttpResult&) { called = true; });
-    ASSERT_TRUE(PumpFramesUntil([&] { return peer.RequestCount() == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return peer.RequestCount() == 1; }));
     local.reset();
     RunFrames(3);
     EXPECT_FALSE(called);
@@ -412,7 +405,7 @@ TEST_F(HttpClientTest, CallbackMayDestroyItsClientOrSendAgain) {
         local.reset();
     });
     auto pending = local->Get(peer.Url("/silent"), [&](const HttpResult&) { secondCalled = true; });
-    ASSERT_TRUE(PumpFramesUntil([&] { return chainedDone; }));
+    ASSERT_TRUE(FramesUntil([&] { return chainedDone; }));
     EXPECT_FALSE(local);
     EXPECT_FALSE(secondCalled);
     EXPECT_TRUE(pending->Result().Aborted);
@@ -424,7 +417,7 @@ TEST_F(HttpClientTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
     bool secondDone = false;
     client.Get(peer.Url("/x"), [](const HttpResult&) { throw std::runtime_error("bad handler"); });
     client.Get(peer.Url("/x"), [&](const HttpResult&) { secondDone = true; });
-    ASSERT_TRUE(PumpFramesUntil([&] { return secondDone; }));
+    ASSERT_TRUE(FramesUntil([&] { return secondDone; }));
     EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error, "bad handler"));
 }
 
@@ -435,7 +428,7 @@ TEST_F(HttpClientTest, HeadersAreNeverLogged) {
     Run(HttpRequest::Get(peer.Url("/x")).WithHeader("Authorization", ticket));
     Run(HttpRequest::Get(peer.Url("/x")).WithHeader("X-Authorization", ticket + "\n"));
     client.Get(peer.Url("/x"), [](const HttpResult&) { throw std::runtime_error("handler failed"); });
-    PumpFramesUntil([&] { return client.ActiveCount() == 0; });
+    FramesUntil([&] { return client.ActiveCount() == 0; });
     for (const auto& line : capture.Lines())
         EXPECT_EQ(line.Text.find(ticket), std::string::npos) << line.Text;
 }
@@ -443,7 +436,7 @@ TEST_F(HttpClientTest, HeadersAreNeverLogged) {
 TEST_F(HttpClientTest, OperationCanBePolledWithoutACallback) {
     peer.Route("GET", "/x", HttpPeerResponse::Text(200, "polled"));
     auto op = client.Get(peer.Url("/x"));
-    ASSERT_TRUE(PumpFramesUntil([&] { return op->IsDone(); }));
+    ASSERT_TRUE(FramesUntil([&] { return op->IsDone(); }));
     EXPECT_TRUE(op->Result().Succeeded());
     EXPECT_EQ(op->Result().Text(), "polled");
     EXPECT_EQ(op->Url(), peer.Url("/x"));

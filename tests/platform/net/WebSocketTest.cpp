@@ -11,6 +11,7 @@
 
 #include "platform/engine/MainThread.h"
 #include "tests/peers/GameServerPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ using Platform::Net::WebSocketAddress;
 using Platform::Net::WebSocketState;
 using TestPeers::Bytes;
 using TestPeers::GameServerPeer;
-using TestPeers::PumpMainThreadUntil;
+using TestSupport::FramesAWhile;
+using TestSupport::FramesUntil;
 
 // ---- addresses -----------------------------------------------------------------------------------
 
@@ -161,14 +163,10 @@ protected:
     void OpenToPeer() {
         const auto accepted = peer.ConnectionCount();
         Make(peer.Url()).Connect();
-        ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Count("open") == 1 || rec.Ended(); }));
+        ASSERT_TRUE(FramesUntil([&] { return rec.Count("open") == 1 || rec.Ended(); }));
         ASSERT_EQ(rec.Events, std::vector<std::string>{"open"});
         ASSERT_EQ(ws->GetState(), WebSocketState::Open);
         ASSERT_TRUE(peer.WaitForConnections(accepted + 1));
-    }
-    // Gives a connection that has ended the chance to report anything more; nothing should come.
-    void PumpAWhile() {
-        PumpMainThreadUntil([] { return false; }, std::chrono::milliseconds(200));
     }
 
     GameServerPeer peer;
@@ -181,7 +179,7 @@ TEST_F(WebSocketPeerTest, OpensToThePeerOnItsPath) {
     EXPECT_EQ(ws->GetState(), WebSocketState::Closed);
     ws->Connect();
     EXPECT_NE(ws->GetState(), WebSocketState::Closed);
-    ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Ended() || rec.Count("open") == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return rec.Ended() || rec.Count("open") == 1; }));
     EXPECT_EQ(rec.Events, std::vector<std::string>{"open"});
     EXPECT_EQ(ws->GetState(), WebSocketState::Open);
     EXPECT_FALSE(rec.OffMainThread);
@@ -205,7 +203,7 @@ TEST_F(WebSocketPeerTest, BinaryTravelsBothWaysInOrder) {
     const std::vector<Bytes> in = {{0x90, 0x01}, {}, Bytes(70000, 0x5A), {0xFF, 0xFF, 0x00}};
     for (const auto& f : in)
         peer.SendBinary(f);
-    ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.BinarySnapshot().size() >= in.size(); }));
+    ASSERT_TRUE(FramesUntil([&] { return rec.BinarySnapshot().size() >= in.size(); }));
     EXPECT_EQ(rec.BinarySnapshot(), in);
     std::lock_guard lock(rec.Mutex);
     EXPECT_FALSE(rec.BinaryOnMainThread);
@@ -215,8 +213,7 @@ TEST_F(WebSocketPeerTest, TextFramesNeverReachTheBinaryCallback) {
     OpenToPeer();
     peer.SendText("hello");
     peer.SendBinary({0x01, 0x02});
-    ASSERT_TRUE(
-        PumpMainThreadUntil([&] { return !rec.BinarySnapshot().empty() && rec.Count("text:") == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return !rec.BinarySnapshot().empty() && rec.Count("text:") == 1; }));
     EXPECT_EQ(rec.BinarySnapshot(), (std::vector<Bytes>{{0x01, 0x02}}));
     EXPECT_EQ(rec.Events, (std::vector<std::string>{"open", "text:hello"}));
     EXPECT_EQ(ws->GetState(), WebSocketState::Open);
@@ -255,7 +252,7 @@ TEST_F(WebSocketPeerTest, CloseReportsCodeAndReasonInBothDirections) {
             ws->Close(c.Code, c.Reason);
             EXPECT_NE(ws->GetState(), WebSocketState::Open);  // Closing, or already Closed
         }
-        ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Ended(); }));
+        ASSERT_TRUE(FramesUntil([&] { return rec.Ended(); }));
         const std::string expected = "close:" + std::to_string(c.ExpectedCode) + ":" + c.ExpectedReason;
         EXPECT_EQ(rec.Events, (std::vector<std::string>{"open", expected}));
         EXPECT_EQ(ws->GetState(), WebSocketState::Closed);
@@ -276,8 +273,8 @@ TEST_F(WebSocketPeerTest, ClosedPortReportsOneErrorAndNoClose) {
         url = gone.Url();
     }
     Make(url).Connect();
-    ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Ended(); }));
-    PumpAWhile();
+    ASSERT_TRUE(FramesUntil([&] { return rec.Ended(); }));
+    FramesAWhile();
     ASSERT_EQ(rec.Events.size(), 1u);
     EXPECT_EQ(rec.Events[0].rfind("error:connect failed: ", 0), 0u) << rec.Events[0];
     EXPECT_EQ(ws->GetState(), WebSocketState::Closed);
@@ -288,8 +285,8 @@ TEST_F(WebSocketPeerTest, DroppedConnectionReportsOneErrorAfterTheFramesBeforeIt
     OpenToPeer();
     peer.SendBinary({0x01});
     peer.Drop();
-    ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Ended(); }));
-    PumpAWhile();
+    ASSERT_TRUE(FramesUntil([&] { return rec.Ended(); }));
+    FramesAWhile();
     ASSERT_EQ(rec.Events.size(), 2u);
     EXPECT_EQ(rec.Events[1].rfind("error:read failed: ", 0), 0u) << rec.Events[1];
     EXPECT_EQ(rec.BinarySnapshot(), (std::vector<Bytes>{{0x01}}));
@@ -297,7 +294,7 @@ TEST_F(WebSocketPeerTest, DroppedConnectionReportsOneErrorAfterTheFramesBeforeIt
     // Nothing goes out on a connection that has ended.
     ws->Send({0x02});
     ws->Close();
-    PumpAWhile();
+    FramesAWhile();
     EXPECT_EQ(rec.Events.size(), 2u);
     EXPECT_EQ(peer.FrameCount(), 0u);
 }
@@ -308,7 +305,7 @@ TEST_F(WebSocketPeerTest, UnusableAddressReportsAnErrorOnTheMainThread) {
         rec.Events.clear();
         Make(url).Connect();
         EXPECT_TRUE(rec.Events.empty());  // never synchronously from Connect
-        ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Ended(); }));
+        ASSERT_TRUE(FramesUntil([&] { return rec.Ended(); }));
         ASSERT_EQ(rec.Events.size(), 1u);
         EXPECT_EQ(rec.Events[0].rfind("error:", 0), 0u);
         EXPECT_EQ(ws->GetState(), WebSocketState::Closed);
@@ -320,7 +317,7 @@ TEST_F(WebSocketPeerTest, SendsBeforeOpenAreFlushedInOrderOnOpen) {
     ws->Send({0x01});  // before Connect
     ws->Connect();
     ws->Send({0x02});  // while connecting
-    ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Count("open") == 1 || rec.Ended(); }));
+    ASSERT_TRUE(FramesUntil([&] { return rec.Count("open") == 1 || rec.Ended(); }));
     ws->Send({0x03});
     ASSERT_TRUE(peer.WaitForFrames(3));
     EXPECT_EQ(peer.Frames(), (std::vector<Bytes>{{0x01}, {0x02}, {0x03}}));
@@ -332,7 +329,7 @@ TEST_F(WebSocketPeerTest, SendsQueuedBeforeCloseGoOutAndLaterOnesAreDropped) {
     ws->Send({0x02});
     ws->Close(4000, "done");
     ws->Send({0x03});
-    ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Ended(); }));
+    ASSERT_TRUE(FramesUntil([&] { return rec.Ended(); }));
     ASSERT_TRUE(peer.WaitForClientCloses(1));
     EXPECT_EQ(peer.Frames(), (std::vector<Bytes>{{0x01}, {0x02}}));
     EXPECT_EQ(rec.Events.back(), "close:4000:done");
@@ -343,8 +340,8 @@ TEST_F(WebSocketPeerTest, CloseWhileConnectingEndsWithOneClose) {
     ws->Send({0x01});
     ws->Connect();
     ws->Close(1000, "changed my mind");
-    ASSERT_TRUE(PumpMainThreadUntil([&] { return rec.Ended(); }));
-    PumpAWhile();
+    ASSERT_TRUE(FramesUntil([&] { return rec.Ended(); }));
+    FramesAWhile();
     // Usually the close overtakes the handshake; on a slow machine the handshake may already be done
     // and the connection reports its open first. Either way it ends exactly once, with the close.
     auto events = rec.Events;
@@ -361,7 +358,7 @@ TEST_F(WebSocketPeerTest, NothingIsDeliveredAfterTheObjectIsDestroyed) {
     peer.Close(4003, "late close");
     ASSERT_TRUE(peer.WaitForEnded(1));
     ws.reset();  // whatever was posted meanwhile must now be a no-op
-    PumpAWhile();
+    FramesAWhile();
     EXPECT_EQ(rec.Events, std::vector<std::string>{"open"});
 }
 
