@@ -12,6 +12,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "tests/platform/content/ContentFolder.h"
+#include "tests/support/Frames.h"
 
 using namespace Platform;
 using ContentTest::ContentFolder;
@@ -19,7 +20,7 @@ using ContentTest::Png;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 constexpr const char* kCatalog = R"({"entries": [
   {"address": "Assets/Items/item_3.png", "kind": "sprite", "file": "items/item_3.png", "labels": ["default"]},

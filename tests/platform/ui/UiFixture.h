@@ -11,13 +11,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/UI.h"
+#include "tests/support/Frames.h"
 
 namespace UiTest {
 
 using namespace Platform;
 using namespace Platform::UI;
 
-constexpr double kFrame = 1.0 / 30.0;
+using TestSupport::kFrame;
 
 struct Journal {
     std::vector<std::string> lines;
