@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/data/MathUtil.h"
 #include "backend/data/config/ConfFixture.h"
+#include "backend/data/config/MathUtil.h"
 #include "platform/engine/Log.h"
 
 namespace Backend::Gloamkin::Data::Config {
