@@ -14,4 +14,13 @@ std::string AppEnvironmentName(AppEnvironment environment) {
     return std::to_string(static_cast<int>(environment));
 }
 
+Backend::ServerEnvironment AppConf::ForServer() const {
+    Backend::ServerEnvironment environment;
+    environment.Environment = Environment;
+    environment.TitleId = accountSettings.TitleId;
+    environment.ServerURL = ServerURL;
+    environment.cloudHost = cloudHost;
+    return environment;
+}
+
 }  // namespace Harrowlane

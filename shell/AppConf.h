@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "backend/net/ServerEnvironment.h"
 #include "shell/AssetBundlesInfo.h"
 
 namespace Harrowlane {
 
-enum class AppEnvironment : int { Dev = 0, Stage = 1, Prod = 2 };
+// The backend's enumeration: Server::Setup switches on it.
+using AppEnvironment = Backend::AppEnvironment;
 
 // "Dev", "Stage" or "Prod"; the number as text for a value outside the enumeration.
 std::string AppEnvironmentName(AppEnvironment environment);
@@ -33,6 +35,9 @@ struct AppConf {
     std::string cloudHost;
     // After boot: the running application's version.
     std::string appVersion;
+
+    // What Server::Setup reads: Backend::Server::Setup(appConf.ForServer()).
+    Backend::ServerEnvironment ForServer() const;
 };
 
 }  // namespace Harrowlane

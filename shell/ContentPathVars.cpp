@@ -1,8 +1,24 @@
 #include "shell/ContentPathVars.h"
 
+#include "platform/engine/EngineLocal.h"
+
 namespace Harrowlane {
 
-std::string ContentPathVars::BUCKET = "bucket";
-std::string ContentPathVars::BADGE = "badge";
+namespace {
+
+struct PathVars {
+    std::string BUCKET = "bucket";
+    std::string BADGE = "badge";
+};
+
+}  // namespace
+
+std::string& ContentPathVars::BUCKET() {
+    return Platform::EngineLocal<PathVars>().BUCKET;
+}
+
+std::string& ContentPathVars::BADGE() {
+    return Platform::EngineLocal<PathVars>().BADGE;
+}
 
 }  // namespace Harrowlane

@@ -2,20 +2,32 @@
 
 #include <string>
 
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 
 namespace Harrowlane::Core::Managers {
 
-Platform::Ref<GameManager> GameManager::instance_;
+namespace {
+
+// The remembered manager belongs to the engine, so a new engine starts without one.
+struct ManagerState {
+    Platform::Ref<GameManager> instance;
+};
+
+Platform::Ref<GameManager>& Remembered() {
+    return Platform::EngineLocal<ManagerState>().instance;
+}
+
+}  // namespace
 
 GameManager::GameManager()
     : QuestManager(std::make_shared<Managers::QuestManager>()),
       SeasonManager(std::make_shared<Managers::SeasonManager>()) {}
 
 GameManager* GameManager::Instance() {
-    if (GameManager* current = instance_.Get())
+    if (GameManager* current = Remembered().Get())
         return current;
 
     GameManager* found = Platform::FindObjectOfType<GameManager>();
@@ -35,17 +47,38 @@ GameManager* GameManager::Instance() {
         Platform::DontDestroyOnLoad(*object);
         Platform::Log::Info("instance dont destroy");
     }
-    instance_ = found;
+    Remembered() = found;
     return found;
 }
 
 void GameManager::Awake() {
     // Only Instance remembers the manager; a second one that wakes later removes itself.
-    if (GameManager* current = instance_.Get(); current && current != this) {
+    if (GameManager* current = Remembered().Get(); current && current != this) {
         Platform::Destroy(GetGameObject());
         return;
     }
     Platform::DontDestroyOnLoad(GetGameObject());
+    // Before any message can arrive: the store's first quest or pass change already reaches the managers.
+    Backend::DataStoreListener::Install(*this);
+}
+
+void GameManager::OnDestroy() {
+    Backend::DataStoreListener::Remove(*this);
+}
+
+void GameManager::OnPlayerQuestsData(const QuestList& quests) {
+    if (QuestManager)
+        QuestManager->OnPlayerQuestsData(quests);
+}
+
+void GameManager::OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::QuestData>& quest) {
+    if (QuestManager)
+        QuestManager->OnQuestUpdate(quest);
+}
+
+void GameManager::OnSeasonPassData(const std::shared_ptr<Backend::Gloamkin::Data::SeasonPassData>& pass) {
+    if (SeasonManager)
+        SeasonManager->OnDataUpdate(pass);
 }
 
 }  // namespace Harrowlane::Core::Managers

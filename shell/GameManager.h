@@ -2,9 +2,14 @@
 // The one game component that lives for the whole run and holds the shell's manager assets. It is found
 // or created on first use and kept across scene loads; the managers are shared objects, not scene
 // objects, so their state outlives every scene.
+//
+// When it wakes it installs itself as the data store's listener, so the store hands quest and
+// season-pass changes to the quest and season managers (whichever ones the members hold at that moment)
+// before it raises its own events.
 #include <memory>
 #include <string_view>
 
+#include "backend/net/DataStoreListener.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "shell/QuestManager.h"
@@ -12,7 +17,7 @@
 
 namespace Harrowlane::Core::Managers {
 
-class GameManager : public Platform::Component {
+class GameManager : public Platform::Component, private Backend::DataStoreListener {
 public:
     // The object template that carries a filled-in GameManager, when one is registered.
     static constexpr std::string_view TemplateAddress = "Core/GameManager";
@@ -30,9 +35,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
-    static Platform::Ref<GameManager> instance_;
+    void OnPlayerQuestsData(const QuestList& quests) override;
+    void OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::QuestData>& quest) override;
+    void OnSeasonPassData(const std::shared_ptr<Backend::Gloamkin::Data::SeasonPassData>& pass) override;
 };
 
 }  // namespace Harrowlane::Core::Managers

@@ -7,7 +7,7 @@
 namespace Harrowlane::Core::Managers {
 
 void QuestManager::OnPlayerQuestsData(const QuestList& quests) {
-    Platform::Log::Info("OnPlayerStateUpdate quest manager " + std::to_string(quests.size()));
+    Platform::Log::Info("OnPlayerStateUpdate quest manager {}", quests.size());
     receivedQuests_ = quests;
 }
 
@@ -16,7 +16,7 @@ void QuestManager::OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::
         Platform::Log::Warning("OnQuestUpdate without a quest");
         return;
     }
-    Platform::Log::Warning("OnQuestUpdate " + questData->StoryId.value_or(""));
+    Platform::Log::Warning("OnQuestUpdate {}", Platform::Log::OneLine(questData->StoryId.value_or("")));
     lastUpdate_ = questData;
 }
 

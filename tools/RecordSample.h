@@ -15,8 +15,8 @@
 #include "backend/common/DateTime.h"
 #include "backend/common/MemberKinds.h"
 #include "backend/common/Wire.h"
-#include "backend/data/Enums.h"
 #include "backend/data/MessageRegistry.h"
+#include "backend/data/config/Enums.h"
 
 namespace Tools {
 

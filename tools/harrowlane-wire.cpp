@@ -23,6 +23,7 @@
 
 #include "backend/data/MessageRegistry.h"
 #include "backend/net/MessageHandler.h"
+#include "backend/net/RecordCodecs.h"
 #include "platform/engine/Log.h"
 #include "tools/HexText.h"
 #include "tools/RecordSample.h"
@@ -83,7 +84,7 @@ int Encode(const std::string& name) {
     if (!record)
         return Fail(error);
 
-    const auto* codec = MessageRegistry::Codec(info->Number);
+    const auto* codec = Backend::Net::CodecOf(info->Number);
     if (!codec)
         return Fail(fmt::format("{} has no codec", info->Name));
     std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(info->Number & 0xFF),
@@ -106,7 +107,7 @@ int Decode(const std::optional<std::string>& argument) {
         return Fail(
             fmt::format("malformed frame: {} byte(s) cannot carry the 2-byte message number", bytes->size()));
     const MessageInfo* info = MessageRegistry::Find(message->MessageType);
-    const auto* codec = info ? MessageRegistry::Codec(info->Number) : nullptr;
+    const auto* codec = info ? Backend::Net::CodecOf(info->Number) : nullptr;
     if (!info || !codec)
         return Fail(fmt::format("malformed frame: unknown message number {}", message->MessageType));
 

@@ -5,9 +5,12 @@
 namespace Backend::Common::Data {
 
 // A record with a fixed message number (a constant of its class, never encoded in the body).
-// Every record class also has `static constexpr std::uint16_t Type` with the same number, a
-// `static constexpr std::string_view FullName` (e.g. "Backend.Gloamkin.Data.PlayerPos") and a
-// `static constexpr auto Fields()` table (see backend/common/Wire.h).
+// Each such class keeps the number as a constant too: `static constexpr std::uint16_t Type`, or
+// `MessageNumber` where the record has a member of its own called Type (LevelTile, QuestData,
+// MonsterData; MessageNumberOf<T>() in backend/data/MessageRegistry.h reads either). Every record class,
+// nested ones without a number included, has a `static constexpr std::string_view FullName` (e.g.
+// "Backend.Gloamkin.Data.PlayerPos") and a `static constexpr auto Fields()` table (see
+// backend/common/Wire.h).
 struct IMessage {
     virtual ~IMessage() = default;
     virtual std::uint16_t MessageType() const = 0;

@@ -8,8 +8,7 @@ namespace Backend::Gloamkin::Data {
 
 std::shared_ptr<SlotData> BattleData::GetSlot(std::int32_t slot) const {
     if (slot < 0 || static_cast<std::size_t>(slot) >= Slots.size()) {
-        Platform::Log::Warning("battle slot " + std::to_string(slot) + " is outside the " +
-                               std::to_string(Slots.size()) + " slots of the battle");
+        Platform::Log::Warning("battle slot {} is outside the {} slots of the battle", slot, Slots.size());
         return nullptr;
     }
     return Slots[static_cast<std::size_t>(slot)];

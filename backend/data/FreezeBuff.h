@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "backend/common/Wire.h"
-#include "backend/data/Enums.h"
+#include "backend/data/config/Enums.h"
 
 namespace Backend::Gloamkin::Data {
 

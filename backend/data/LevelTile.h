@@ -10,7 +10,7 @@
 #include "backend/common/IMessage.h"
 #include "backend/common/Vec3Int.h"
 #include "backend/common/Wire.h"
-#include "backend/data/Enums.h"
+#include "backend/data/config/Enums.h"
 
 namespace Backend::Gloamkin::Data {
 

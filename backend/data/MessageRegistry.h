@@ -1,7 +1,8 @@
 #pragma once
 // Every message record by number: which ones the client sends, which it handles and which travel only
 // inside others; their JSON form for developer tools; and one call that registers every record that
-// travels alone with a dispatcher.
+// travels alone with a dispatcher. The records know nothing of the wire: the dispatcher comes in as any
+// type with the dispatcher's On<T>, and the codec of a number is Net::CodecOf (backend/net/RecordCodecs.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,8 +75,6 @@
 #include "backend/data/UpgradeMonsterRank.h"
 #include "backend/data/UpgradeMonsterResult.h"
 #include "backend/data/UseItem.h"
-#include "backend/net/MessageHandler.h"
-#include "backend/net/Proto.h"
 
 namespace Backend::Gloamkin::Data {
 
@@ -102,6 +101,13 @@ constexpr std::uint16_t MessageNumberOf() {
     else
         return T::Type;
 }
+
+// Takes one handler per record class, as the dispatcher's On<T> does.
+template <class H>
+concept MessageSink = requires(H& sink,
+                               std::function<void(const std::shared_ptr<Common::Data::GameNote>&)> handler) {
+    sink.template On<Common::Data::GameNote>(std::move(handler));
+};
 
 // What the client does with a record class.
 struct MessageInfo {
@@ -143,32 +149,24 @@ public:
     }
 
     // Registers every record class that travels alone (sent or handled; never the nested ones) with
-    // `handler`, each delivering its decoded record to `onMessage`.
-    static void RegisterAll(Net::MessageHandler& handler, Callback onMessage) {
+    // `handler` (a Net::MessageHandler), each delivering its decoded record to `onMessage`.
+    template <MessageSink Handler>
+    static void RegisterAll(Handler& handler, Callback onMessage) {
         auto shared = std::make_shared<Callback>(std::move(onMessage));
         ForEach([&]<class T>(const MessageInfo& info) {
             if (info.Nested())
                 return;
-            handler.On<T>([shared](const std::shared_ptr<T>& record) {
+            handler.template On<T>([shared](const std::shared_ptr<T>& record) {
                 if (*shared)
                     (*shared)(record);
             });
         });
     }
-
-    // The codec of a record class by number (nested ones included); null for an unknown number.
-    static const Net::RecordType* Codec(std::uint16_t number) {
-        const Net::RecordType* found = nullptr;
-        ForEach([&]<class T>(const MessageInfo& info) {
-            if (info.Number == number)
-                found = &Net::RecordTypeOf<T>();
-        });
-        return found;
-    }
 };
 
 // The same as MessageRegistry::RegisterAll.
-inline void RegisterAll(Net::MessageHandler& handler, MessageRegistry::Callback onMessage) {
+template <MessageSink Handler>
+void RegisterAll(Handler& handler, MessageRegistry::Callback onMessage) {
     MessageRegistry::RegisterAll(handler, std::move(onMessage));
 }
 

@@ -1,7 +1,7 @@
 #include "backend/data/MonsterData.h"
 
-#include "backend/data/MathUtil.h"
 #include "backend/data/config/Conf.h"
+#include "backend/data/config/MathUtil.h"
 #include "platform/engine/Log.h"
 
 namespace Backend::Gloamkin::Data {
@@ -64,12 +64,12 @@ void MonsterData::SetCurrent(Stat stat, std::int32_t value) {
 bool MonsterData::CalcStats() {
     auto conf = Config::Conf::Data();
     if (!conf) {
-        Platform::Log::Error("CalcStats: no configuration for " + Describe(*this));
+        Platform::Log::Error("CalcStats: no configuration for {}", Describe(*this));
         return false;
     }
     auto species = Config();
     if (!species) {
-        Platform::Log::Error("CalcStats: the configuration has no species for " + Describe(*this));
+        Platform::Log::Error("CalcStats: the configuration has no species for {}", Describe(*this));
         return false;
     }
     // Computed aside and assigned at the end, so a failure never leaves half of the stats new.
@@ -80,8 +80,8 @@ bool MonsterData::CalcStats() {
         auto base = species->BaseStats.find(stat);
         if (base == species->BaseStats.end()) {
             auto name = Common::EnumName(stat).value_or("?");
-            Platform::Log::Error("CalcStats: species " + std::to_string(Type) + " has no base value of " +
-                                 std::string(name) + " for " + Describe(*this));
+            Platform::Log::Error("CalcStats: species {} has no base value of {} for {}", Type, name,
+                                 Describe(*this));
             return false;
         }
         std::int32_t value = base->second;

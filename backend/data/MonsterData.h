@@ -14,8 +14,8 @@
 #include "backend/common/IMessage.h"
 #include "backend/common/Wire.h"
 #include "backend/data/AbilityData.h"
-#include "backend/data/Enums.h"
 #include "backend/data/config/ConfigCache.h"
+#include "backend/data/config/Enums.h"
 #include "backend/data/config/MonsterConf.h"
 
 namespace Backend::Gloamkin::Data {

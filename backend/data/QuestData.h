@@ -15,10 +15,10 @@
 #include "backend/common/DateTime.h"
 #include "backend/common/IMessage.h"
 #include "backend/common/Wire.h"
-#include "backend/data/Enums.h"
 #include "backend/data/QuestTask.h"
 #include "backend/data/StoryVariables.h"
 #include "backend/data/config/ConfigCache.h"
+#include "backend/data/config/Enums.h"
 
 namespace Backend::Gloamkin::Data::Config {
 struct QuestConf;

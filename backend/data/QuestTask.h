@@ -3,10 +3,10 @@
 // exactly one of the three parts.
 #include <optional>
 
-#include "backend/data/Enums.h"
 #include "backend/data/QuestTaskAmount.h"
 #include "backend/data/QuestTaskFind.h"
 #include "backend/data/QuestTaskVisit.h"
+#include "backend/data/config/Enums.h"
 
 namespace Backend::Gloamkin::Data {
 

@@ -9,8 +9,8 @@
 
 #include "backend/common/Wire.h"
 #include "backend/data/Buff.h"
-#include "backend/data/Enums.h"
 #include "backend/data/MonsterData.h"
+#include "backend/data/config/Enums.h"
 
 namespace Backend::Gloamkin::Data {
 

@@ -23,7 +23,7 @@ AccountClient::ErrorCallback OrLogged(AccountClient::ErrorCallback onError) {
 std::function<void(const Account::GetUserDataResult&)> CountedTable(
     std::function<void(const AccountClient::Table&)> done) {
     return [done = std::move(done)](const Account::GetUserDataResult& result) {
-        Log::Info(std::to_string(result.Data.size()));
+        Log::Info("{}", result.Data.size());
         if (done)
             done(result.Data);
     };
@@ -40,11 +40,11 @@ void AccountClient::Init(const std::string& titleId) {
 }
 
 void AccountClient::Start() {
-    Log::Info("Account service title: " + Account::Settings::TitleId());
+    Log::Info("Account service title: {}", Log::OneLine(Account::Settings::TitleId()));
 }
 
 void AccountClient::OnError(const AccountError& error) {
-    Log::Error("Account service call failed: " + error.Report());
+    Log::Error("Account service call failed: {}", Log::OneLine(error.Report()));
 }
 
 void AccountClient::LoginWithEmail(const std::string& email, const std::string& password,

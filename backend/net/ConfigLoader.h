@@ -29,7 +29,8 @@ public:
         try {
             return nlohmann::json::parse(it->second).template get<T>();
         } catch (const std::exception& e) {
-            Platform::Log::Warning("ConfigLoader: the value of \"" + key + "\" does not decode: " + e.what());
+            Platform::Log::Warning("ConfigLoader: the value of \"{}\" does not decode: {}",
+                                   Platform::Log::OneLine(key), Platform::Log::OneLine(e.what()));
             return T{};
         }
     }

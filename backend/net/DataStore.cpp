@@ -5,15 +5,14 @@
 #include <string_view>
 #include <utility>
 
+#include "backend/net/DataStoreListener.h"
 #include "backend/net/MessageHandler.h"
 #include "backend/net/SocketClient.h"
 #include "platform/engine/Log.h"
-#include "shell/GameManager.h"
 
 namespace Backend {
 
 namespace D = Gloamkin::Data;
-using Harrowlane::Core::Managers::GameManager;
 
 namespace {
 
@@ -42,16 +41,6 @@ void ResetAll(const DataStore::MonsterList& monsters) {
             monster->ResetState();
 }
 
-Harrowlane::Core::Managers::QuestManager* QuestManagerOf() {
-    GameManager* game = GameManager::Instance();
-    return game ? game->QuestManager.get() : nullptr;
-}
-
-Harrowlane::Core::Managers::SeasonManager* SeasonManagerOf() {
-    GameManager* game = GameManager::Instance();
-    return game ? game->SeasonManager.get() : nullptr;
-}
-
 }  // namespace
 
 DataStore::DataStore(Net::SocketClient& socket)
@@ -66,7 +55,7 @@ template <class T>
 void DataStore::Listen(void (DataStore::*handler)(const std::shared_ptr<T>&)) {
     std::function<void(const std::shared_ptr<T>&)> call = [this, handler](const std::shared_ptr<T>& record) {
         if (!record) {
-            Platform::Log::Warning("DataStore: no record delivered for " + std::string(T::FullName));
+            Platform::Log::Warning("DataStore: no record delivered for {}", T::FullName);
             return;
         }
         (this->*handler)(record);
@@ -169,10 +158,10 @@ void DataStore::HandlePlayerStateUpdate(const std::shared_ptr<D::PlayerStateUpda
     features_ = message->Features;
     ResetAll(*monsters_);
 
-    if (auto* quests = QuestManagerOf())
-        quests->OnPlayerQuestsData(*quests_);
-    if (auto* season = SeasonManagerOf())
-        season->OnDataUpdate(seasonPass_);
+    if (DataStoreListener* listener = DataStoreListener::Installed())
+        listener->OnPlayerQuestsData(*quests_);
+    if (DataStoreListener* listener = DataStoreListener::Installed())
+        listener->OnSeasonPassData(seasonPass_);
 
     // Locals keep the lists alive should a subscriber trigger a replacement.
     const auto monsters = monsters_;
@@ -197,8 +186,8 @@ void DataStore::HandlePlayerData(const std::shared_ptr<D::PlayerData>& message) 
 
 void DataStore::HandleQuestData(const std::shared_ptr<D::QuestData>& message) {
     ReplaceOrAppend(*quests_, message);
-    if (auto* quests = QuestManagerOf())
-        quests->OnQuestUpdate(message);
+    if (DataStoreListener* listener = DataStoreListener::Installed())
+        listener->OnQuestUpdate(message);
     OnQuest.Raise(message);
 }
 
@@ -259,8 +248,8 @@ void DataStore::HandleFeatureData(const std::shared_ptr<D::FeatureData>& message
 
 void DataStore::HandleSeasonPassData(const std::shared_ptr<D::SeasonPassData>& message) {
     seasonPass_ = message;
-    if (auto* season = SeasonManagerOf())
-        season->OnDataUpdate(message);
+    if (DataStoreListener* listener = DataStoreListener::Installed())
+        listener->OnSeasonPassData(message);
     OnSeasonPass.Raise(message);
 }
 

@@ -2,6 +2,8 @@
 // The client's mirror of the player's server state and the hub through which every server message
 // reaches the game. Init registers one handler per received message kind with the dispatcher; each
 // handler merges player state (or relays the record unchanged) and raises the matching event at once.
+// Quest and season-pass changes go to the installed DataStoreListener first (the game manager's quest
+// and season managers), then to the events.
 //
 // Records are held by reference: the store keeps the decoded objects and its events hand out the same
 // objects. Lists are the store's own objects, replaced by a new list or changed in place, never copied,

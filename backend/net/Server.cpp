@@ -4,46 +4,88 @@
 
 #include "backend/net/ServerManager.h"
 #include "backend/net/ServerSettings.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
-#include "shell/AppConf.h"
+#include "platform/net/Url.h"
 
 namespace Backend {
 
 using Platform::Log;
 
-Platform::Ref<Server> Server::instance_;
-std::optional<Platform::Net::Url> Server::serverUrl;
-std::string Server::Token;
-std::string Server::TfaCode;
-std::shared_ptr<Gloamkin::Data::PlayerInfo> Server::PlayerInfo;
-std::shared_ptr<Gloamkin::Data::PlayerData> Server::PlayerData;
-std::shared_ptr<Gloamkin::Data::BattleInfo> Server::BattleInfo;
-std::string Server::ServerUrl;
+namespace {
+
+// Everything Server keeps beyond its components, held by the engine so that a new engine starts clean.
+struct ServerState {
+    Platform::Ref<Server> instance;
+    // The address of the server chosen by SetUrl.
+    std::optional<Platform::Net::Url> serverUrl;
+    std::string Token;
+    std::string TfaCode;
+    std::shared_ptr<Gloamkin::Data::PlayerInfo> PlayerInfo;
+    std::shared_ptr<Gloamkin::Data::PlayerData> PlayerData;
+    std::shared_ptr<Gloamkin::Data::BattleInfo> BattleInfo;
+    std::string ServerUrl;
+};
+
+ServerState& State() {
+    return Platform::EngineLocal<ServerState>();
+}
+
+Server* Live() {
+    return State().instance.Get();
+}
+
+}  // namespace
 
 Server::Server() = default;
 Server::~Server() = default;
 
+std::string& Server::Token() {
+    return State().Token;
+}
+std::string& Server::TfaCode() {
+    return State().TfaCode;
+}
+std::shared_ptr<Gloamkin::Data::PlayerInfo>& Server::PlayerInfo() {
+    return State().PlayerInfo;
+}
+std::shared_ptr<Gloamkin::Data::PlayerData>& Server::PlayerData() {
+    return State().PlayerData;
+}
+std::shared_ptr<Gloamkin::Data::BattleInfo>& Server::BattleInfo() {
+    return State().BattleInfo;
+}
+std::string& Server::ServerUrl() {
+    return State().ServerUrl;
+}
+
 Net::SocketClient* Server::Socket() {
-    return instance_ ? instance_->socket_.Get() : nullptr;
+    Server* live = Live();
+    return live ? live->socket_.Get() : nullptr;
 }
 Net::CloudClient* Server::Cloud() {
-    return instance_ ? instance_->cloud_.Get() : nullptr;
+    Server* live = Live();
+    return live ? live->cloud_.Get() : nullptr;
 }
 Net::ServerWebClient* Server::Web() {
-    return instance_ ? instance_->web_.Get() : nullptr;
+    Server* live = Live();
+    return live ? live->web_.Get() : nullptr;
 }
 DataStore* Server::Store() {
-    return instance_ ? instance_->store_.get() : nullptr;
+    Server* live = Live();
+    return live ? live->store_.get() : nullptr;
 }
 Net::AccountClient* Server::Account() {
-    return instance_ ? instance_->account_.Get() : nullptr;
+    Server* live = Live();
+    return live ? live->account_.Get() : nullptr;
 }
 ServerManager* Server::Manager() {
-    return instance_ ? instance_->manager_.Get() : nullptr;
+    Server* live = Live();
+    return live ? live->manager_.Get() : nullptr;
 }
 
 void Server::Awake() {
-    instance_ = this;
+    State().instance = this;
     socket_ = GetComponent<Net::SocketClient>();
     cloud_ = GetComponent<Net::CloudClient>();
     web_ = GetComponent<Net::ServerWebClient>();
@@ -67,15 +109,14 @@ void Server::OnDestroy() {
     // store that goes with it.
     if (Net::SocketClient* socket = socket_.Get(); socket && store_)
         socket->ResetEvents();
-    if (instance_.Get() == this)
-        instance_.Reset();
+    if (State().instance.Get() == this)
+        State().instance.Reset();
 }
 
-void Server::Setup(const Harrowlane::AppConf& appConf) {
-    using Harrowlane::AppEnvironment;
+void Server::Setup(const ServerEnvironment& environment) {
     const ServerSettings& settings = ServerSettings::Current();
     std::string cloudHost, serverUrl, titleId;
-    switch (appConf.Environment) {
+    switch (environment.Environment) {
         case AppEnvironment::Dev:
             cloudHost = settings.DevCloudHost;
             serverUrl = settings.DevServerUrl;
@@ -87,20 +128,20 @@ void Server::Setup(const Harrowlane::AppConf& appConf) {
             titleId = settings.DevTitleId;
             break;
         case AppEnvironment::Prod:
-            cloudHost = appConf.cloudHost;
-            serverUrl = appConf.ServerURL;
-            titleId = appConf.accountSettings.TitleId;
+            cloudHost = environment.cloudHost;
+            serverUrl = environment.ServerURL;
+            titleId = environment.TitleId;
             break;
         default:
-            Log::Warning(fmt::format("Server.Setup: unknown environment {0}; nothing changed",
-                                     static_cast<int>(appConf.Environment)));
+            Log::Warning("Server.Setup: unknown environment {0}; nothing changed",
+                         static_cast<int>(environment.Environment));
             return;
     }
     if (Net::CloudClient* cloud = Cloud())
         cloud->Host = cloudHost;
     else
         Log::Warning("Server.Setup before the backend woke: the cloud address is not set");
-    ServerUrl = serverUrl;
+    ServerUrl() = serverUrl;
     if (Net::AccountClient* account = Account())
         account->Init(titleId);
     else
@@ -111,21 +152,23 @@ void Server::SetUrl(const std::string& url) {
     std::string error;
     std::optional<Platform::Net::Url> parsed = Platform::Net::Url::Parse(url, &error);
     if (!parsed) {
-        Log::Warning("Server.SetUrl: \"" + Log::OneLine(url) + "\" is not an absolute address (" + error +
-                     "); the server stays as it was");
+        Log::Warning("Server.SetUrl: \"{}\" is not an absolute address ({}); the server stays as it was",
+                     Log::OneLine(url), error);
         return;
     }
-    serverUrl = std::move(parsed);
+    State().serverUrl = std::move(parsed);
+    const Platform::Net::Url& chosen = *State().serverUrl;
     if (Net::ServerWebClient* web = Web())
-        web->Host = fmt::format("http://{0}:{1}", serverUrl->Host, serverUrl->Port);
+        web->Host = fmt::format("http://{0}:{1}", chosen.Host, chosen.Port);
     else
         Log::Warning("Server.SetUrl before the backend woke: the web address is not set");
 }
 
 std::optional<std::string> Server::SocketAddress() {
-    if (!serverUrl)
+    const std::optional<Platform::Net::Url>& chosen = State().serverUrl;
+    if (!chosen)
         return std::nullopt;
-    return fmt::format("ws://{0}:{1}/ws", serverUrl->Host, serverUrl->Port);
+    return fmt::format("ws://{0}:{1}/ws", chosen->Host, chosen->Port);
 }
 
 void Server::Connect() {

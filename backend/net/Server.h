@@ -22,16 +22,12 @@
 #include "backend/net/CloudClient.h"
 #include "backend/net/DataStore.h"
 #include "backend/net/MessageHandler.h"
+#include "backend/net/ServerEnvironment.h"
 #include "backend/net/ServerWebClient.h"
 #include "backend/net/SocketClient.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ref.h"
-#include "platform/net/Url.h"
-
-namespace Harrowlane {
-struct AppConf;
-}
 
 namespace Backend {
 
@@ -50,19 +46,21 @@ public:
     static Net::AccountClient* Account();
     static ServerManager* Manager();
 
-    // Session values, set by the start-up screens and the room; never cleared.
-    static std::string Token;    // the account service's session ticket
-    static std::string TfaCode;  // the two-factor code typed at login
-    static std::shared_ptr<Gloamkin::Data::PlayerInfo> PlayerInfo;
-    static std::shared_ptr<Gloamkin::Data::PlayerData> PlayerData;
-    static std::shared_ptr<Gloamkin::Data::BattleInfo> BattleInfo;
+    // Session values, set by the start-up screens and the room (`Server::Token() = ticket`); nothing
+    // clears them while the engine runs. They belong to the current engine, so a new engine (a test's)
+    // starts with them empty.
+    static std::string& Token();    // the account service's session ticket
+    static std::string& TfaCode();  // the two-factor code typed at login
+    static std::shared_ptr<Gloamkin::Data::PlayerInfo>& PlayerInfo();
+    static std::shared_ptr<Gloamkin::Data::PlayerData>& PlayerData();
+    static std::shared_ptr<Gloamkin::Data::BattleInfo>& BattleInfo();
     // The environment's default game-server address ("host:port"), set by Setup. Connecting always uses
     // the address given to SetUrl.
-    static std::string ServerUrl;
+    static std::string& ServerUrl();
 
-    // Picks the cloud address, the default game-server address and the account title of the environment.
-    // A value outside the enumeration changes nothing.
-    static void Setup(const Harrowlane::AppConf& appConf);
+    // Picks the cloud address, the default game-server address and the account title of the environment
+    // that the shell's application configuration names. A value outside the enumeration changes nothing.
+    static void Setup(const ServerEnvironment& environment);
 
     // Keeps the chosen server's address and points the web client at "http://host:port" (the explicit
     // port, else the scheme's default). Path and query are not used. A text that is not an absolute
@@ -89,10 +87,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static Platform::Ref<Server> instance_;
-    // The address of the server chosen by SetUrl.
-    static std::optional<Platform::Net::Url> serverUrl;
-
     Platform::Ref<Net::SocketClient> socket_;
     Platform::Ref<Net::CloudClient> cloud_;
     Platform::Ref<Net::ServerWebClient> web_;

@@ -1,10 +1,11 @@
 #include "backend/net/ServerSettings.h"
 
+#include "platform/engine/EngineLocal.h"
+
 namespace Backend {
 
 ServerSettings& ServerSettings::Current() {
-    static ServerSettings settings;
-    return settings;
+    return Platform::EngineLocal<ServerSettings>();
 }
 
 }  // namespace Backend

@@ -16,7 +16,8 @@ struct ServerSettings {
     std::string StageCloudHost = "https://cloud-staging.harrowlane.example";
     std::string StageServerUrl = "game-staging.harrowlane.example:9000";
 
-    // The process-wide settings that Server::Setup reads; writable before Setup runs.
+    // The settings that Server::Setup reads, one set per engine: writable before Setup runs, and back
+    // to the built-in values in a new engine.
     static ServerSettings& Current();
 };
 

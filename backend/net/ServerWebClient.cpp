@@ -59,7 +59,7 @@ void ServerWebClient::InstallConfigs(std::string_view body, const DoneCallback& 
         Refuse(std::string("ConfigError: the configuration answer is not JSON: ") + e.what(), onError);
         return;
     }
-    Log::Info(std::to_string(CharacterCount(document)));
+    Log::Info("{}", CharacterCount(document));
     std::string error;
     if (!Gloamkin::Data::Config::Conf::Load(document, &error)) {
         Refuse("ConfigError: the configuration document could not be read: " + error, onError);

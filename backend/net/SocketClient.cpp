@@ -22,8 +22,8 @@ SocketClient::SocketClient()
 SocketClient::~SocketClient() = default;
 
 void SocketClient::Connect(const std::string& url) {
-    Log::Info("[WS] connect to url " + Log::OneLine(url));
-    Log::Info(fmt::format("ws state: {}", ws_ ? Platform::Net::WebSocketStateName(ws_->GetState()) : ""));
+    Log::Info("[WS] connect to url {}", Log::OneLine(url));
+    Log::Info("ws state: {}", ws_ ? Platform::Net::WebSocketStateName(ws_->GetState()) : "");
     if (ws_) {
         ws_->Close();
         retired_.push_back(std::move(ws_));
@@ -108,7 +108,7 @@ void SocketClient::HandleOpen() {
 }
 
 void SocketClient::HandleError(WebSocket* ws, const std::string& reason) {
-    Log::Info("[WS] OnWsError: " + Log::OneLine(reason));
+    Log::Info("[WS] OnWsError: {}", Log::OneLine(reason));
     OnError.Raise(reason);
     OnDisconnected.Raise();
     // Close the connection that failed, never a newer one a subscriber may just have opened.
@@ -120,7 +120,7 @@ void SocketClient::HandleError(WebSocket* ws, const std::string& reason) {
 }
 
 void SocketClient::HandleClose(WebSocket* ws, std::uint16_t code, const std::string& reason) {
-    Log::Info(fmt::format("[WS] Closed: code={}, message={}", code, Log::OneLine(reason)));
+    Log::Info("[WS] Closed: code={}, message={}", code, Log::OneLine(reason));
     OnDisconnected.Raise();
     if (ws_.get() != ws)
         Retire(ws);

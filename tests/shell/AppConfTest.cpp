@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "shell/AppConf.h"
 #include "shell/AssetBundlesInfo.h"
 #include "shell/ContentPathVars.h"
@@ -91,8 +92,19 @@ TEST(AssetBundlesInfoTest, MalformedTextsAreRefusedWithAReason) {
 }
 
 TEST(ContentPathVarsTest, ReadPlaceholdersUntilSet) {
-    EXPECT_EQ(ContentPathVars::BUCKET, "bucket");
-    EXPECT_EQ(ContentPathVars::BADGE, "badge");
+    {
+        Platform::EngineScope engine;
+        EXPECT_EQ(ContentPathVars::BUCKET(), "bucket");
+        EXPECT_EQ(ContentPathVars::BADGE(), "badge");
+        ContentPathVars::BUCKET() = "eu-content";
+        ContentPathVars::BADGE() = "release";
+        EXPECT_EQ(ContentPathVars::BUCKET(), "eu-content");
+        EXPECT_EQ(ContentPathVars::BADGE(), "release");
+    }
+    // The next engine does not see the previous one's values.
+    Platform::EngineScope engine;
+    EXPECT_EQ(ContentPathVars::BUCKET(), "bucket");
+    EXPECT_EQ(ContentPathVars::BADGE(), "badge");
 }
 
 TEST(AppConfTest, EnvironmentNamesAndNumbers) {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/data/QuestData.h"
+#include "backend/data/SeasonPassData.h"
+#include "backend/net/DataStore.h"
+#include "backend/net/MessageHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -114,6 +118,51 @@ TEST(GameManagerTest, ANewEngineGetsANewManager) {
     GameManager* fresh = GameManager::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(ManagerCount(), 1u);
+}
+
+TEST(GameManagerTest, HandsTheStoresChangesToItsManagersWhileItLives) {
+    namespace D = Backend::Gloamkin::Data;
+    Platform::EngineScope engine;
+    Backend::Net::MessageHandler dispatcher;
+    Backend::DataStore store(dispatcher);
+    store.Init();
+    auto deliver = [&](const auto& record) {
+        auto frame = dispatcher.Serialize(record);
+        ASSERT_TRUE(frame.has_value());
+        dispatcher.Handle(*frame);
+    };
+    auto pass = [](std::int32_t season) {
+        D::SeasonPassData data;
+        data.SeasonId = season;
+        return data;
+    };
+
+    GameManager* manager = GameManager::Instance();
+    const auto quests = manager->QuestManager;
+    const auto season = manager->SeasonManager;
+    deliver(D::QuestData("q1", "story_a"));
+    deliver(pass(3));
+    ASSERT_TRUE(quests->LastUpdate());
+    EXPECT_EQ(quests->LastUpdate()->Id, "q1");
+    ASSERT_TRUE(season->Data);
+    EXPECT_EQ(season->Data->SeasonId, 3);
+
+    // A copy that removes itself on waking leaves the first manager listening.
+    GameObject::Create("Copy").AddComponent<GameManager>();
+    engine->Step(kFrame);
+    deliver(D::QuestData("q2", "story_a"));
+    EXPECT_EQ(quests->LastUpdate()->Id, "q2");
+
+    // Once the manager is gone the store only raises its events.
+    Platform::Destroy(manager->GetGameObject());
+    engine->Step(kFrame);
+    std::size_t raised = 0;
+    auto sub = store.OnQuest.Subscribe([&](const std::shared_ptr<D::QuestData>&) { ++raised; });
+    deliver(D::QuestData("q3", "story_a"));
+    deliver(pass(4));
+    EXPECT_EQ(raised, 1u);
+    EXPECT_EQ(quests->LastUpdate()->Id, "q2");
+    EXPECT_EQ(season->Data->SeasonId, 3);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "backend/data/Enums.h"
+#include "backend/data/config/Enums.h"
 #include "backend/data/config/JsonMember.h"
 
 namespace Backend::Gloamkin::Data::Config {

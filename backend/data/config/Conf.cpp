@@ -3,8 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "backend/data/MathUtil.h"
 #include "backend/data/config/JsonReader.h"
+#include "backend/data/config/MathUtil.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
 
 namespace Backend::Gloamkin::Data::Config {
@@ -13,9 +14,13 @@ using Util::MathUtil;
 
 namespace {
 
+// The installed configuration belongs to the engine, so a new engine (a test's) starts without one.
+struct Installed {
+    std::shared_ptr<Conf> conf;
+};
+
 std::shared_ptr<Conf>& Current() {
-    static std::shared_ptr<Conf> current;
-    return current;
+    return Platform::EngineLocal<Installed>().conf;
 }
 
 std::shared_ptr<const ZoneConf> MakeFallbackZone() {
@@ -70,7 +75,7 @@ std::shared_ptr<Conf> Conf::Load(std::string_view json, std::string* error) {
     std::string reason;
     auto conf = Read(json, &reason);
     if (!conf) {
-        Platform::Log::Error("Configuration document rejected, the previous one stays in use: " + reason);
+        Platform::Log::Error("Configuration document rejected, the previous one stays in use: {}", reason);
         SetError(error, std::move(reason));
         return nullptr;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The game configuration document: the server's description of the game content, read from JSON,
-// indexed, and made process-wide as Conf::Data(). It also carries the game formulas the server and
+// indexed, and made current for the engine as Conf::Data(). It also carries the game formulas the server and
 // the client share.
 //
 // A document becomes current only once it has been read and indexed without error; until then (and
@@ -16,9 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/data/Enums.h"
 #include "backend/data/config/AbilityCapConf.h"
 #include "backend/data/config/AbilityConf.h"
+#include "backend/data/config/Enums.h"
 #include "backend/data/config/ItemConf.h"
 #include "backend/data/config/JsonMember.h"
 #include "backend/data/config/MainConf.h"

@@ -27,7 +27,7 @@
 
 #include "backend/common/DateTime.h"
 #include "backend/common/Vec3.h"
-#include "backend/data/Enums.h"
+#include "backend/data/config/Enums.h"
 #include "backend/data/config/JsonMember.h"
 
 namespace Backend::Gloamkin::Data::Config::Json {

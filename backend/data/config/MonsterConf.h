@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "backend/data/Enums.h"
 #include "backend/data/config/AbilityConf.h"
+#include "backend/data/config/Enums.h"
 #include "backend/data/config/JsonMember.h"
 
 namespace Backend::Gloamkin::Data::Config {

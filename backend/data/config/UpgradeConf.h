@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "backend/data/Enums.h"
+#include "backend/data/config/Enums.h"
 #include "backend/data/config/JsonMember.h"
 #include "backend/data/config/MaterialConf.h"
 

@@ -8,6 +8,7 @@
 
 #include "RecordTesting.h"
 #include "backend/net/MessageHandler.h"
+#include "backend/net/RecordCodecs.h"
 #include "platform/engine/Log.h"
 
 namespace Backend::Gloamkin::Data {
@@ -93,7 +94,7 @@ TEST(MessageRegistryTest, CodecByNumber) {
     };
     for (const auto& c :
          std::vector<Case>{{200, true}, {700, true}, {800, true}, {1101, true}, {0, false}, {999, false}}) {
-        const auto* codec = MessageRegistry::Codec(c.number);
+        const auto* codec = Net::CodecOf(c.number);
         EXPECT_EQ(codec != nullptr, c.known) << c.number;
         if (codec) {
             EXPECT_EQ(codec->Type, c.number);
@@ -131,7 +132,7 @@ TEST(MessageRegistryTest, JsonRoundTrip) {
 
         // And through the codec: the bytes decode to the same JSON.
         std::vector<std::uint8_t> body;
-        const auto* codec = MessageRegistry::Codec(info->Number);
+        const auto* codec = Net::CodecOf(info->Number);
         ASSERT_TRUE(codec->Encode(*record, body, error)) << c.name << ": " << error;
         const auto decoded = codec->Decode(body, error);
         ASSERT_TRUE(decoded) << c.name << ": " << error;

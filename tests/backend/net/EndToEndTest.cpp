@@ -176,13 +176,13 @@ TEST_F(EndToEndTest, FromTheServerListToADroppedConnection) {
     bool loggedIn = false;
     Server::Account()->LoginWithEmail(kEmail, kPassword,
                                       [&](const Platform::Account::LoginResult& result) {
-                                          Server::Token = result.SessionTicket;
+                                          Server::Token() = result.SessionTicket;
                                           loggedIn = true;
                                       },
                                       {});
     ASSERT_TRUE(FramesUntil([&] { return loggedIn; }));
-    Server::TfaCode = kTfaCode;
-    ASSERT_FALSE(Server::Token.empty());
+    Server::TfaCode() = kTfaCode;
+    ASSERT_FALSE(Server::Token().empty());
 
     // Discovery proposes the one listed server after probing it five times.
     auto discovery = menu.StartCoroutine(menu.Open());
@@ -211,13 +211,13 @@ TEST_F(EndToEndTest, FromTheServerListToADroppedConnection) {
 
     // Authentication: the peer receives the ticket and the code.
     D::AuthRequest auth;
-    auth.Token = Server::Token;
-    auth.Tfa = Server::TfaCode;
+    auth.Token = Server::Token();
+    auth.Tfa = Server::TfaCode();
     Server::Socket()->Send(auth);
     ASSERT_TRUE(FramesUntil([&] { return game.FrameCount() == 1; }));
     const auto received = Decode<D::AuthRequest>(game.Frames()[0]);
     ASSERT_NE(received, nullptr);
-    EXPECT_EQ(received->Token, Server::Token);
+    EXPECT_EQ(received->Token, Server::Token());
     EXPECT_EQ(received->Tfa, kTfaCode);
 
     std::vector<std::shared_ptr<D::AuthResult>> authResults;
@@ -305,7 +305,7 @@ TEST_F(EndToEndTest, FromTheServerListToADroppedConnection) {
 
     // Secrets never reach the log.
     for (const auto& line : log.Lines()) {
-        EXPECT_EQ(line.Text.find(Server::Token), std::string::npos) << line.Text;
+        EXPECT_EQ(line.Text.find(Server::Token()), std::string::npos) << line.Text;
         EXPECT_EQ(line.Text.find(kPassword), std::string::npos) << line.Text;
         EXPECT_EQ(line.Text.find(kTfaCode), std::string::npos) << line.Text;
     }

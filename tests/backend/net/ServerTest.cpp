@@ -93,16 +93,16 @@ TEST_F(ServerTest, SetupAppliesTheEnvironmentTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Server::Cloud()->Host = "unchanged";
-        Server::ServerUrl = "unchanged";
+        Server::ServerUrl() = "unchanged";
         Platform::Account::Settings::SetTitleId("unchanged");
         AppConf conf;
         conf.Environment = c.Environment;
         conf.cloudHost = "https://cloud.prod.test";
         conf.ServerURL = "prod.game.test:7777";
         conf.accountSettings.TitleId = "PRODTITLE";
-        Server::Setup(conf);
+        Server::Setup(conf.ForServer());
         EXPECT_EQ(Server::Cloud()->Host, c.CloudHost);
-        EXPECT_EQ(Server::ServerUrl, c.ServerUrl);
+        EXPECT_EQ(Server::ServerUrl(), c.ServerUrl);
         EXPECT_EQ(Platform::Account::Settings::TitleId(), c.TitleId);
     }
     settings = saved;
@@ -178,16 +178,47 @@ TEST_F(ServerTest, RaisedRecordsArriveAsDecodedCopiesThroughTheStore) {
     EXPECT_EQ(notes, (std::vector<std::optional<std::string>>{std::string("hello")}));
 }
 
-TEST_F(ServerTest, SessionValuesAreSettableByAnyone) {
-    Server::Token = "ticket";
-    Server::TfaCode = "123456";
-    Server::PlayerInfo = std::make_shared<Backend::Gloamkin::Data::PlayerInfo>();
-    EXPECT_EQ(Server::Token, "ticket");
-    EXPECT_EQ(Server::TfaCode, "123456");
-    EXPECT_NE(Server::PlayerInfo, nullptr);
-    Server::Token.clear();
-    Server::TfaCode.clear();
-    Server::PlayerInfo.reset();
+TEST(ServerSessionTest, ANewEngineStartsWithoutThePreviousSession) {
+    auto sessionIsEmpty = [] {
+        return Server::Token().empty() && Server::TfaCode().empty() && !Server::PlayerInfo() &&
+               !Server::PlayerData() && !Server::BattleInfo() && Server::ServerUrl().empty() &&
+               !Server::SocketAddress();
+    };
+    {
+        Platform::EngineScope engine;
+        EXPECT_TRUE(sessionIsEmpty());
+        Server::Token() = "ticket";
+        Server::TfaCode() = "123456";
+        Server::PlayerInfo() = std::make_shared<Backend::Gloamkin::Data::PlayerInfo>();
+        Server::PlayerData() = std::make_shared<Backend::Gloamkin::Data::PlayerData>();
+        Server::BattleInfo() = std::make_shared<Backend::Gloamkin::Data::BattleInfo>();
+        Server::ServerUrl() = "127.0.0.1:5000";
+        Server::SetUrl("http://127.0.0.1:5000");
+        EXPECT_EQ(Server::Token(), "ticket");
+        EXPECT_EQ(Server::TfaCode(), "123456");
+        EXPECT_EQ(Server::SocketAddress(), "ws://127.0.0.1:5000/ws");
+        EXPECT_FALSE(sessionIsEmpty());
+        {
+            // An engine made while another runs has its own session, and leaves the outer one alone.
+            Platform::EngineScope inner;
+            EXPECT_TRUE(sessionIsEmpty());
+            Server::Token() = "inner ticket";
+        }
+        EXPECT_EQ(Server::Token(), "ticket");
+        EXPECT_NE(Server::PlayerInfo(), nullptr);
+    }
+    Platform::EngineScope engine;
+    EXPECT_TRUE(sessionIsEmpty());
+}
+
+TEST(ServerSessionTest, ANewEngineStartsWithTheBuiltInSettings) {
+    const Backend::ServerSettings builtIn;
+    {
+        Platform::EngineScope engine;
+        Backend::ServerSettings::Current().DevServerUrl = "10.0.0.1:5000";
+    }
+    Platform::EngineScope engine;
+    EXPECT_EQ(Backend::ServerSettings::Current().DevServerUrl, builtIn.DevServerUrl);
 }
 
 }  // namespace

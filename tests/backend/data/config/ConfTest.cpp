@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/data/MathUtil.h"
 #include "backend/data/config/ConfFixture.h"
+#include "backend/data/config/MathUtil.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace Backend::Gloamkin::Data::Config {
@@ -387,6 +388,27 @@ TEST_F(ConfLoadTest, ReadDoesNotInstall) {
     EXPECT_EQ(Conf::Data(), nullptr);
     Conf unrelated;  // constructing one does not install it either
     EXPECT_EQ(Conf::Data(), nullptr);
+}
+
+TEST(ConfEngineTest, ANewEngineStartsWithoutTheConfigurationOfAnother) {
+    std::shared_ptr<Conf> installed;
+    {
+        Platform::EngineScope engine;
+        EXPECT_EQ(Conf::Data(), nullptr);
+        installed = Conf::Load(kConfJson);
+        ASSERT_NE(installed, nullptr);
+        EXPECT_EQ(Conf::Data(), installed);
+        {
+            Platform::EngineScope inner;
+            EXPECT_EQ(Conf::Data(), nullptr);
+        }
+        EXPECT_EQ(Conf::Data(), installed);
+    }
+    Platform::EngineScope engine;
+    EXPECT_EQ(Conf::Data(), nullptr);
+    // The engine let go of it; whoever kept the document still holds a whole one.
+    EXPECT_EQ(installed.use_count(), 1);
+    EXPECT_EQ(installed->GetMonster(1)->Name, "Emberling");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "backend/common/Vec3.h"
 #include "backend/common/Vec3Int.h"
 #include "backend/common/Wire.h"
-#include "backend/data/Enums.h"
+#include "backend/data/config/Enums.h"
 
 namespace WireTest {
 

@@ -1,4 +1,4 @@
-#include "backend/data/MathUtil.h"
+#include "backend/data/config/MathUtil.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,7 @@
 #pragma once
-// Enumerations shared with the game server, with their names for JSON and developer tools.
+// Enumerations shared with the game server, with their names for JSON and developer tools. They live
+// with the configuration, the layer below the records: the configuration's entries are written in them,
+// and the records reach the configuration, never the other way round.
 #include <array>
 #include <cstdint>
 #include <optional>
