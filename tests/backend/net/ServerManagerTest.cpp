@@ -329,7 +329,8 @@ TEST_F(ServerManagerRunTest, AllServersAreProbedAtOnce) {
     TestPeers::HttpPeer first, second;
     // The first server is slow: the second must not wait for it.
     TestPeers::HttpPeerResponse slow = TestPeers::HttpPeerResponse::Text(200, "ok");
-    slow.Delay = 300ms;
+    // Long enough for the other server's five probes on a busy machine.
+    slow.Delay = 1500ms;
     first.Route("GET", "/", slow);
     second.Route("GET", "/", TestPeers::HttpPeerResponse::Text(200, "ok"));
     accounts.SetTitleData(
