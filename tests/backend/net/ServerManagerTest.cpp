@@ -3,6 +3,7 @@
 // that answer, fail or hang, frame by frame on the manual clock.
 #include "backend/net/ServerManager.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -328,10 +329,14 @@ TEST_F(ServerManagerRunTest, FetchesProbesAndProposesOverLoopbackServers) {
 TEST_F(ServerManagerRunTest, AllServersAreProbedAtOnce) {
     TestPeers::HttpPeer first, second;
     // The first server is slow: the second must not wait for it.
-    TestPeers::HttpPeerResponse slow = TestPeers::HttpPeerResponse::Text(200, "ok");
-    // Long enough for the other server's five probes on a busy machine.
-    slow.Delay = 1500ms;
-    first.Route("GET", "/", slow);
+    // Its first answer comes late enough for the other server's five probes on a busy machine.
+    std::atomic<int> answered{0};
+    first.Route("GET", "/", [&answered](const TestPeers::HttpPeerRequest&) {
+        TestPeers::HttpPeerResponse answer = TestPeers::HttpPeerResponse::Text(200, "ok");
+        if (answered++ == 0)
+            answer.Delay = 1500ms;
+        return answer;
+    });
     second.Route("GET", "/", TestPeers::HttpPeerResponse::Text(200, "ok"));
     accounts.SetTitleData(
         "server", ListOf({Entry("a", first.Url("/"), "eu", 1), Entry("b", second.Url("/"), "eu", 2)}));
