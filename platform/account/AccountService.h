@@ -31,7 +31,8 @@ public:
     AccountService(const AccountService&) = delete;
     AccountService& operator=(const AccountService&) = delete;
 
-    // The process-wide client the game uses.
+    // The client the game uses, one per engine: made on first use, destroyed (aborting what it still
+    // waits for) with its engine.
     static AccountService& Default();
 
     void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,
