@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
         for (const auto* sub : {encode, decode, list, sample})
             known = known || sub->get_name() == word;
         if (!known)
-            return Fail(fmt::format("unknown subcommand \"{}\" (expected encode, decode, list or sample)", word));
+            return Fail(
+                fmt::format("unknown subcommand \"{}\" (expected encode, decode, list or sample)", word));
     }
 
     try {

@@ -37,8 +37,8 @@ public:
                 why = e.what();
             }
         }
-        Platform::Log::Warning("ConfigLoader: the value of \"{}\" does not decode: {}", Platform::Log::OneLine(key),
-                               Platform::Log::OneLine(why));
+        Platform::Log::Warning("ConfigLoader: the value of \"{}\" does not decode: {}",
+                               Platform::Log::OneLine(key), Platform::Log::OneLine(why));
         return T{};
     }
 };

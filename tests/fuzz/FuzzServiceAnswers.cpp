@@ -54,7 +54,7 @@ void CheckParser(std::string_view text) {
 void ProbeAccount(int status, std::span<const std::uint8_t> body) {
     Platform::Net::HttpResult result;
     result.Status = status;
-    result.Kind = status == 0     ? Platform::Net::HttpResultKind::ConnectionError
+    result.Kind = status == 0    ? Platform::Net::HttpResultKind::ConnectionError
                   : status < 400 ? Platform::Net::HttpResultKind::Success
                                  : Platform::Net::HttpResultKind::OtherError;
     result.Body.assign(body.begin(), body.end());

@@ -252,8 +252,8 @@ TEST_F(WebClientTest, BodyThatDoesNotDecodeIsAResponseErrorAfterTheWarning) {
         EXPECT_NE(errors[0].find(c.Reason), std::string::npos) << errors[0];
         const auto warnings = log.Texts(LogLevel::Warning);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0].rfind("Response of " + peer.BaseUrl() + "/bad is not the expected JSON: ", 0), 0u)
-            << warnings[0];
+        const std::string warning = "Response of " + peer.BaseUrl() + "/bad is not the expected JSON: ";
+        EXPECT_EQ(warnings[0].rfind(warning, 0), 0u) << warnings[0];
     }
 }
 
@@ -262,7 +262,8 @@ TEST_F(WebClientTest, JsonValuesAreTakenWithinTheDepthLimit) {
     std::vector<nlohmann::json> values;
     auto record = [&](const nlohmann::json& v) { values.push_back(v); };
     peer.Route("GET", "/ok", HttpPeerResponse::Json(200, std::string(64, '[') + std::string(64, ']')));
-    peer.Route("GET", "/deep", HttpPeerResponse::Json(200, std::string(200'000, '[') + std::string(200'000, ']')));
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    peer.Route("GET", "/deep", HttpPeerResponse::Json(200, deep));
     client.Get<nlohmann::json>("/ok", record, RecordError());
     ASSERT_TRUE(FramesUntil([&] { return values.size() == 1; }));
     client.Get<nlohmann::json>("/deep", record, RecordError());

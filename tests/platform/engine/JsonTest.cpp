@@ -103,10 +103,8 @@ TEST(JsonTest, MembersAreAbsentReadOrAProblemThatNamesThem) {
         }
     };
     const Case texts[] = {
-        {"text", "\"t\"", ""},
-        {"missing", std::nullopt, ""},
-        {"none", std::nullopt, ""},
-        {"int", std::nullopt, "member \"int\" is not a text"},
+        {"text", "\"t\"", ""},       {"missing", std::nullopt, ""},
+        {"none", std::nullopt, ""},  {"int", std::nullopt, "member \"int\" is not a text"},
         {"mixed", std::nullopt, ""},  // exact names only
     };
     for (const auto& c : texts)
