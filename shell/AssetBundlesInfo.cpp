@@ -2,51 +2,36 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <stdexcept>
+#include <utility>
+
+#include "platform/engine/Json.h"
 
 namespace Harrowlane {
 
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// The member of that name: the exact spelling wins over one that differs only in case.
-const nlohmann::json* Member(const nlohmann::json& object, std::string_view name) {
-    if (auto it = object.find(name); it != object.end())
-        return &*it;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (SameIgnoringCase(it.key(), name))
-            return &it.value();
-    return nullptr;
-}
+namespace Json = Platform::Json;
+constexpr auto AnyCase = Json::Names::AnyCase;
 
 void ReadText(const nlohmann::json& object, std::string_view path, std::string_view name, std::string& out) {
-    const nlohmann::json* value = Member(object, name);
-    if (!value || value->is_null())
-        return;
-    if (!value->is_string())
+    const auto member = Json::Text(object, name, AnyCase);
+    if (!member.Problem.empty())
         throw std::runtime_error(std::string(path) + "." + std::string(name) + " is not a text");
-    out = value->get<std::string>();
+    if (member.Value)
+        out = *member.Value;
 }
 
 template <class E>
 void ReadEntry(const nlohmann::json& root, std::string_view name, std::optional<E>& out) {
-    const nlohmann::json* value = Member(root, name);
-    if (!value || value->is_null())
-        return;
-    if (!value->is_object())
+    const auto member = Json::Object(root, name, AnyCase);
+    if (!member.Problem.empty())
         throw std::runtime_error(std::string(name) + " is not an object");
+    if (!member.Value)
+        return;
     E entry;
-    ReadText(*value, name, "id", entry.id);
-    ReadText(*value, name, "badge", entry.badge);
+    ReadText(**member.Value, name, "id", entry.id);
+    ReadText(**member.Value, name, "badge", entry.badge);
     out = std::move(entry);
 }
 
@@ -54,14 +39,17 @@ void ReadEntry(const nlohmann::json& root, std::string_view name, std::optional<
 
 std::optional<AssetBundlesInfo> AssetBundlesInfo::FromJson(std::string_view text, std::string* error) {
     try {
-        const nlohmann::json root = nlohmann::json::parse(text);
-        if (!root.is_object())
+        std::string unreadable;
+        const std::optional<nlohmann::json> root = Json::Parse(text, unreadable);
+        if (!root)
+            throw std::runtime_error(unreadable);
+        if (!root->is_object())
             throw std::runtime_error("the value is not an object");
         AssetBundlesInfo info;
-        ReadEntry(root, "ios", info.ios);
-        ReadEntry(root, "android", info.android);
-        ReadEntry(root, "windows", info.windows);
-        ReadEntry(root, "osx", info.osx);
+        ReadEntry(*root, "ios", info.ios);
+        ReadEntry(*root, "android", info.android);
+        ReadEntry(*root, "windows", info.windows);
+        ReadEntry(*root, "osx", info.osx);
         return info;
     } catch (const std::exception& e) {
         if (error)

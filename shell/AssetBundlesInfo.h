@@ -28,8 +28,9 @@ struct AssetBundlesInfo {
     std::optional<Windows> windows;
     std::optional<Osx> osx;
 
-    // Nothing when the text is not JSON, is not an object, or gives a member the wrong JSON type (an
-    // entry that is not an object, an id or badge that is not text); `error` then says why.
+    // Nothing when the text is not JSON (or is nested too deeply), is not an object, or gives a member the
+    // wrong JSON type (an entry that is not an object, an id or badge that is not text); `error` then says
+    // why.
     static std::optional<AssetBundlesInfo> FromJson(std::string_view text, std::string* error = nullptr);
 };
 

@@ -32,6 +32,16 @@ inline int HexDigit(char c) {
     return -1;
 }
 
+// A byte of input as an error message names it: printable ASCII as itself, anything else by its value
+// and what kind of byte it is (pasted text often carries a UTF-8 dash or a no-break space).
+inline std::string DescribeByte(unsigned char c) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    if (c >= 0x20 && c < 0x7F)
+        return "'" + std::string(1, static_cast<char>(c)) + "'";
+    const std::string value = {'0', 'x', Digits[c >> 4], Digits[c & 0x0F]};
+    return (c >= 0x80 ? "the non-ASCII byte " : "the control byte ") + value;
+}
+
 // Bytes of hex text. Whitespace between digits is allowed (pasted dumps are often spaced or wrapped), and
 // a leading "0x" is accepted. Anything else, or an odd number of digits, is an error with its reason.
 inline std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text, std::string& error) {
@@ -51,11 +61,8 @@ inline std::optional<std::vector<std::uint8_t>> FromHex(std::string_view text, s
             continue;
         const int d = HexDigit(c);
         if (d < 0) {
-            const bool printable =
-                static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
-            error = "malformed hex: " +
-                    (printable ? "'" + std::string(1, c) + "'" : std::string("a control byte")) +
-                    " at offset " + std::to_string(i) + " is not a hex digit";
+            error = "malformed hex: " + DescribeByte(static_cast<unsigned char>(c)) + " at offset " +
+                    std::to_string(i) + " is not a hex digit";
             return std::nullopt;
         }
         if (high < 0) {

@@ -177,6 +177,17 @@ int main(int argc, char** argv) {
         app.add_subcommand("sample", "print a record of the class with every member filled, as JSON");
     sample->add_option("NAME", sampleName, "record name or message number")->required();
 
+    // Left to the parser, a word that names no subcommand is reported as a missing subcommand.
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::string word = argv[1];
+        bool known = false;
+        for (const auto* sub : {encode, decode, list, sample})
+            known = known || sub->get_name() == word;
+        if (!known)
+            return Fail(
+                fmt::format("unknown subcommand \"{}\" (expected encode, decode, list or sample)", word));
+    }
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

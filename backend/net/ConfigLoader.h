@@ -3,11 +3,14 @@
 // JSON texts (remote configuration, title data).
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "backend/net/ServerWebClient.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 
 namespace Backend {
@@ -26,13 +29,17 @@ public:
         const auto it = data.find(key);
         if (it == data.end())
             return T{};
-        try {
-            return nlohmann::json::parse(it->second).template get<T>();
-        } catch (const std::exception& e) {
-            Platform::Log::Warning("ConfigLoader: the value of \"{}\" does not decode: {}",
-                                   Platform::Log::OneLine(key), Platform::Log::OneLine(e.what()));
-            return T{};
+        std::string why;
+        if (std::optional<nlohmann::json> value = Platform::Json::Parse(it->second, why)) {
+            try {
+                return std::move(*value).template get<T>();
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
         }
+        Platform::Log::Warning("ConfigLoader: the value of \"{}\" does not decode: {}",
+                               Platform::Log::OneLine(key), Platform::Log::OneLine(why));
+        return T{};
     }
 };
 

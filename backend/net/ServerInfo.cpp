@@ -1,11 +1,12 @@
 #include "backend/net/ServerInfo.h"
 
-#include <cmath>
-#include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/Json.h"
 
 namespace Backend {
 
@@ -13,62 +14,20 @@ namespace {
 
 using Json = nlohmann::json;
 
-[[noreturn]] void Bad(std::string_view member, std::string_view why) {
-    throw std::runtime_error(fmt::format("member \"{}\" {}", member, why));
-}
-
-// A whole number within the 32-bit range; a fractional or oversized value is refused rather than
-// truncated or wrapped.
+// Members of the wrong type or out of range throw, naming the member; a fractional or oversized count is
+// refused rather than truncated or wrapped. Missing and null members keep the default.
 void ReadInt(const Json& j, std::string_view member, std::int32_t& out) {
-    const auto it = j.find(member);
-    if (it == j.end() || it->is_null())
-        return;
-    constexpr auto lo = std::numeric_limits<std::int32_t>::min();
-    constexpr auto hi = std::numeric_limits<std::int32_t>::max();
-    if (it->is_number_unsigned()) {
-        const auto v = it->get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(hi))
-            Bad(member, "is out of range");
-        out = static_cast<std::int32_t>(v);
-        return;
-    }
-    if (it->is_number_integer()) {
-        const auto v = it->get<std::int64_t>();
-        if (v < lo || v > hi)
-            Bad(member, "is out of range");
-        out = static_cast<std::int32_t>(v);
-        return;
-    }
-    if (it->is_number_float()) {
-        const double v = it->get<double>();
-        if (!std::isfinite(v) || std::trunc(v) != v)
-            Bad(member, "is not a whole number");
-        if (v < static_cast<double>(lo) || v > static_cast<double>(hi))
-            Bad(member, "is out of range");
-        out = static_cast<std::int32_t>(v);
-        return;
-    }
-    Bad(member, "is not a number");
+    if (auto v = Platform::Json::Int32(j, member).Checked())
+        out = *v;
 }
 
 void ReadText(const Json& j, std::string_view member, std::string& out) {
-    const auto it = j.find(member);
-    if (it == j.end() || it->is_null())
-        return;
-    if (!it->is_string())
-        Bad(member, "is not a text");
-    out = it->get<std::string>();
+    if (auto v = Platform::Json::Text(j, member).Checked())
+        out = std::move(*v);
 }
 
 void ReadOptionalText(const Json& j, std::string_view member, std::optional<std::string>& out) {
-    const auto it = j.find(member);
-    if (it == j.end() || it->is_null()) {
-        out.reset();
-        return;
-    }
-    if (!it->is_string())
-        Bad(member, "is not a text");
-    out = it->get<std::string>();
+    out = Platform::Json::Text(j, member).Checked();
 }
 
 }  // namespace
@@ -102,12 +61,11 @@ void from_json(const Json& j, ServerInfo& info) {
 }
 
 std::vector<ServerInfo> ServerInfo::ParseList(std::string_view text) {
-    Json list;
-    try {
-        list = Json::parse(text);
-    } catch (const Json::exception& e) {
-        throw std::runtime_error(fmt::format("not JSON ({})", e.what()));
-    }
+    std::string error;
+    std::optional<Json> parsed = Platform::Json::Parse(text, error);
+    if (!parsed)
+        throw std::runtime_error(error);
+    const Json& list = *parsed;
     if (!list.is_array())
         throw std::runtime_error("not a JSON list");
     std::vector<ServerInfo> servers;

@@ -24,9 +24,9 @@ struct ServerInfo {
     std::int32_t Players = 0;
     std::int32_t MaxPlayers = 0;
 
-    // The list from the title data text. Throws std::runtime_error saying what is wrong (not JSON, not a
-    // list, an entry that is not an object, a member of the wrong type or out of range); unknown members
-    // are ignored and missing ones keep their defaults.
+    // The list from the title data text. Throws std::runtime_error saying what is wrong (not JSON, nested
+    // too deeply, not a list, an entry that is not an object, a member of the wrong type or out of range);
+    // unknown members are ignored and missing ones keep their defaults.
     static std::vector<ServerInfo> ParseList(std::string_view text);
 
     friend bool operator==(const ServerInfo&, const ServerInfo&) = default;

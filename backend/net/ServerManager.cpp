@@ -3,8 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "backend/net/AccountClient.h"
 #include "backend/net/Server.h"
 #include "platform/engine/Log.h"
@@ -80,15 +78,15 @@ void ServerManager::RequestTitleData() {
 
 void ServerManager::OnServerData(const std::optional<std::string>& json) {
     if (!json) {
-        Platform::Log::Error(fmt::format("server list: the title data has no \"{}\" entry", TitleDataKey));
+        Platform::Log::Error("server list: the title data has no \"{}\" entry", TitleDataKey);
         return;
     }
     std::vector<ServerInfo> infos;
     try {
         infos = ServerInfo::ParseList(*json);
     } catch (const std::exception& e) {
-        Platform::Log::Error(fmt::format("server list: the title data \"{}\" is not a list of servers: {}",
-                                         TitleDataKey, e.what()));
+        Platform::Log::Error("server list: the title data \"{}\" is not a list of servers: {}", TitleDataKey,
+                             Platform::Log::OneLine(e.what()));
         return;
     }
     ServerList probes;

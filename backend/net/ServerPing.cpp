@@ -5,8 +5,6 @@
 #include <numeric>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/net/HttpRequest.h"
@@ -61,8 +59,9 @@ void ServerPing::CheckProgress() {
         Watch.Stop();
         const double sample = Watch.ElapsedMilliseconds();
         Times.push_back(sample);
-        Platform::Log::Info(
-            fmt::format("ping done {0}: {1}({2}) : {3}", Times.size(), Info.Name, Info.Url, sample));
+        // Name and address come from the operators' list: kept to one line.
+        Platform::Log::Info("ping done {0}: {1}({2}) : {3}", Times.size(), Platform::Log::OneLine(Info.Name),
+                            Platform::Log::OneLine(Info.Url), sample);
         if (std::cmp_less(Times.size(), RequestCount)) {
             Operation.reset();  // finished: nothing to cancel
             Send();

@@ -1,9 +1,11 @@
 #include "backend/net/ServerWebClient.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "backend/data/config/Conf.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 
 namespace Backend::Net {
@@ -47,18 +49,17 @@ void ServerWebClient::LoadConfigs(DoneCallback onDone, ErrorCallback onError) {
 
 void ServerWebClient::InstallConfigs(std::string_view body, const DoneCallback& onDone,
                                      const ErrorCallback& onError) {
-    std::string document;
-    try {
-        const nlohmann::json value = nlohmann::json::parse(body);
-        if (!value.is_string()) {
-            Refuse("ConfigError: the configuration answer is not a JSON text value", onError);
-            return;
-        }
-        document = value.get<std::string>();
-    } catch (const std::exception& e) {
-        Refuse(std::string("ConfigError: the configuration answer is not JSON: ") + e.what(), onError);
+    std::string unreadable;
+    std::optional<nlohmann::json> value = Platform::Json::Parse(body, unreadable);
+    if (!value) {
+        Refuse("ConfigError: the configuration answer is unreadable: " + unreadable, onError);
         return;
     }
+    if (!value->is_string()) {
+        Refuse("ConfigError: the configuration answer is not a JSON text value", onError);
+        return;
+    }
+    const std::string document = std::move(value->get_ref<std::string&>());
     Log::Info("{}", CharacterCount(document));
     std::string error;
     if (!Gloamkin::Data::Config::Conf::Load(document, &error)) {

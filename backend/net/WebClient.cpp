@@ -1,7 +1,5 @@
 #include "backend/net/WebClient.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "platform/engine/Log.h"
@@ -38,7 +36,7 @@ HttpRequest WebClient::Prepare(HttpMethod method, std::string url, HeaderSet hea
     if (AuthToken)
         request.Headers.push_back({"Authorization", *AuthToken});
     if (DebugMode)
-        Log::Info(std::string(method == HttpMethod::Post ? "POST: " : "GET: ") + Log::OneLine(request.Url));
+        Log::Info("{}{}", method == HttpMethod::Post ? "POST: " : "GET: ", Log::OneLine(request.Url));
     return request;
 }
 
@@ -75,11 +73,13 @@ void WebClient::LogResponse(const HttpResult& result, std::chrono::steady_clock:
         return;
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    Log::Info(fmt::format("Response: {0} ({1} ms)", result.Body.size(), elapsed.count()));
+    Log::Info("Response: {0} ({1} ms)", result.Body.size(), elapsed.count());
 }
 
-void WebClient::LogUndecodable(const std::string& url, const std::string& reason) {
-    Log::Warning("Response of " + Log::OneLine(url) + " is not the expected JSON: " + Log::OneLine(reason));
+void WebClient::Undecodable(const std::string& url, const std::string& reason, const ErrorCallback& onError) {
+    Log::Warning("Response of {} is not the expected JSON: {}", Log::OneLine(url), Log::OneLine(reason));
+    if (onError)
+        onError(std::string(ResponseErrorPrefix) + reason);
 }
 
 }  // namespace Backend::Net

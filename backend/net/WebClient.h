@@ -4,9 +4,12 @@
 // only while AuthToken is set, and runs as a routine of this component, so it survives scene changes
 // with the persistent backend object and several may run at once, each completing on its own.
 //
-// Results arrive on the main thread: a success callback with the decoded body (or the raw bytes), or an
-// error callback with "WebRequestError: " followed by the reason, which is also logged as a warning.
-// Either callback may be empty and is then skipped. There is no time-out and no retry.
+// Results arrive on the main thread, exactly one callback per request: a success callback with the
+// decoded body (or the raw bytes), or an error callback. A failed transfer gives "WebRequestError: "
+// followed by the reason, which is also logged as a warning; a success whose body is not the expected
+// JSON (an empty redirect body, a truncated or too deeply nested body, a member of the wrong type) gives
+// "ResponseError: " followed by the reason, after the warning "Response of <address> is not the expected
+// JSON: <reason>". Either callback may be empty and is then skipped. There is no time-out and no retry.
 //
 // With DebugMode every request ("GET: "/"POST: " and the address) and every successful response
 // ("Response: <bytes> (<ms> ms)") is logged. Headers are never logged: they carry the session ticket.
@@ -22,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/net/JsonBody.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/net/HttpClient.h"
@@ -38,6 +42,7 @@ public:
     using SuccessCallback = std::function<void(const T&)>;
 
     static constexpr std::string_view ErrorPrefix = "WebRequestError: ";
+    static constexpr std::string_view ResponseErrorPrefix = "ResponseError: ";
 
     WebClient();
     ~WebClient() override;
@@ -81,8 +86,8 @@ public:
         StartCoroutine(HandleResult<T>(std::move(request), std::move(onSuccess), std::move(onError)));
     }
 
-    // Sends a prepared request and delivers the body decoded into a T. A body that does not decode ends
-    // the routine with a warning and neither callback. Without onSuccess the body is not decoded at all.
+    // Sends a prepared request and delivers the body decoded into a T. A body that does not decode is a
+    // "ResponseError: " for onError. Without onSuccess the body is not decoded at all.
     template <class T>
     Platform::Routine HandleResult(Platform::Net::HttpRequest request, SuccessCallback<T> onSuccess,
                                    ErrorCallback onError) {
@@ -97,11 +102,10 @@ public:
         LogResponse(result, started);
         if (!onSuccess)
             co_return;
-        std::optional<T> value;
-        try {
-            value = nlohmann::json::parse(result.Body.begin(), result.Body.end()).template get<T>();
-        } catch (const std::exception& e) {
-            LogUndecodable(operation->Url(), e.what());
+        std::string why;
+        std::optional<T> value = DecodeJsonBody<T>(result.Body, why);
+        if (!value) {
+            Undecodable(operation->Url(), why, onError);
             co_return;
         }
         onSuccess(*value);
@@ -130,7 +134,8 @@ protected:
 private:
     void LogResponse(const Platform::Net::HttpResult& result,
                      std::chrono::steady_clock::time_point started) const;
-    static void LogUndecodable(const std::string& url, const std::string& reason);
+    // Logs the warning about the body and hands "ResponseError: <reason>" to onError.
+    static void Undecodable(const std::string& url, const std::string& reason, const ErrorCallback& onError);
 
     std::unique_ptr<Platform::Net::HttpClient> http_;
 };

@@ -1,12 +1,12 @@
 #include "platform/account/AccountService.h"
 
-#include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
+#include "platform/account/AccountAnswer.h"
 #include "platform/account/Settings.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/MainThread.h"
 
 namespace Platform::Account {
@@ -15,144 +15,7 @@ using json = nlohmann::json;
 
 namespace {
 
-std::optional<std::string> StringAt(const json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
-
-std::optional<int> IntAt(const json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end())
-        return std::nullopt;
-    if (it->is_number_unsigned()) {
-        const auto v = it->get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-            return std::nullopt;
-        return static_cast<int>(v);
-    }
-    if (it->is_number_integer()) {
-        const auto v = it->get<std::int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return std::nullopt;
-        return static_cast<int>(v);
-    }
-    return std::nullopt;
-}
-
-bool BoolAt(const json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_boolean() && it->get<bool>();
-}
-
-AccountError MakeError(int httpCode, std::string_view name, std::string message) {
-    AccountError e;
-    e.HttpCode = httpCode;
-    e.Error = std::string(name);
-    e.ErrorMessage = std::move(message);
-    return e;
-}
-
-// Either the answer's data object or the error it stands for.
-struct Answer {
-    std::optional<json> Data;
-    AccountError Error;
-};
-
-Answer Interpret(std::string_view callName, const Net::HttpResult& result) {
-    if (result.Kind == Net::HttpResultKind::ConnectionError) {
-        return {std::nullopt, MakeError(0, ErrorNames::ConnectionError,
-                                        "could not reach the account service: " + result.Error)};
-    }
-    const json body = json::parse(result.Body.begin(), result.Body.end(), nullptr, false);
-    if (!body.is_object()) {
-        if (result.Status >= 400) {
-            return {std::nullopt, MakeError(result.Status, ErrorNames::ServiceError,
-                                            "the account service answered " + std::string(callName) +
-                                                " with HTTP " + std::to_string(result.Status))};
-        }
-        if (result.Kind != Net::HttpResultKind::Success) {
-            return {std::nullopt, MakeError(result.Status, ErrorNames::RequestFailed, result.Error)};
-        }
-        return {std::nullopt,
-                MakeError(result.Status, ErrorNames::InvalidResponse,
-                          "unreadable answer from the account service to " + std::string(callName))};
-    }
-    if (result.Status >= 400 || body.contains("error")) {
-        AccountError e;
-        e.HttpCode = result.Status >= 400 ? result.Status : IntAt(body, "code").value_or(result.Status);
-        e.Error = StringAt(body, "error").value_or(std::string(ErrorNames::ServiceError));
-        e.ErrorCode = IntAt(body, "errorCode").value_or(0);
-        e.ErrorMessage =
-            StringAt(body, "errorMessage").value_or("the account service refused " + std::string(callName));
-        return {std::nullopt, std::move(e)};
-    }
-    if (result.Kind != Net::HttpResultKind::Success) {
-        return {std::nullopt, MakeError(result.Status, ErrorNames::RequestFailed, result.Error)};
-    }
-    const auto data = body.find("data");
-    if (data == body.end())
-        return {json::object(), {}};
-    if (!data->is_object()) {
-        return {std::nullopt, MakeError(result.Status, ErrorNames::InvalidResponse,
-                                        "the account service's answer to " + std::string(callName) +
-                                            " has no data object")};
-    }
-    return {*data, {}};
-}
-
-// Keys to texts. A value that is not text is kept as its JSON text rather than dropped.
-std::optional<std::map<std::string, std::string>> TextTable(const json& data, std::string& why) {
-    std::map<std::string, std::string> table;
-    const auto it = data.find("Data");
-    if (it == data.end())
-        return table;
-    if (!it->is_object()) {
-        why = "Data is not an object";
-        return std::nullopt;
-    }
-    for (const auto& [key, value] : it->items()) {
-        table[key] = value.is_string() ? value.get<std::string>() : value.dump();
-    }
-    return table;
-}
-
-std::optional<LoginResult> DecodeLogin(const json& data, std::string& why) {
-    LoginResult r;
-    auto ticket = StringAt(data, "SessionTicket");
-    auto player = StringAt(data, "PlayerId");
-    if (!ticket || ticket->empty()) {
-        why = "no session ticket";
-        return std::nullopt;
-    }
-    if (!player || player->empty()) {
-        why = "no player id";
-        return std::nullopt;
-    }
-    r.SessionTicket = std::move(*ticket);
-    r.PlayerId = std::move(*player);
-    r.NewlyCreated = BoolAt(data, "NewlyCreated");
-    if (const auto p = data.find("Profile"); p != data.end() && p->is_object()) {
-        PlayerProfile profile;
-        profile.PlayerId = StringAt(*p, "PlayerId").value_or(r.PlayerId);
-        profile.DisplayName = StringAt(*p, "DisplayName");
-        profile.Username = StringAt(*p, "Username");
-        r.Profile = std::move(profile);
-    }
-    return r;
-}
-
-std::optional<RegisterUserResult> DecodeRegister(const json& data, std::string& why) {
-    auto login = DecodeLogin(data, why);
-    if (!login)
-        return std::nullopt;
-    RegisterUserResult r;
-    r.SessionTicket = std::move(login->SessionTicket);
-    r.PlayerId = std::move(login->PlayerId);
-    r.Username = StringAt(data, "Username").value_or("");
-    return r;
-}
+using Answers::MakeError;
 
 json Keys(const std::vector<std::string>& keys) {
     return keys;
@@ -174,8 +37,8 @@ AccountService::~AccountService() {
 }
 
 AccountService& AccountService::Default() {
-    static AccountService service;
-    return service;
+    // One per engine: a test's own engine starts logged out, and the client's transfers end with it.
+    return EngineLocal<AccountService>();
 }
 
 void AccountService::ForgetSession() {
@@ -231,7 +94,7 @@ void AccountService::Invoke(std::string_view callName, const json& body, bool au
 
     http_.Send(std::move(request), [this, name = std::string(callName), decode, done = std::move(done),
                                     failed = std::move(failed)](const Net::HttpResult& result) {
-        Answer answer = Interpret(name, result);
+        Answers::Answer answer = Answers::Interpret(name, result);
         if (!answer.Data) {
             if (failed)
                 failed(answer.Error);
@@ -260,7 +123,7 @@ void AccountService::LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequ
     AddDevice(body, request.AndroidDevice, request.OS);
     if (request.RequestProfile)
         body["RequestProfile"] = true;
-    Invoke<LoginResult>("LoginWithAndroidDeviceID", body, false, DecodeLogin, std::move(done),
+    Invoke<LoginResult>("LoginWithAndroidDeviceID", body, false, Answers::Login, std::move(done),
                         std::move(failed));
 }
 
@@ -269,7 +132,7 @@ void AccountService::LoginWithEmailAddress(const LoginWithEmailAddressRequest& r
     json body = {{"Email", request.Email}, {"Password", request.Password}};
     if (request.RequestProfile)
         body["RequestProfile"] = true;
-    Invoke<LoginResult>("LoginWithEmailAddress", body, false, DecodeLogin, std::move(done),
+    Invoke<LoginResult>("LoginWithEmailAddress", body, false, Answers::Login, std::move(done),
                         std::move(failed));
 }
 
@@ -278,7 +141,7 @@ void AccountService::LoginWithCustomID(const LoginWithCustomIDRequest& request,
     json body = {{"CustomId", request.CustomId}, {"CreateAccount", request.CreateAccount}};
     if (request.RequestProfile)
         body["RequestProfile"] = true;
-    Invoke<LoginResult>("LoginWithCustomID", body, false, DecodeLogin, std::move(done), std::move(failed));
+    Invoke<LoginResult>("LoginWithCustomID", body, false, Answers::Login, std::move(done), std::move(failed));
 }
 
 void AccountService::RegisterUser(const RegisterUserRequest& request, ResultCallback<RegisterUserResult> done,
@@ -286,7 +149,7 @@ void AccountService::RegisterUser(const RegisterUserRequest& request, ResultCall
     json body = {{"Email", request.Email}, {"Password", request.Password}, {"Username", request.Username}};
     if (request.DisplayName)
         body["DisplayName"] = *request.DisplayName;
-    Invoke<RegisterUserResult>("RegisterUser", body, false, DecodeRegister, std::move(done),
+    Invoke<RegisterUserResult>("RegisterUser", body, false, Answers::Register, std::move(done),
                                std::move(failed));
 }
 
@@ -306,15 +169,7 @@ void AccountService::UpdateUserTitleDisplayName(const UpdateUserTitleDisplayName
                                                 ResultCallback<UpdateUserTitleDisplayNameResult> done,
                                                 ErrorCallback failed) {
     json body = {{"DisplayName", request.DisplayName}};
-    auto decode = [](const json& data, std::string& why) -> std::optional<UpdateUserTitleDisplayNameResult> {
-        auto name = StringAt(data, "DisplayName");
-        if (!name) {
-            why = "no display name";
-            return std::nullopt;
-        }
-        return UpdateUserTitleDisplayNameResult{std::move(*name)};
-    };
-    Invoke<UpdateUserTitleDisplayNameResult>("UpdateUserTitleDisplayName", body, true, decode,
+    Invoke<UpdateUserTitleDisplayNameResult>("UpdateUserTitleDisplayName", body, true, Answers::DisplayName,
                                              std::move(done), std::move(failed));
 }
 
@@ -324,7 +179,7 @@ void AccountService::GetTitleData(const GetTitleDataRequest& request, ResultCall
     if (!request.Keys.empty())
         body["Keys"] = Keys(request.Keys);
     auto decode = [](const json& data, std::string& why) -> std::optional<GetTitleDataResult> {
-        auto table = TextTable(data, why);
+        auto table = Answers::TextTable(data, why);
         if (!table)
             return std::nullopt;
         return GetTitleDataResult{std::move(*table)};
@@ -344,7 +199,7 @@ json UserDataBody(const GetUserDataRequest& request) {
 }
 
 std::optional<GetUserDataResult> DecodeUserData(const json& data, std::string& why) {
-    auto table = TextTable(data, why);
+    auto table = Answers::TextTable(data, why);
     if (!table)
         return std::nullopt;
     return GetUserDataResult{std::move(*table)};

@@ -10,7 +10,8 @@
 //    "errorMessage": "User not found"}
 // An answer is an error when its HTTP status is 400 or above or when it has an "error" member. A success
 // whose data lacks what the caller relies on (a login without a ticket or player id) is reported as an
-// InvalidResponse error, never as a success.
+// InvalidResponse error, never as a success; so is an answer that is not JSON or is nested too deeply
+// (see AccountAnswer.h, which reads every answer).
 //
 // The client logs nothing: the records carry tickets, passwords and device ids, and callers log failures
 // through their own error line.
@@ -31,7 +32,8 @@ public:
     AccountService(const AccountService&) = delete;
     AccountService& operator=(const AccountService&) = delete;
 
-    // The process-wide client the game uses.
+    // The client the game uses, one per engine: made on first use, destroyed (aborting what it still
+    // waits for) with its engine.
     static AccountService& Default();
 
     void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request,

@@ -1,37 +1,38 @@
 #include "platform/account/Settings.h"
 
+#include "platform/engine/EngineLocal.h"
+
 namespace Platform::Account {
 
 namespace {
 
-std::string& TitleIdValue() {
-    static std::string value;
-    return value;
-}
+struct Values {
+    std::string TitleId;
+    std::string BaseUrl{Settings::DevelopmentBaseUrl};
+};
 
-std::string& BaseUrlValue() {
-    static std::string value(Settings::DevelopmentBaseUrl);
-    return value;
+Values& Current() {
+    return EngineLocal<Values>();
 }
 
 }  // namespace
 
 const std::string& Settings::TitleId() {
-    return TitleIdValue();
+    return Current().TitleId;
 }
 
 void Settings::SetTitleId(std::string titleId) {
-    TitleIdValue() = std::move(titleId);
+    Current().TitleId = std::move(titleId);
 }
 
 const std::string& Settings::BaseUrl() {
-    return BaseUrlValue();
+    return Current().BaseUrl;
 }
 
 void Settings::SetBaseUrl(std::string baseUrl) {
     while (!baseUrl.empty() && baseUrl.back() == '/')
         baseUrl.pop_back();
-    BaseUrlValue() = std::move(baseUrl);
+    Current().BaseUrl = std::move(baseUrl);
 }
 
 }  // namespace Platform::Account

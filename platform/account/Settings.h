@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide settings of the account service client: the title every call is made for, and the
-// service's base address. Main thread only.
+// Settings of the account service client: the title every call is made for, and the service's base
+// address. They belong to the current engine, so a new engine starts with no title and the development
+// address. Main thread only.
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "platform/engine/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -18,18 +20,43 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
+// Creates the missing folders of `dir`, each readable by this user only: the data folder holds the
+// device identifier and the preferences.
+bool CreateFolders(const std::filesystem::path& dir, std::string* error) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    for (auto p = dir; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            return Fail(error, "cannot create " + it->string());
+    }
+    return true;
+}
+
 }  // namespace
 
 bool AtomicFile::Write(const std::string& path, std::string_view contents, std::string* error) {
     namespace fs = std::filesystem;
-    std::error_code ec;
     const fs::path target(path);
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), ec);
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (target.has_parent_path() && !CreateFolders(target.parent_path(), error))
+        return false;
+    // A fresh name that nobody can have planted: mkstemp creates the file itself (O_EXCL), so neither a
+    // file nor a link left at a guessable name is ever opened.
+    std::string temp = path + ".tmp.XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return Fail(error, "cannot create " + temp);
+        return Fail(error, "cannot create a temporary file beside " + path);
+    // mkstemp already asks for 0600; said again so that the file never depends on how it was made.
+    if (::fchmod(fd, 0600) != 0) {
+        Fail(error, "cannot restrict " + temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
     const char* p = contents.data();
     std::size_t left = contents.size();
     while (left > 0) {
@@ -60,6 +87,9 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
         ::unlink(temp.c_str());
         return false;
     }
+    // The fixed temporary name of earlier versions, possibly left by a crash: removed, never opened
+    // (unlink drops a link itself, not what it points to).
+    ::unlink((path + ".tmp").c_str());
     // Make the rename itself durable.
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

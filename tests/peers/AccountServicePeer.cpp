@@ -85,6 +85,7 @@ public:
     std::map<std::string, std::map<std::string, std::string>> userData_;
     std::map<std::string, std::map<std::string, std::string>> publisherData_;
     std::map<std::string, ForcedError> forced_;
+    std::map<std::string, HttpPeerResponse> forcedBodies_;
     std::vector<AccountCall> calls_;
     std::mt19937_64 random_{std::random_device{}()};
     int nextPlayer_ = 1;
@@ -186,6 +187,8 @@ public:
         if (const auto f = forced_.find(call.Name); f != forced_.end()) {
             return Fail(f->second.Status, f->second.Error, f->second.ErrorCode, f->second.Message);
         }
+        if (const auto f = forcedBodies_.find(call.Name); f != forcedBodies_.end())
+            return f->second;
 
         if (call.Name == "LoginWithEmailAddress") {
             const auto email = Text(body, "Email");
@@ -358,9 +361,15 @@ void AccountServicePeer::ForceError(std::string call, ForcedError error) {
     impl_->forced_[std::move(call)] = std::move(error);
 }
 
+void AccountServicePeer::ForceBody(std::string call, int status, std::string body) {
+    std::lock_guard lock(impl_->mutex_);
+    impl_->forcedBodies_[std::move(call)] = HttpPeerResponse::Json(status, std::move(body));
+}
+
 void AccountServicePeer::ClearForcedErrors() {
     std::lock_guard lock(impl_->mutex_);
     impl_->forced_.clear();
+    impl_->forcedBodies_.clear();
 }
 
 std::vector<std::string> AccountServicePeer::IssuedTickets() const {

@@ -80,6 +80,9 @@ public:
 
     // Answers every later `call` with this error until cleared.
     void ForceError(std::string call, ForcedError error);
+    // Answers every later `call` with this raw JSON body (a hostile or broken service) until cleared.
+    void ForceBody(std::string call, int status, std::string body);
+    // Clears forced errors and forced bodies.
     void ClearForcedErrors();
 
     std::vector<std::string> IssuedTickets() const;

@@ -89,6 +89,13 @@ TEST(AssetBundlesInfoTest, MalformedTextsAreRefusedWithAReason) {
         EXPECT_FALSE(AssetBundlesInfo::FromJson(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    // Remote configuration is outside text: a hostile depth is refused while it is read.
+    std::string deep = R"({"android":{"id":)";
+    for (int i = 0; i < 100'000; ++i)
+        deep += "[";
+    std::string error;
+    EXPECT_FALSE(AssetBundlesInfo::FromJson(deep, &error));
+    EXPECT_EQ(error, "JSON nested deeper than 64 levels");
 }
 
 TEST(ContentPathVarsTest, ReadPlaceholdersUntilSet) {

@@ -1,6 +1,8 @@
 #pragma once
 // The configuration document's JSON reader. One generic reader fills any entry class from its member
-// table (JsonMember.h):
+// table (JsonMember.h). It stays apart from Platform::Json's member readers because the document's
+// names match regardless of case and its members have many more kinds (enumerations, maps, vectors,
+// date-times, nested entries); the document is parsed with the same depth limit.
 // - member names match exactly, else regardless of case; members without a table entry are ignored;
 // - a member the document lacks keeps the constructor's value;
 // - enumerations as names (any case) or numbers; map keys from member names (enumeration names or
@@ -29,6 +31,7 @@
 #include "backend/common/Vec3.h"
 #include "backend/data/config/Enums.h"
 #include "backend/data/config/JsonMember.h"
+#include "platform/engine/Json.h"
 
 namespace Backend::Gloamkin::Data::Config::Json {
 
@@ -278,18 +281,16 @@ private:
     }
 };
 
-// Reads a whole entry (the document root) from JSON text; throws ReadError on malformed JSON or a
-// member of the wrong type.
+// Reads a whole entry (the document root) from JSON text; throws ReadError on malformed or too deeply
+// nested JSON or a member of the wrong type.
 template <Entry T>
 void ReadText(std::string_view text, T& out) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        throw ReadError(std::string("not valid JSON: ") + e.what());
-    }
+    std::string error;
+    const std::optional<nlohmann::json> document = Platform::Json::Parse(text, error);
+    if (!document)
+        throw ReadError("not valid JSON: " + error);
     Reader reader;
-    reader.ReadEntry(document, out);
+    reader.ReadEntry(*document, out);
 }
 
 }  // namespace Backend::Gloamkin::Data::Config::Json

@@ -119,6 +119,9 @@ TEST_F(ConfigLoaderTest, AnswersThatDoNotDecodeReachTheErrorCallbackAndKeepTheCo
     const std::vector<Case> cases = {
         {"not JSON", "<html>oops</html>", "not JSON"},
         {"empty body", "", "not JSON"},
+        {"nested too deeply", std::string(100'000, '['), "nested deeper than 64 levels"},
+        {"a document nested too deeply", DoublyEncoded(R"({"Quests":)" + std::string(100'000, '[')),
+         "nested deeper than 64 levels"},
         {"document sent once encoded", Document("9.9.9"), "not a JSON text value"},
         {"a number", "42", "not a JSON text value"},
         {"text that is not JSON", DoublyEncoded("{not json"), "could not be read"},
@@ -172,6 +175,7 @@ TEST(ConfigLoaderFromJsonTest, ReadsTheRecordUnderTheKey) {
         {"partial", R"({"Name":"door"})"},
         {"broken", "{oops"},
         {"wrong", R"({"Name":5})"},
+        {"deep", R"({"Name":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}"},
     };
     struct Case {
         const char* Key;
@@ -181,7 +185,7 @@ TEST(ConfigLoaderFromJsonTest, ReadsTheRecordUnderTheKey) {
     };
     for (const Case& c :
          {Case{"good", "gate", 4, false}, Case{"partial", "door", 1, false}, Case{"missing", "", 1, false},
-          Case{"broken", "", 1, true}, Case{"wrong", "", 1, true}}) {
+          Case{"broken", "", 1, true}, Case{"wrong", "", 1, true}, Case{"deep", "", 1, true}}) {
         SCOPED_TRACE(c.Key);
         LogCapture log;
         const Entry e = ConfigLoader::FromJson<Entry>(data, c.Key);

@@ -144,6 +144,8 @@ TEST_F(ServerManagerSelectTest, ReadsTheTitleDataListOrRefusesItWithAReason) {
         {"a negative count out of range", R"([{"InstanceId":-3000000000}])", std::nullopt, "out of range"},
         {"a fractional count", R"([{"Players":1.5}])", std::nullopt, "whole number"},
         {"a truncated list", R"([{"Name":"a"})", std::nullopt, "not JSON"},
+        {"nested too deeply", R"([{"Name":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}]",
+         std::nullopt, "JSON nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         manager.Servers.reset();

@@ -111,6 +111,24 @@ TEST_F(ServerPingTest, AnsweringServerGetsFiveRequestsInTurnAndLogsEachSample) {
     EXPECT_LT(probe->PingTime, ServerPing::FailedSampleMs);
 }
 
+TEST_F(ServerPingTest, TheServerListsNameStaysOnOneLogLine) {
+    // The name comes from the operators' list: a line break in it must not forge a second log line.
+    peer_.Route("GET", "/ping", TestPeers::HttpPeerResponse::Text(200, "ok"));
+    Platform::LogCapture log;
+    auto probe = Probe(peer_.Url("/ping"), "eu-1\n[error] forged\r\x1b[2K");
+    probe->RequestCount = 1;
+    probe->StartPing();
+    RunUntilDone(*probe);
+    ASSERT_TRUE(probe->IsDone);
+    std::vector<std::string> lines;
+    for (const auto& line : log.Lines())
+        if (line.Text.find("forged") != std::string::npos)
+            lines.push_back(line.Text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("ping done 1: eu-1 [error] forged  [2K(" + peer_.Url("/ping") + ") : ", 0), 0u)
+        << lines[0];
+}
+
 TEST_F(ServerPingTest, FailingServerCountsOneFailurePerFrameWithoutSendingAgain) {
     peer_.Route("GET", "/ping", TestPeers::HttpPeerResponse::Text(500, "down"));
     struct Case {

@@ -222,19 +222,56 @@ TEST_F(WebClientTest, AbsentCallbacksAreSkipped) {
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
 }
 
-TEST_F(WebClientTest, BodyThatDoesNotDecodeCallsNeitherCallback) {
-    const std::vector<std::string> bodies = {"not json", R"({"Text":"x"})", R"({"Text":1,"Count":1})", ""};
-    for (const std::string& body : bodies) {
-        SCOPED_TRACE(body);
-        peer.Route("GET", "/bad", HttpPeerResponse::Json(200, body));
+TEST_F(WebClientTest, BodyThatDoesNotDecodeIsAResponseErrorAfterTheWarning) {
+    struct Case {
+        const char* Name;
+        HttpPeerResponse Answer;
+        const char* Reason;  // part of the reason
+    };
+    auto redirect = HttpPeerResponse::Text(302, "");
+    redirect.Headers.push_back({"Location", "/elsewhere"});
+    const std::vector<Case> cases = {
+        {"not JSON", HttpPeerResponse::Json(200, "not json"), "not JSON"},
+        {"a member missing", HttpPeerResponse::Json(200, R"({"Text":"x"})"), "Count"},
+        {"a member of the wrong type", HttpPeerResponse::Json(200, R"({"Text":1,"Count":1})"), "string"},
+        {"an empty body", HttpPeerResponse::Json(200, ""), "not JSON"},
+        {"a truncated body", HttpPeerResponse::Json(200, R"({"Text":"x","Cou)"), "not JSON"},
+        {"a redirect's empty body", redirect, "not JSON"},
+        {"too deep", HttpPeerResponse::Json(200, std::string(100'000, '[') + std::string(100'000, ']')),
+         "nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        peer.Route("GET", "/bad", c.Answer);
+        errors.clear();
         LogCapture log;
-        const auto before = peer.RequestCount();
         client.Get<Greeting>("/bad", RecordGreeting(), RecordError());
-        ASSERT_TRUE(FramesUntil([&] { return !log.Texts(LogLevel::Warning).empty(); }));
+        ASSERT_TRUE(FramesUntil([&] { return Finished(); }));
         FramesAWhile();
-        EXPECT_EQ(peer.RequestCount(), before + 1);
-        EXPECT_FALSE(Finished());
+        EXPECT_TRUE(greetings.empty());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("ResponseError: ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.Reason), std::string::npos) << errors[0];
+        const auto warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string warning = "Response of " + peer.BaseUrl() + "/bad is not the expected JSON: ";
+        EXPECT_EQ(warnings[0].rfind(warning, 0), 0u) << warnings[0];
     }
+}
+
+TEST_F(WebClientTest, JsonValuesAreTakenWithinTheDepthLimit) {
+    // The raw value is moved out, never copied level by level; past the limit it is refused.
+    std::vector<nlohmann::json> values;
+    auto record = [&](const nlohmann::json& v) { values.push_back(v); };
+    peer.Route("GET", "/ok", HttpPeerResponse::Json(200, std::string(64, '[') + std::string(64, ']')));
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    peer.Route("GET", "/deep", HttpPeerResponse::Json(200, deep));
+    client.Get<nlohmann::json>("/ok", record, RecordError());
+    ASSERT_TRUE(FramesUntil([&] { return values.size() == 1; }));
+    client.Get<nlohmann::json>("/deep", record, RecordError());
+    ASSERT_TRUE(FramesUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(values.size(), 1u);
+    EXPECT_EQ(errors[0], "ResponseError: JSON nested deeper than 64 levels");
 }
 
 TEST_F(WebClientTest, DebugModeLogsRequestAndResponseButNeverTheTicket) {

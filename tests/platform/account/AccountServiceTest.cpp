@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/account/Settings.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "tests/peers/AccountServicePeer.h"
 #include "tests/peers/HttpPeer.h"
@@ -490,6 +491,62 @@ TEST_F(AccountServiceTest, AnswersThatAreNotServiceAnswersAreErrorsNotSuccesses)
         EXPECT_FALSE(o.Error->ErrorMessage.empty());
         EXPECT_FALSE(service.IsLoggedIn()) << "a broken answer must not count as a login";
     }
+}
+
+// A value nested `levels` deep: {"a":{"a":...{}...}}.
+std::string Deep(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "{\"a\":";
+    text += "{}";
+    text.append(static_cast<std::size_t>(levels), '}');
+    return text;
+}
+
+TEST_F(AccountServiceTest, DeeplyNestedAnswersAreRefusedAndTheServiceGoesOn) {
+    LogIn();
+    // A hundred thousand levels is under a megabyte and overflows any stack that copies it level by level.
+    const std::string deep = Deep(100'000);
+    const std::string bodies[] = {
+        R"({"code":200,"status":"OK","data":)" + deep + "}",
+        R"({"code":400,"status":"BadRequest","error":"Odd","errorMessage":)" + deep + "}",
+        deep,
+    };
+    for (const auto& call : kCalls) {
+        for (const auto& body : bodies) {
+            SCOPED_TRACE(call + " " + body.substr(0, 40));
+            peer.ForceBody(call, 200, body);
+            const auto error = ErrorOf(call);
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->Error, "InvalidResponse");
+            EXPECT_EQ(error->HttpCode, 200);
+            EXPECT_NE(error->ErrorMessage.find("nested deeper than 64 levels"), std::string::npos)
+                << error->ErrorMessage;
+        }
+        peer.ClearForcedErrors();
+    }
+    // Nesting well within the limit is an ordinary answer.
+    peer.ForceBody("GetTitleData", 200, R"({"code":200,"data":{"Data":{"k":)" + Deep(40) + "}}}");
+    auto o = Await<GetTitleDataResult>([&](auto d, auto f) { service.GetTitleData({}, d, f); });
+    ASSERT_TRUE(o.Result) << o.Error->Report();
+    EXPECT_EQ(o.Result->Data.at("k").substr(0, 10), R"({"a":{"a":)");
+    peer.ClearForcedErrors();
+    EXPECT_FALSE(ErrorOf("GetTitleData").has_value());
+}
+
+TEST(AccountSettingsTest, ANewEngineStartsWithoutTitleOrSession) {
+    Settings::SetTitleId("OUTER");
+    {
+        Platform::EngineScope engine;
+        EXPECT_EQ(Settings::TitleId(), "");
+        EXPECT_EQ(Settings::BaseUrl(), Settings::DevelopmentBaseUrl);
+        EXPECT_FALSE(AccountService::Default().IsLoggedIn());
+        Settings::SetTitleId("INNER");
+        Settings::SetBaseUrl("http://127.0.0.1:1/");
+        EXPECT_EQ(Settings::BaseUrl(), "http://127.0.0.1:1");
+    }
+    EXPECT_EQ(Settings::TitleId(), "OUTER");
+    Settings::SetTitleId("");
 }
 
 TEST_F(AccountServiceTest, UnreachableServiceIsAConnectionError) {
