@@ -1,5 +1,6 @@
 #include "backend/data/MessageRegistry.h"
 #include "backend/common/MemberKinds.h"
+#include "platform/engine/Json.h"
 
 #include <algorithm>
 #include <array>
@@ -303,11 +304,13 @@ std::string ToJsonOf(const Common::Data::IMessage& record) {
 
 template <class T>
 std::shared_ptr<Common::Data::IMessage> FromJsonOf(std::string_view text, std::string& error) {
-    const Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        error = "malformed JSON";
+    std::string unreadable;
+    const std::optional<Json> parsed = Platform::Json::Parse(text, unreadable);
+    if (!parsed) {
+        error = unreadable.starts_with("not JSON") ? "malformed JSON" : unreadable;
         return nullptr;
     }
+    const Json& j = *parsed;
     try {
         auto record = std::make_shared<T>();
         RecordFromJson(j, *record, std::string(T::FullName.substr(T::FullName.rfind('.') + 1)));

@@ -1,4 +1,5 @@
 #include "backend/data/StoryVariables.h"
+#include "platform/engine/Json.h"
 
 #include <charconv>
 #include <cmath>
@@ -58,10 +59,11 @@ StoryVariables::StoryVariables() : object_(EmptyObject()) {}
 StoryVariables::StoryVariables(std::shared_ptr<const Json> object) : object_(std::move(object)) {}
 
 StoryVariables StoryVariables::Parse(std::string_view text) {
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object())
+    std::string unreadable;
+    std::optional<Json> parsed = Platform::Json::Parse(text, unreadable);
+    if (!parsed || !parsed->is_object())
         return StoryVariables();
-    return StoryVariables(std::make_shared<const Json>(std::move(parsed)));
+    return StoryVariables(std::make_shared<const Json>(std::move(*parsed)));
 }
 
 StoryVariables StoryVariables::ParseOrEmpty(const std::optional<std::string>& text) {

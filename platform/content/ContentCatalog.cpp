@@ -1,4 +1,5 @@
 #include "platform/content/ContentCatalog.h"
+#include "platform/engine/Json.h"
 
 #include <algorithm>
 #include <array>
@@ -127,11 +128,13 @@ bool ContentCatalog::IsSafeRelativePath(std::string_view path) {
 }
 
 std::optional<ContentCatalog> ContentCatalog::Parse(std::string_view text, std::string& error) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
+    std::string unreadable;
+    std::optional<json> parsed = Json::Parse(text, unreadable);
+    if (!parsed) {
+        error = "not valid JSON: " + unreadable;
         return std::nullopt;
     }
+    json& doc = *parsed;
     auto entries = doc.is_object() ? doc.find("entries") : doc.end();
     if (!doc.is_object() || entries == doc.end() || !entries->is_array()) {
         error = "\"entries\" is not a list";

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -24,15 +25,16 @@ void Preferences::EnsureLoaded() {
     auto text = AtomicFile::Read(path_);
     if (!text)
         return;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string unreadable;
+    std::optional<nlohmann::json> parsed = Json::Parse(*text, unreadable);
+    if (!parsed || !parsed->is_object()) {
         // Keep the unreadable file aside instead of overwriting it on the next save.
         const std::string aside = path_ + ".corrupt";
         std::rename(path_.c_str(), aside.c_str());
         Log::Warning("Preferences file is not valid JSON; kept as {} and starting empty", aside);
         return;
     }
-    for (auto& [key, value] : doc.items()) {
+    for (auto& [key, value] : parsed->items()) {
         if (value.is_string()) {
             values_[key] = value.get<std::string>();
         } else if (value.is_number_integer()) {

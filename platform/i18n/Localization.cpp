@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/EngineLocal.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 
 namespace Platform {
@@ -51,11 +52,13 @@ struct Parsed {
 // The whole table is checked before anything is applied, so a bad one changes nothing.
 std::optional<Parsed> Parse(std::string_view text, std::string& error) {
     using nlohmann::json;
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
+    std::string unreadable;
+    std::optional<json> parsed = Json::Parse(text, unreadable);
+    if (!parsed) {
+        error = "not valid JSON: " + unreadable;
         return std::nullopt;
     }
+    json& doc = *parsed;
     if (!doc.is_object()) {
         error = "the table is not an object";
         return std::nullopt;

@@ -31,6 +31,15 @@ TEST(StoryVariablesTest, MalformedTextReadsAsEmpty) {
     EXPECT_EQ(StoryVariables::Parse("{\"a\": 1, \"b\": {}}").Size(), 2u);
 }
 
+TEST(StoryVariablesTest, TextNestedTooDeepReadsAsEmpty) {
+    // Well-formed, but every copy or comparison of it would recurse 100,000 times.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "{\"a\":";
+    deep += "1" + std::string(100000, '}');
+    EXPECT_TRUE(StoryVariables::Parse(deep).Empty());
+}
+
 TEST(StoryVariablesTest, Conversions) {
     const auto vars = StoryVariables::Parse(R"({
         "t": true, "f": false, "one": 1, "zero": 0, "neg": -3, "half": 2.5, "odd": 3.5, "big": 4294967296,

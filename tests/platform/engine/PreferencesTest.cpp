@@ -72,7 +72,8 @@ TEST_F(PreferencesTest, UnsavedChangesAreWrittenWhenTheStoreCloses) {
 }
 
 TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::vector<std::string> bad = {"{not json", "[1,2,3]", "\"text\""};
+    const std::vector<std::string> bad = {"{not json", "[1,2,3]", "\"text\"",
+                                          "{\"x\":" + std::string(100, '[') + std::string(100, ']') + "}"};
     for (const auto& contents : bad) {
         SCOPED_TRACE(contents);
         fs::remove(file + ".corrupt");
