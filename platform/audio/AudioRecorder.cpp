@@ -8,15 +8,24 @@ namespace Platform::Audio {
 
 std::string AudioRecord::Line() const {
     switch (What) {
-        case Kind::LoadBank: return "load bank " + Path;
-        case Kind::UnloadBank: return "unload bank " + Path;
-        case Kind::Start: return "start " + Path;
-        case Kind::StopFade: return "stop fade " + Path;
-        case Kind::StopImmediate: return "stop immediate " + Path;
-        case Kind::Release: return "release " + Path;
-        case Kind::Parameter: return fmt::format("set {} {}={}", Path, Name, Value);
-        case Kind::BusVolume: return fmt::format("volume {}={}", Path, Value);
-        case Kind::OneShot: return fmt::format("one-shot {} at ({}, {}, {})", Path, Position.x, Position.y, Position.z);
+        case Kind::LoadBank:
+            return "load bank " + Path;
+        case Kind::UnloadBank:
+            return "unload bank " + Path;
+        case Kind::Start:
+            return "start " + Path;
+        case Kind::StopFade:
+            return "stop fade " + Path;
+        case Kind::StopImmediate:
+            return "stop immediate " + Path;
+        case Kind::Release:
+            return "release " + Path;
+        case Kind::Parameter:
+            return fmt::format("set {} {}={}", Path, Name, Value);
+        case Kind::BusVolume:
+            return fmt::format("volume {}={}", Path, Value);
+        case Kind::OneShot:
+            return fmt::format("one-shot {} at ({}, {}, {})", Path, Position.x, Position.y, Position.z);
     }
     return Path;
 }

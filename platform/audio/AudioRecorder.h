@@ -6,8 +6,9 @@
 //
 //   AudioRecorder rec;
 //   manager.StartGameMusic();
-//   EXPECT_EQ(rec.Take(), (std::vector<std::string>{
-//       "stop fade event:/MUSIC/TITLE", "set event:/MUSIC/WORLD 1 MusicControl=1", "start event:/MUSIC/WORLD 1"}));
+//   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"stop fade event:/MUSIC/TITLE",
+//                                                   "set event:/MUSIC/WORLD 1 MusicControl=1",
+//                                                   "start event:/MUSIC/WORLD 1"}));
 //
 // Recorders attach to the current engine's audio system and nest: each sees every entry. Main thread.
 #include <memory>
@@ -19,11 +20,21 @@
 namespace Platform::Audio {
 
 struct AudioRecord {
-    enum class Kind { LoadBank, UnloadBank, Start, StopFade, StopImmediate, Release, Parameter, BusVolume, OneShot };
+    enum class Kind {
+        LoadBank,
+        UnloadBank,
+        Start,
+        StopFade,
+        StopImmediate,
+        Release,
+        Parameter,
+        BusVolume,
+        OneShot
+    };
     Kind What = Kind::Start;
-    std::string Path;  // event path, bus path or bank name
-    std::string Name;  // the parameter's name
-    float Value = 0.0f;  // the parameter's value (after clamping) or the bus's volume
+    std::string Path;          // event path, bus path or bank name
+    std::string Name;          // the parameter's name
+    float Value = 0.0f;        // the parameter's value (after clamping) or the bus's volume
     glm::vec3 Position{0.0f};  // where a one-shot played
 
     // "load bank Music", "unload bank Music", "start event:/A", "stop fade event:/A",

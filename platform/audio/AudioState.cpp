@@ -39,7 +39,8 @@ std::string Join(const std::vector<std::string>& parts) {
 }  // namespace
 
 AudioState::AudioState() {
-    poll_ = MainThread::OnPoll().Subscribe([this] { Advance(Engine::Current().Clock().UnscaledDeltaTime()); });
+    poll_ =
+        MainThread::OnPoll().Subscribe([this] { Advance(Engine::Current().Clock().UnscaledDeltaTime()); });
 }
 
 AudioState& AudioState::Current() {
@@ -62,13 +63,14 @@ Result AudioState::LoadBank(std::string_view bytes, std::uint64_t* id) {
     }
     for (const auto& e : def->Events) {
         if (auto it = events_.find(e.Path); it != events_.end()) {
-            Log::Error("Audio bank {} not loaded: {} is already loaded from bank {}", name, Log::OneLine(e.Path),
-                       Log::OneLine(FindBank(it->second.BankId)->Def->Name));
+            Log::Error("Audio bank {} not loaded: {} is already loaded from bank {}", name,
+                       Log::OneLine(e.Path), Log::OneLine(FindBank(it->second.BankId)->Def->Name));
             return Result::AlreadyLoaded;
         }
     }
     if (!parse.UnknownMembers.empty())
-        Log::Warning("Audio bank {}: ignored unknown members {}", name, Log::OneLine(Join(parse.UnknownMembers)));
+        Log::Warning("Audio bank {}: ignored unknown members {}", name,
+                     Log::OneLine(Join(parse.UnknownMembers)));
 
     const std::uint64_t bankId = NextId();
     for (const auto& e : def->Events)
@@ -295,8 +297,10 @@ bool AudioState::Report(std::uint64_t id, std::uint64_t epoch, double from, doub
     if (!i->Callback)
         return true;
     const EventDef& def = *i->Def;
-    auto inRange = [&](double t) { return (from < 0.0 || t > from + kEpsilon) && t <= to + kEpsilon; };
+    // A loop's end is the next pass's start: nothing is reported at it.
+    const double end = def.Loop ? def.Length - kEpsilon : def.Length + kEpsilon;
     auto after = [&](double t) { return from < 0.0 ? t >= 0.0 : t > from + kEpsilon; };
+    auto inRange = [&](double t) { return after(t) && t <= to + kEpsilon && t < end; };
 
     std::vector<TimelineNotice> notices;
     if (Has(i->Mask, TimelineKind::Marker)) {
@@ -308,10 +312,12 @@ bool AudioState::Report(std::uint64_t id, std::uint64_t epoch, double from, doub
         if (def.Tempo) {
             const TempoDef& t = *def.Tempo;
             const double period = 60.0 / t.Bpm;
-            std::int64_t k = from < 0.0 ? 0 : std::max<std::int64_t>(0, static_cast<std::int64_t>((from - t.Start) / period));
+            std::int64_t k =
+                from < 0.0 ? 0
+                           : std::max<std::int64_t>(0, static_cast<std::int64_t>((from - t.Start) / period));
             for (; notices.size() < kMaxNoticesPerFrame; ++k) {
                 const double time = t.Start + static_cast<double>(k) * period;
-                if (time > to + kEpsilon || time > def.Length + kEpsilon)
+                if (time > to + kEpsilon || time >= end)
                     break;
                 if (!after(time))
                     continue;

@@ -8,13 +8,20 @@ namespace Platform::Audio {
 
 std::string_view ResultName(Result result) {
     switch (result) {
-        case Result::Ok: return "Ok";
-        case Result::InvalidHandle: return "InvalidHandle";
-        case Result::NotFound: return "NotFound";
-        case Result::ParameterNotFound: return "ParameterNotFound";
-        case Result::InvalidParameter: return "InvalidParameter";
-        case Result::AlreadyLoaded: return "AlreadyLoaded";
-        case Result::BadBank: return "BadBank";
+        case Result::Ok:
+            return "Ok";
+        case Result::InvalidHandle:
+            return "InvalidHandle";
+        case Result::NotFound:
+            return "NotFound";
+        case Result::ParameterNotFound:
+            return "ParameterNotFound";
+        case Result::InvalidParameter:
+            return "InvalidParameter";
+        case Result::AlreadyLoaded:
+            return "AlreadyLoaded";
+        case Result::BadBank:
+            return "BadBank";
     }
     return "Unknown";
 }

@@ -14,7 +14,7 @@ namespace {
 
 using json = nlohmann::json;
 
-// A day: longer than any piece of music, short enough that times stay exact in doubles.
+// A day: longer than any music, short enough that times stay exact in doubles.
 constexpr double kMaxSeconds = 86400.0;
 constexpr double kMaxBpm = 1000.0;
 constexpr int kMaxBeatsPerBar = 64;
@@ -28,7 +28,8 @@ public:
     explicit Reader(std::vector<std::string>& unknown) : unknown_(unknown) {}
 
     // Notes the members of obj that are not in known, as where.member.
-    void CheckMembers(const json& obj, const std::string& where, std::initializer_list<std::string_view> known) {
+    void CheckMembers(const json& obj, const std::string& where,
+                      std::initializer_list<std::string_view> known) {
         for (const auto& [key, value] : obj.items()) {
             if (std::find(known.begin(), known.end(), key) == known.end())
                 unknown_.push_back(where.empty() ? key : where + "." + key);
@@ -119,7 +120,8 @@ ParameterDef ReadParameter(Reader& r, const json& v, const std::string& where) {
 
 EventDef ReadEvent(Reader& r, const json& v, const std::string& where) {
     Reader::Object(v, where);
-    r.CheckMembers(v, where, {"path", "length", "loop", "fadeOut", "parameters", "tempo", "beats", "markers"});
+    r.CheckMembers(v, where,
+                   {"path", "length", "loop", "fadeOut", "parameters", "tempo", "beats", "markers"});
     EventDef e;
     e.Path = Reader::String(v, "path", where);
     if (!e.Path.starts_with("event:/"))
@@ -150,6 +152,13 @@ EventDef ReadEvent(Reader& r, const json& v, const std::string& where) {
         t.Start = Reader::Number(*it, "start", at, 0.0, e.Length).value_or(0.0);
         e.Tempo = t;
     }
+    // A loop's end is the next pass's start, so nothing of a loop sits at its length.
+    auto timeOf = [&e](const json& obj, const std::string& at) {
+        const double t = Reader::RequiredNumber(obj, "time", at, 0.0, e.Length);
+        if (e.Loop && t >= e.Length)
+            throw BankError(fmt::format("{}.time {} is not below the loop's length", at, t));
+        return t;
+    };
     if (const json* beats = Reader::Array(v, "beats", where)) {
         if (e.Tempo)
             throw BankError(fmt::format("{} has both tempo and beats", where));
@@ -157,9 +166,10 @@ EventDef ReadEvent(Reader& r, const json& v, const std::string& where) {
             const std::string at = fmt::format("{}.beats[{}]", where, i);
             const json& b = Reader::Object((*beats)[i], at);
             r.CheckMembers(b, at, {"time", "bar", "beat"});
-            e.Beats.push_back({Reader::RequiredNumber(b, "time", at, 0.0, e.Length),
-                               Reader::Integer(b, "bar", at, 1, std::numeric_limits<int>::max(), std::nullopt),
-                               Reader::Integer(b, "beat", at, 1, std::numeric_limits<int>::max(), 1)});
+            e.Beats.push_back(
+                {timeOf(b, at),
+                 Reader::Integer(b, "bar", at, 1, std::numeric_limits<int>::max(), std::nullopt),
+                 Reader::Integer(b, "beat", at, 1, std::numeric_limits<int>::max(), 1)});
         }
         std::stable_sort(e.Beats.begin(), e.Beats.end(),
                          [](const BeatDef& a, const BeatDef& b) { return a.Time < b.Time; });
@@ -169,7 +179,7 @@ EventDef ReadEvent(Reader& r, const json& v, const std::string& where) {
             const std::string at = fmt::format("{}.markers[{}]", where, i);
             const json& m = Reader::Object((*markers)[i], at);
             r.CheckMembers(m, at, {"name", "time"});
-            e.Markers.push_back({Reader::String(m, "name", at), Reader::RequiredNumber(m, "time", at, 0.0, e.Length)});
+            e.Markers.push_back({Reader::String(m, "name", at), timeOf(m, at)});
         }
         std::stable_sort(e.Markers.begin(), e.Markers.end(),
                          [](const MarkerDef& a, const MarkerDef& b) { return a.Time < b.Time; });
@@ -178,12 +188,12 @@ EventDef ReadEvent(Reader& r, const json& v, const std::string& where) {
 }
 
 BankDef ReadBank(Reader& r, const json& doc) {
-    Reader::Object(doc, "the bank");
+    Reader::Object(doc, "bank");
     r.CheckMembers(doc, "", {"name", "buses", "events"});
     BankDef bank;
-    bank.Name = Reader::String(doc, "name", "the bank");
+    bank.Name = Reader::String(doc, "name", "bank");
     std::set<std::string, std::less<>> seen;
-    if (const json* buses = Reader::Array(doc, "buses", "the bank")) {
+    if (const json* buses = Reader::Array(doc, "buses", "bank")) {
         for (std::size_t i = 0; i < buses->size(); ++i) {
             const json& b = (*buses)[i];
             if (!b.is_string() || !b.get_ref<const std::string&>().starts_with("bus:/"))
@@ -193,7 +203,7 @@ BankDef ReadBank(Reader& r, const json& doc) {
             bank.Buses.push_back(b.get<std::string>());
         }
     }
-    if (const json* events = Reader::Array(doc, "events", "the bank")) {
+    if (const json* events = Reader::Array(doc, "events", "bank")) {
         for (std::size_t i = 0; i < events->size(); ++i) {
             auto e = ReadEvent(r, (*events)[i], fmt::format("events[{}]", i));
             if (!seen.insert(e.Path).second)

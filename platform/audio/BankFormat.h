@@ -54,7 +54,7 @@ struct EventDef {
     double FadeOut = 0.0;
     std::vector<ParameterDef> Parameters;
     std::optional<TempoDef> Tempo;
-    std::vector<BeatDef> Beats;  // sorted by time
+    std::vector<BeatDef> Beats;      // sorted by time
     std::vector<MarkerDef> Markers;  // sorted by time, stable
 
     const ParameterDef* FindParameter(std::string_view name) const;
@@ -67,8 +67,8 @@ struct BankDef {
 };
 
 struct BankParse {
-    std::optional<BankDef> Bank;           // nothing when rejected
-    std::string Error;                     // why it was rejected
+    std::optional<BankDef> Bank;              // nothing when rejected
+    std::string Error;                        // why it was rejected
     std::vector<std::string> UnknownMembers;  // "events[2].lenght", for the warning
 };
 

@@ -20,7 +20,8 @@ class EventInstance;
 // Called for each beat or marker the playback passes, on the main thread (see AudioSystem.h). Its answer
 // is not acted on; anything but Ok is logged as a warning. An exception escaping it is logged at error
 // level and the playback goes on.
-using TimelineCallback = std::function<Result(TimelineKind kind, EventInstance instance, const TimelineNotice&)>;
+using TimelineCallback =
+    std::function<Result(TimelineKind kind, EventInstance instance, const TimelineNotice&)>;
 
 class EventInstance {
 public:
