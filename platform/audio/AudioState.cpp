@@ -294,8 +294,8 @@ void AudioState::AdvanceInstance(std::uint64_t id, double dt) {
 
 bool AudioState::Report(std::uint64_t id, std::uint64_t epoch, double from, double to) {
     const Instance* i = FindInstance(id);
-    if (!i->Callback)
-        return true;
+    if (!i || !i->Callback)
+        return i != nullptr;
     const EventDef& def = *i->Def;
     // A loop's end is the next pass's start: nothing is reported at it.
     const double end = def.Loop ? def.Length - kEpsilon : def.Length + kEpsilon;

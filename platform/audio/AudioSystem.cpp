@@ -12,8 +12,6 @@ std::string_view ResultName(Result result) {
             return "Ok";
         case Result::InvalidHandle:
             return "InvalidHandle";
-        case Result::NotFound:
-            return "NotFound";
         case Result::ParameterNotFound:
             return "ParameterNotFound";
         case Result::InvalidParameter:

@@ -30,8 +30,9 @@
 // whose unscaled time passes it. An instance started during frame N first advances in frame N+1, and a
 // beat or marker at 0 s is reported in that frame. A notification at time t is reported in the frame
 // that moves the position from before t to t or past it. A looping event reports each pass again; a
-// frame longer than a whole pass reports at most one pass. A one-shot ends at its length; a looping
-// one-shot plays until its bank is unloaded.
+// frame longer than a whole pass reports at most one pass, and no frame reports more than 256
+// notifications to one instance (a stalled clock must not flood the game). A one-shot ends at its
+// length; a looping one-shot plays until its bank is unloaded.
 //
 // Threads. A real middleware mixes, and calls timeline callbacks, on a thread of its own. Ours mixes
 // nothing, so it advances inside the frame loop and calls back on the main thread, between the posted

@@ -12,14 +12,13 @@ namespace Platform::Audio {
 enum class Result {
     Ok,
     InvalidHandle,      // the handle was never valid, was released, or its bank was unloaded
-    NotFound,           // no loaded bank defines that event or bus path
     ParameterNotFound,  // the event defines no parameter of that name
     InvalidParameter,   // a value the call cannot take (NaN, infinite)
     AlreadyLoaded,      // a bank of that name, or one of its event paths, is already loaded
     BadBank,            // the bytes are not a bank (malformed, too deeply nested, missing members)
 };
 
-// "Ok", "InvalidHandle", "NotFound", "ParameterNotFound", "InvalidParameter", "AlreadyLoaded", "BadBank".
+// "Ok", "InvalidHandle", "ParameterNotFound", "InvalidParameter", "AlreadyLoaded", "BadBank".
 std::string_view ResultName(Result result);
 
 enum class StopMode {

@@ -267,6 +267,19 @@ TEST_F(EventInstanceTest, ACallbackThatFailsIsLoggedAndPlaybackGoesOn) {
               std::vector<std::string>{"Audio timeline callback of event:/Loop answered InvalidHandle"});
 }
 
+TEST_F(EventInstanceTest, OneLongFrameReportsAtMost256Notifications) {
+    ASSERT_EQ(AudioSystem::LoadBankMemory(
+                  R"({"name":"Long","events":[{"path":"event:/Long","length":600,"tempo":{"bpm":1000}}]})"),
+              Result::Ok);
+    int beats = 0;
+    EventInstance e = AudioSystem::CreateInstance("event:/Long");
+    e.SetCallback([&](TimelineKind, EventInstance, const TimelineNotice&) { return ++beats, Result::Ok; });
+    e.Start();
+    engine->Step(600.0);  // a stalled clock: 10000 beats in one frame
+    EXPECT_EQ(beats, 256);
+    EXPECT_EQ(e.State(), PlaybackState::Stopped);
+}
+
 // The way the game keeps the music's bar and last marker: a record of its own handed over as user data.
 TEST_F(EventInstanceTest, UserDataReachesTheCallback) {
     struct TimelineInfo {
