@@ -1,4 +1,5 @@
 #include "platform/audio/BankFormat.h"
+#include "platform/engine/Json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,15 +227,12 @@ const ParameterDef* EventDef::FindParameter(std::string_view name) const {
 BankParse ParseBank(std::string_view bytes) {
     BankParse out;
     try {
-        // The parser reports each container as it opens, with the number of containers around it: stop
-        // there rather than build a document of any depth from bytes we did not write.
-        const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t event, json&) {
-            if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-                depth >= kMaxBankNesting)
-                throw BankError(fmt::format("nested deeper than {}", kMaxBankNesting));
-            return true;
-        };
-        const json doc = json::parse(bytes.begin(), bytes.end(), limitDepth);
+        // Bytes we did not write: refused past a small nesting depth while they are read.
+        std::string unreadable;
+        const std::optional<json> parsed = Json::Parse(bytes, unreadable, kMaxBankNesting);
+        if (!parsed)
+            throw BankError(unreadable);
+        const json& doc = *parsed;
         Reader reader(out.UnknownMembers);
         out.Bank = ReadBank(reader, doc);
     } catch (const BankError& e) {
