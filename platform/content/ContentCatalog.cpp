@@ -128,12 +128,9 @@ bool ContentCatalog::IsSafeRelativePath(std::string_view path) {
 }
 
 std::optional<ContentCatalog> ContentCatalog::Parse(std::string_view text, std::string& error) {
-    std::string unreadable;
-    std::optional<json> parsed = Json::Parse(text, unreadable);
-    if (!parsed) {
-        error = "not valid JSON: " + unreadable;
+    std::optional<json> parsed = Json::Parse(text, error);
+    if (!parsed)
         return std::nullopt;
-    }
     json& doc = *parsed;
     auto entries = doc.is_object() ? doc.find("entries") : doc.end();
     if (!doc.is_object() || entries == doc.end() || !entries->is_array()) {

@@ -52,12 +52,9 @@ struct Parsed {
 // The whole table is checked before anything is applied, so a bad one changes nothing.
 std::optional<Parsed> Parse(std::string_view text, std::string& error) {
     using nlohmann::json;
-    std::string unreadable;
-    std::optional<json> parsed = Json::Parse(text, unreadable);
-    if (!parsed) {
-        error = "not valid JSON: " + unreadable;
+    std::optional<json> parsed = Json::Parse(text, error);
+    if (!parsed)
         return std::nullopt;
-    }
     json& doc = *parsed;
     if (!doc.is_object()) {
         error = "the table is not an object";
