@@ -1,5 +1,6 @@
 #include "platform/net/WebSocket.h"
 
+#include <array>
 #include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -149,17 +150,19 @@ std::string FitCloseReason(std::string reason) {
 // The TCP socket under the WebSocket, with a teardown of its own. The library tears the link down once
 // the close frames are exchanged and also when it fails the connection itself (invalid UTF-8 text, a bad
 // close code, a masked or reserved-bit frame, a message over the limit); its own client teardown then
-// waits for the peer to drop TCP, for ever if it never does, before the failure is reported. This one
-// ends the link at once, so the end is reported at once and no socket outlives it.
+// waits for the peer to drop TCP, for ever if it never does, before the end is reported. This one only
+// shuts our side, so the end is reported at once; the connection then waits a bounded time for the
+// peer to drop TCP first (see NetLinger).
 class LinkSocket : public tcp::socket {
 public:
     using tcp::socket::socket;
+    bool TornDown = false;  // network thread
 };
 
 void teardown(beast::role_type, LinkSocket& socket, beast::error_code& ec) {
+    socket.TornDown = true;
     beast::error_code ignored;
-    socket.shutdown(tcp::socket::shutdown_both, ignored);  // fails harmlessly when the peer reset it
-    socket.close(ignored);
+    socket.shutdown(tcp::socket::shutdown_send, ignored);  // fails harmlessly when the peer reset it
     ec = {};
 }
 
@@ -216,13 +219,21 @@ public:
             timeout.keep_alive_pings = true;
             ws_.set_option(timeout);
         }
-        // The network thread does not run yet, so arming the first deadline here races with nothing.
-        stage_ = "resolve";
+        // The network thread does not run yet, so taking its first steps from here races with nothing.
         NetArmDeadline(settings_.WebSocketHandshakeTimeout, [this] { return !opened_; });
-        resolver_.async_resolve(address_.Host, std::to_string(address_.Port),
-                                [this](beast::error_code ec, tcp::resolver::results_type results) {
-                                    NetResolved(ec, std::move(results));
-                                });
+        beast::error_code notLiteral;
+        const auto literal = asio::ip::make_address(address_.Host, notLiteral);
+        if (!notLiteral) {
+            // An address needs no resolving, and skipping the resolver spares the thread it keeps for as
+            // long as the connection object lives.
+            NetConnect(std::vector<tcp::endpoint>{tcp::endpoint(literal, address_.Port)});
+        } else {
+            stage_ = "resolve";
+            resolver_.async_resolve(address_.Host, std::to_string(address_.Port),
+                                    [this](beast::error_code ec, tcp::resolver::results_type results) {
+                                        NetResolved(ec, std::move(results));
+                                    });
+        }
         thread_ = std::thread([this] { ioc_.run(); });
     }
 
@@ -276,8 +287,13 @@ private:
             return;
         if (ec)
             return NetFail("resolve", ec);
+        NetConnect(results);
+    }
+
+    template <class Endpoints>
+    void NetConnect(const Endpoints& endpoints) {
         stage_ = "connect";
-        asio::async_connect(ws_.next_layer(), results,
+        asio::async_connect(ws_.next_layer(), endpoints,
                             [this](beast::error_code e, const tcp::endpoint&) { NetConnected(e); });
     }
 
@@ -448,10 +464,38 @@ private:
         beast::error_code ignored;
         resolver_.cancel();
         auto& socket = ws_.next_layer();
-        if (socket.is_open()) {
-            socket.shutdown(tcp::socket::shutdown_both, ignored);
-            socket.close(ignored);
-        }
+        if (!socket.is_open())
+            return;
+        if (socket.TornDown)
+            return NetLinger();
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+    }
+
+    // Our close frame is out and our side is shut. The peer should drop TCP first (the server keeps the
+    // lingering state, not us); wait for that within the close deadline, throwing away what still comes,
+    // then close. Closing at once would reset a peer that is still writing before it reads our close.
+    void NetLinger() {
+        deadline_.expires_after(settings_.WebSocketCloseTimeout);
+        deadline_.async_wait([this](beast::error_code ec) {
+            if (!ec)
+                NetCloseSocket();
+        });
+        NetDiscard();
+    }
+
+    void NetDiscard() {
+        ws_.next_layer().async_read_some(asio::buffer(discard_), [this](beast::error_code ec, std::size_t) {
+            if (!ec)
+                return NetDiscard();
+            deadline_.cancel();
+            NetCloseSocket();
+        });
+    }
+
+    void NetCloseSocket() {
+        beast::error_code ignored;
+        ws_.next_layer().close(ignored);
     }
 
     const std::string url_;
@@ -473,6 +517,7 @@ private:
     asio::steady_timer deadline_{ioc_};  // network thread
     const char* stage_ = "resolve";      // network thread: the step a deadline fails
     beast::flat_buffer readBuffer_;      // network thread
+    std::array<char, 4096> discard_{};   // network thread: what arrives after the end
     std::vector<std::uint8_t> writing_;  // network thread
     bool writeInFlight_ = false;         // network thread
     bool opened_ = false;                // network thread
