@@ -1,6 +1,10 @@
 #include "tests/peers/RawPeer.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -235,6 +239,35 @@ RawPeer::Script HttpTrickle(std::string answer, std::chrono::milliseconds pace) 
 }
 
 }  // namespace RawScripts
+
+FullListener::FullListener() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return;
+    port_ = ntohs(address.sin_port);
+    // A queue of length 0 still takes one connection; the second attempt fills what is left. Both are
+    // started without waiting, so neither blocks here.
+    for (int& filler : fillers_) {
+        filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (filler < 0)
+            continue;
+        ::fcntl(filler, F_SETFL, ::fcntl(filler, F_GETFL) | O_NONBLOCK);
+        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+}
+
+FullListener::~FullListener() {
+    for (int filler : fillers_)
+        if (filler >= 0)
+            ::close(filler);
+    if (listener_ >= 0)
+        ::close(listener_);
+}
 
 std::string RawWebSocketFrame(std::uint8_t first, std::string_view payload, bool mask) {
     std::string frame;

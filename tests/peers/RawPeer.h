@@ -72,6 +72,22 @@ RawPeer::Script HttpAnswerThenStall(std::string head);
 RawPeer::Script HttpTrickle(std::string answer, std::chrono::milliseconds pace);
 }  // namespace RawScripts
 
+// A listening socket on 127.0.0.1 that never accepts, with its queue already full: a new connection
+// attempt is neither accepted nor refused, it hangs until the client gives up.
+class FullListener {
+public:
+    FullListener();
+    ~FullListener();
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+    std::uint16_t Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int fillers_[2] = {-1, -1};
+    std::uint16_t port_ = 0;
+};
+
 // One server-to-client WebSocket frame, unmasked unless `mask` is set, with the given first byte (FIN,
 // reserved bits and opcode) and a payload below 126 bytes.
 std::string RawWebSocketFrame(std::uint8_t first, std::string_view payload, bool mask = false);
