@@ -10,6 +10,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/websocket.hpp>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -267,6 +268,28 @@ FullListener::~FullListener() {
             ::close(filler);
     if (listener_ >= 0)
         ::close(listener_);
+}
+
+std::size_t ThreadCount() {
+    std::error_code ec;
+    std::size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+
+std::size_t OpenSocketCount() {
+    std::error_code ec;
+    std::size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code linkError;
+        const auto target = std::filesystem::read_symlink(it->path(), linkError);
+        if (!linkError && target.string().rfind("socket:", 0) == 0)
+            ++n;
+    }
+    return n;
 }
 
 std::string RawWebSocketFrame(std::uint8_t first, std::string_view payload, bool mask) {

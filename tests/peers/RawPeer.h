@@ -88,6 +88,10 @@ private:
     std::uint16_t port_ = 0;
 };
 
+// Live threads and open sockets of this process, to show that ended connections keep neither.
+std::size_t ThreadCount();
+std::size_t OpenSocketCount();
+
 // One server-to-client WebSocket frame, unmasked unless `mask` is set, with the given first byte (FIN,
 // reserved bits and opcode) and a payload below 126 bytes.
 std::string RawWebSocketFrame(std::uint8_t first, std::string_view payload, bool mask = false);

@@ -35,7 +35,7 @@ class HttpClientDeadlineTest : public ::testing::Test {
 protected:
     HttpClientDeadlineTest() {
         NetSettings::Current().HttpStallTimeout = Stall;
-        NetSettings::Current().HttpConnectTimeout = 300ms;
+        NetSettings::Current().HttpConnectTimeout = 150ms;  // ahead of the stall rule
     }
 
     // Sends, runs frames until the result is there (well within the limit when a deadline works, far

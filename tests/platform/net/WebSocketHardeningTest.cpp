@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,31 +23,10 @@ using Platform::Net::NetSettings;
 using Platform::Net::WebSocket;
 using Platform::Net::WebSocketState;
 using TestPeers::PumpMainThreadUntil;
+using TestPeers::OpenSocketCount;
 using TestPeers::RawPeer;
+using TestPeers::ThreadCount;
 namespace RawScripts = TestPeers::RawScripts;
-
-// Live threads and open sockets of this process, to show that ended connections keep neither.
-std::size_t ThreadCount() {
-    std::error_code ec;
-    std::size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        ++n;
-    return n;
-}
-
-std::size_t SocketCount() {
-    std::error_code ec;
-    std::size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::error_code linkError;
-        const auto target = std::filesystem::read_symlink(it->path(), linkError);
-        if (!linkError && target.string().rfind("socket:", 0) == 0)
-            ++n;
-    }
-    return n;
-}
 
 bool StartsWith(const std::string& text, std::string_view prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -130,7 +108,7 @@ TEST_F(WebSocketHardeningTest, AnUnansweredCloseFailsAtItsDeadline) {
 TEST_F(WebSocketHardeningTest, ReplacedConnectionsToAServerThatIgnoresClosesLeaveNothingBehind) {
     RawPeer peer(RawScripts::UpgradeThenSilent());
     const std::size_t threads = ThreadCount();
-    const std::size_t socketsBefore = SocketCount();
+    const std::size_t socketsBefore = OpenSocketCount();
     // As the socket client replaces a connection: close the old one, open the next, keep the old object
     // until it reports its end.
     constexpr int Connections = 20;
@@ -149,8 +127,8 @@ TEST_F(WebSocketHardeningTest, ReplacedConnectionsToAServerThatIgnoresClosesLeav
     }
     // The objects still exist; their links and network threads must already be gone.
     EXPECT_TRUE(peer.WaitForEnded(Connections));
-    EXPECT_TRUE(PumpMainThreadUntil([&] { return ThreadCount() <= threads && SocketCount() <= socketsBefore; }))
-        << ThreadCount() << " threads (" << threads << " before), " << SocketCount() << " sockets ("
+    EXPECT_TRUE(PumpMainThreadUntil([&] { return ThreadCount() <= threads && OpenSocketCount() <= socketsBefore; }))
+        << ThreadCount() << " threads (" << threads << " before), " << OpenSocketCount() << " sockets ("
         << socketsBefore << " before)";
 }
 
