@@ -21,7 +21,9 @@
 //   ping sent halfway, fails.
 // A protocol violation by the peer (invalid UTF-8 text, a bad close code, a masked frame, reserved bits)
 // is answered with the matching close code and fails the connection at once, whether or not the peer
-// then drops TCP.
+// then drops TCP. Once the close frames are out, the link waits at most WebSocketCloseTimeout for the
+// peer to drop TCP first; after that the connection holds no socket and no network thread, though the
+// object may live on (a host name, unlike an IP address, keeps the resolver's thread until then).
 //
 // Sending. Send never waits for the network: it queues the bytes and returns. Sends made before the
 // connection is open (before or during connecting) are kept and written, in order, as soon as it opens;
@@ -32,8 +34,9 @@
 // It waits for the network thread, so it must not run inside OnMessage, nor while holding a lock that
 // OnMessage takes.
 //
-// Error texts and the address never carry user information (see RedactUserInfo in Url.h): a refused
-// "ws://user:password@host" shows as "ws://***@host".
+// Error texts never carry user information (see RedactUserInfo in Url.h): a refused
+// "ws://user:password@host" shows as "ws://***@host". Url() is the text as given; pass it through
+// RedactUserInfo before logging it.
 #include <cstdint>
 #include <functional>
 #include <memory>
