@@ -397,8 +397,8 @@ void HttpTransfers::Poll() {
     }
     const auto now = std::chrono::steady_clock::now();
     for (const auto& [id, t] : transfers_) {
-        const bool done = std::any_of(finished.begin(), finished.end(),
-                                      [id = id](const auto& f) { return f.first == id; });
+        const bool done =
+            std::any_of(finished.begin(), finished.end(), [id = id](const auto& f) { return f.first == id; });
         if (!done && CheckStalled(*t, now))
             finished.emplace_back(id, CURLE_OPERATION_TIMEDOUT);
     }

@@ -72,7 +72,8 @@ std::string RedactUserInfo(std::string_view address) {
     const std::size_t scheme = address.find("://");
     const std::size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
     const std::size_t end = address.find_first_of("/?#", start);
-    const std::string_view authority = address.substr(start, end == std::string_view::npos ? end : end - start);
+    const std::string_view authority =
+        address.substr(start, end == std::string_view::npos ? end : end - start);
     // The last '@' ends the user information: a password may itself contain one.
     const std::size_t at = authority.rfind('@');
     if (at == std::string_view::npos)

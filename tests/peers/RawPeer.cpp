@@ -161,10 +161,10 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    bool stopping_ = false;                                // guarded by mutex_
+    bool stopping_ = false;                                 // guarded by mutex_
     std::vector<std::shared_ptr<Connection>> connections_;  // guarded by mutex_
-    std::vector<std::thread> threads_;                     // guarded by mutex_; joined after stopping
-    std::size_t ended_ = 0;                                // guarded by mutex_
+    std::vector<std::thread> threads_;                      // guarded by mutex_; joined after stopping
+    std::size_t ended_ = 0;                                 // guarded by mutex_
 };
 
 RawPeer::RawPeer(Script script) : impl_(std::make_unique<Impl>(std::move(script))) {}
@@ -248,7 +248,8 @@ FullListener::FullListener() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ::listen(listener_, 0) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return;
     port_ = ntohs(address.sin_port);
     // A queue of length 0 still takes one connection; the second attempt fills what is left. Both are
@@ -322,7 +323,8 @@ std::uint16_t FirstCloseCode(std::string_view bytes) {
                 return 0;
             auto byte = [&](std::size_t i) {
                 const auto b = static_cast<std::uint8_t>(bytes[payload + i]);
-                return masked ? static_cast<std::uint8_t>(b ^ static_cast<std::uint8_t>(bytes[at + 2 + i])) : b;
+                return masked ? static_cast<std::uint8_t>(b ^ static_cast<std::uint8_t>(bytes[at + 2 + i]))
+                              : b;
             };
             return static_cast<std::uint16_t>((byte(0) << 8) | byte(1));
         }

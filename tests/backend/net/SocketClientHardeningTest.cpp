@@ -45,9 +45,8 @@ protected:
         return true;
     }
     std::size_t Count(std::string_view prefix) const {
-        return static_cast<std::size_t>(std::count_if(journal.begin(), journal.end(), [&](const std::string& e) {
-            return e.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<std::size_t>(std::count_if(
+            journal.begin(), journal.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
 
     Platform::EngineScope engine;
@@ -86,8 +85,9 @@ TEST_F(SocketClientHardeningTest, ReconnectsToAServerThatNeverAnswersTheCloseLea
     EXPECT_TRUE(peer.WaitForEnded(Reconnects + 1));
     EXPECT_TRUE(FramesUntil([&] {
         return TestPeers::ThreadCount() <= threads && TestPeers::OpenSocketCount() <= sockets;
-    })) << TestPeers::ThreadCount() << " threads (" << threads << " before), " << TestPeers::OpenSocketCount()
-        << " sockets (" << sockets << " before)";
+    })) << TestPeers::ThreadCount()
+        << " threads (" << threads << " before), " << TestPeers::OpenSocketCount() << " sockets (" << sockets
+        << " before)";
 }
 
 TEST_F(SocketClientHardeningTest, ARefusedAddressKeepsItsPasswordOutOfTheLog) {

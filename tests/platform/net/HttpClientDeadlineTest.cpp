@@ -110,7 +110,8 @@ TEST_F(HttpClientDeadlineTest, AConnectionThatIsNeverAcceptedFailsAtTheConnectTi
     ASSERT_NE(listener.Port(), 0);
     // Without a deadline of ours the library would wait minutes; with it the result comes within the
     // connect time-out, also for a request that has a longer time-out of its own.
-    for (const auto own : {std::optional<std::chrono::milliseconds>{}, std::optional{std::chrono::milliseconds(60s)}}) {
+    for (const auto own :
+         {std::optional<std::chrono::milliseconds>{}, std::optional{std::chrono::milliseconds(60s)}}) {
         HttpRequest request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(listener.Port()) + "/");
         if (own)
             request.WithTimeout(*own);

@@ -106,7 +106,7 @@ TEST(UrlTest, RedactionHidesUserInformationAndNothingElse) {
         {"ws://user:password@host:80/ws", "ws://***@host:80/ws"},
         {"http://user@host", "http://***@host"},
         {"ws://a@b:p@ss@[::1]:9/x?y=1", "ws://***@[::1]:9/x?y=1"},  // the last '@' of the authority
-        {"user:pw@host:5000/ws", "***@host:5000/ws"},                // no scheme
+        {"user:pw@host:5000/ws", "***@host:5000/ws"},               // no scheme
         {"http://host/path@not-user-info?x=@", "http://host/path@not-user-info?x=@"},
         {"http://host:80/", "http://host:80/"},
         {"not an address", "not an address"},

@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 using Platform::Net::NetSettings;
 using Platform::Net::WebSocket;
 using Platform::Net::WebSocketState;
-using TestPeers::PumpMainThreadUntil;
 using TestPeers::OpenSocketCount;
+using TestPeers::PumpMainThreadUntil;
 using TestPeers::RawPeer;
 using TestPeers::ThreadCount;
 namespace RawScripts = TestPeers::RawScripts;
@@ -127,9 +127,11 @@ TEST_F(WebSocketHardeningTest, ReplacedConnectionsToAServerThatIgnoresClosesLeav
     }
     // The objects still exist; their links and network threads must already be gone.
     EXPECT_TRUE(peer.WaitForEnded(Connections));
-    EXPECT_TRUE(PumpMainThreadUntil([&] { return ThreadCount() <= threads && OpenSocketCount() <= socketsBefore; }))
-        << ThreadCount() << " threads (" << threads << " before), " << OpenSocketCount() << " sockets ("
-        << socketsBefore << " before)";
+    EXPECT_TRUE(PumpMainThreadUntil([&] {
+        return ThreadCount() <= threads && OpenSocketCount() <= socketsBefore;
+    })) << ThreadCount()
+        << " threads (" << threads << " before), " << OpenSocketCount() << " sockets (" << socketsBefore
+        << " before)";
 }
 
 struct ViolationCase {
