@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/net/Url.h"
 
 namespace Backend::Net {
 
@@ -22,7 +23,7 @@ SocketClient::SocketClient()
 SocketClient::~SocketClient() = default;
 
 void SocketClient::Connect(const std::string& url) {
-    Log::Info("[WS] connect to url {}", Log::OneLine(url));
+    Log::Info("[WS] connect to url {}", Log::OneLine(Platform::Net::RedactUserInfo(url)));
     Log::Info("ws state: {}", ws_ ? Platform::Net::WebSocketStateName(ws_->GetState()) : "");
     if (ws_) {
         ws_->Close();

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <exception>
 #include <map>
@@ -13,6 +15,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
+#include "platform/net/NetSettings.h"
+#include "platform/net/Url.h"
 
 namespace Platform::Net {
 
@@ -87,6 +91,11 @@ private:
         HttpHeaders ResponseHeaders;
         bool TooLarge = false;
         std::string LocalError;  // the request failed before it was handed over
+        // The stall rule: none for a request with a time-out of its own.
+        std::optional<std::chrono::milliseconds> StallTimeout;
+        curl_off_t Moved = -1;  // bytes moved either way, headers included, at the last poll
+        std::chrono::steady_clock::time_point LastMoved;
+        bool Stalled = false;
 
         ~Transfer() {
             if (Easy)
@@ -100,8 +109,9 @@ private:
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
     static std::string Validate(const HttpRequest& request);
-    bool Prepare(Transfer& t);
+    bool Prepare(Transfer& t, const NetSettings& settings);
     static HttpResult MakeResult(Transfer& t, CURLcode code);
+    static bool CheckStalled(Transfer& t, std::chrono::steady_clock::time_point now);
     void Detach(Transfer& t);
 
     CURLM* multi_ = nullptr;
@@ -162,7 +172,7 @@ std::string HttpTransfers::Validate(const HttpRequest& request) {
     return {};
 }
 
-bool HttpTransfers::Prepare(Transfer& t) {
+bool HttpTransfers::Prepare(Transfer& t, const NetSettings& settings) {
     CURL* easy = t.Easy;
     const HttpRequest& r = t.Request;
     curl_easy_setopt(easy, CURLOPT_URL, r.Url.c_str());
@@ -181,9 +191,14 @@ bool HttpTransfers::Prepare(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&t));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfers::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(&t));
+    auto asLong = [](std::chrono::milliseconds d) {
+        return d.count() > LONG_MAX ? LONG_MAX : static_cast<long>(std::max<std::int64_t>(d.count(), 1));
+    };
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, asLong(settings.HttpConnectTimeout));
     if (r.Timeout && r.Timeout->count() > 0) {
-        const auto ms = r.Timeout->count();
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms > LONG_MAX ? LONG_MAX : static_cast<long>(ms));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, asLong(*r.Timeout));
+    } else {
+        t.StallTimeout = settings.HttpStallTimeout;
     }
 
     curl_slist* list = nullptr;
@@ -243,7 +258,7 @@ HttpOperationPtr HttpTransfers::Send(HttpRequest request, HttpClient::Callback d
         t->Easy = curl_easy_init();
         if (!t->Easy) {
             t->LocalError = "could not create a transfer";
-        } else if (!Prepare(*t)) {
+        } else if (!Prepare(*t, NetSettings::Current())) {
             t->LocalError = "out of memory while preparing the request";
         } else if (curl_multi_add_handle(multi_, t->Easy) != CURLM_OK) {
             t->LocalError = "could not start the transfer";
@@ -319,6 +334,12 @@ HttpResult HttpTransfers::MakeResult(Transfer& t, CURLcode code) {
         }
         return r;
     }
+    if (t.Stalled) {
+        r.Kind = HttpResultKind::ConnectionError;
+        r.Error = "no data moved for " + std::to_string(t.StallTimeout->count()) + " ms";
+        r.Body.clear();
+        return r;
+    }
     if (t.TooLarge) {
         r.Kind = HttpResultKind::OtherError;
         r.Error = "response body larger than " + std::to_string(t.Request.MaxResponseBytes) + " bytes";
@@ -328,6 +349,27 @@ HttpResult HttpTransfers::MakeResult(Transfer& t, CURLcode code) {
     r.Kind = IsConnectionFailure(code) ? HttpResultKind::ConnectionError : HttpResultKind::OtherError;
     r.Error = t.ErrorBuffer[0] != 0 ? std::string(t.ErrorBuffer) : std::string(curl_easy_strerror(code));
     return r;
+}
+
+// True when a transfer under the stall rule has moved no byte, either way, for its stall time. Polled once
+// a frame rather than left to the transfer library, whose low-speed rule counts whole seconds.
+bool HttpTransfers::CheckStalled(Transfer& t, std::chrono::steady_clock::time_point now) {
+    if (!t.StallTimeout || !t.Easy)
+        return false;
+    curl_off_t up = 0;
+    curl_off_t down = 0;
+    long headers = 0;
+    curl_easy_getinfo(t.Easy, CURLINFO_SIZE_UPLOAD_T, &up);
+    curl_easy_getinfo(t.Easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
+    curl_easy_getinfo(t.Easy, CURLINFO_HEADER_SIZE, &headers);
+    const curl_off_t moved = up + down + headers;
+    if (moved != t.Moved) {
+        t.Moved = moved;
+        t.LastMoved = now;
+        return false;
+    }
+    t.Stalled = now - t.LastMoved >= *t.StallTimeout;
+    return t.Stalled;
 }
 
 void HttpTransfers::Poll() {
@@ -353,6 +395,13 @@ void HttpTransfers::Poll() {
         if (p)
             finished.emplace_back(reinterpret_cast<Transfer*>(p)->Id, msg->data.result);
     }
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& [id, t] : transfers_) {
+        const bool done =
+            std::any_of(finished.begin(), finished.end(), [id = id](const auto& f) { return f.first == id; });
+        if (!done && CheckStalled(*t, now))
+            finished.emplace_back(id, CURLE_OPERATION_TIMEDOUT);
+    }
 
     for (const auto& [id, code] : finished) {
         if (shut_)
@@ -372,9 +421,9 @@ void HttpTransfers::Poll() {
         try {
             done(op->Result());
         } catch (const std::exception& e) {
-            Log::Error("HTTP completion callback for " + op->Url() + " failed: " + e.what());
+            Log::Error("HTTP completion callback for {} failed: {}", RedactUserInfo(op->Url()), e.what());
         } catch (...) {
-            Log::Error("HTTP completion callback for " + op->Url() + " failed");
+            Log::Error("HTTP completion callback for {} failed", RedactUserInfo(op->Url()));
         }
     }
     polling_ = false;

@@ -11,7 +11,11 @@
 // read as done and Aborted, so nothing waits on them forever. A callback may send new requests, cancel
 // others, or destroy the client.
 //
-// The client logs nothing: headers carry session tickets, and callers log failures in their own words.
+// Deadlines: see HttpRequest::Timeout and NetSettings (connect and stall time-outs, read by Send). A
+// request past one fails with ConnectionError, as when the server cannot be reached.
+//
+// The client logs nothing but a completion callback that throws: headers carry session tickets, and
+// callers log failures in their own words.
 // Main thread only.
 #include <cstddef>
 #include <functional>

@@ -62,11 +62,27 @@ std::optional<std::uint16_t> ParsePort(std::string_view digits) {
 
 std::optional<Url> Fail(std::string* error, std::string_view why, std::string_view text) {
     if (error)
-        *error = std::string(why) + ": " + std::string(text);
+        *error = std::string(why) + ": " + RedactUserInfo(text);
     return std::nullopt;
 }
 
 }  // namespace
+
+std::string RedactUserInfo(std::string_view address) {
+    const std::size_t scheme = address.find("://");
+    const std::size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
+    const std::size_t end = address.find_first_of("/?#", start);
+    const std::string_view authority =
+        address.substr(start, end == std::string_view::npos ? end : end - start);
+    // The last '@' ends the user information: a password may itself contain one.
+    const std::size_t at = authority.rfind('@');
+    if (at == std::string_view::npos)
+        return std::string(address);
+    std::string out(address.substr(0, start));
+    out += "***";
+    out += address.substr(start + at);
+    return out;
+}
 
 std::optional<std::uint16_t> Url::DefaultPort(std::string_view scheme) {
     const std::string s = LowerCase(scheme);

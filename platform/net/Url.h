@@ -43,4 +43,9 @@ struct Url {
     friend bool operator==(const Url&, const Url&) = default;
 };
 
+// The text with the user information of its address ("user:password@") replaced by "***@", for log
+// lines and error texts: a refused address must not carry its secret into the log. Any text is taken,
+// well-formed or not; without user information it comes back unchanged.
+std::string RedactUserInfo(std::string_view address);
+
 }  // namespace Platform::Net

@@ -1,10 +1,13 @@
 #include "platform/net/WebSocket.h"
 
+#include <array>
 #include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
@@ -17,6 +20,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
+#include "platform/net/NetSettings.h"
+#include "platform/net/Url.h"
 
 namespace Platform::Net {
 
@@ -62,25 +67,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-bool ParsePort(std::string_view digits, std::uint16_t& port) {
-    if (digits.empty() || digits.size() > 5)
-        return false;
-    std::uint32_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    if (value == 0 || value > 65535)
-        return false;
-    port = static_cast<std::uint16_t>(value);
-    return true;
-}
-
-bool IsIPv6LiteralChar(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
-}
-
 }  // namespace
 
 std::string WebSocketAddress::HostHeader() const {
@@ -91,7 +77,8 @@ std::string WebSocketAddress::HostHeader() const {
 }
 
 std::optional<WebSocketAddress> WebSocketAddress::Parse(std::string_view url, std::string* error) {
-    // Control characters or spaces would end up in the handshake request line and headers.
+    // Control characters or spaces would end up in the handshake request line and headers; the text is
+    // not repeated, so they cannot reach a log line either.
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f) {
@@ -99,77 +86,27 @@ std::optional<WebSocketAddress> WebSocketAddress::Parse(std::string_view url, st
             return std::nullopt;
         }
     }
+    // The scheme is checked first so that the text says what is wrong with a game-server address.
     if (StartsWithNoCase(url, "wss://")) {
-        Fail(error, "unsupported WebSocket address (only ws:// is supported): " + std::string(url));
+        Fail(error, "unsupported WebSocket address (only ws:// is supported): " + RedactUserInfo(url));
         return std::nullopt;
     }
     if (!StartsWithNoCase(url, "ws://")) {
-        Fail(error, "invalid WebSocket address (expected ws://host:port/path): " + std::string(url));
+        Fail(error, "invalid WebSocket address (expected ws://host:port/path): " + RedactUserInfo(url));
         return std::nullopt;
     }
-    std::string_view rest = url.substr(5);
-    const std::size_t authorityEnd = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, authorityEnd);
-    std::string_view tail =
-        authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
-
+    // The general parser refuses user information, bad hosts, IPv6 literals and ports.
+    std::string why;
+    auto parsed = Url::Parse(url, &why);
+    if (!parsed) {
+        Fail(error, "invalid WebSocket address: " + why);
+        return std::nullopt;
+    }
     WebSocketAddress address;
-    std::string_view portText;
-    bool hasPort = false;
-    if (authority.find('@') != std::string_view::npos) {
-        Fail(error, "invalid WebSocket address (user information is not supported): " + std::string(url));
-        return std::nullopt;
-    }
-    if (!authority.empty() && authority.front() == '[') {
-        const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos) {
-            Fail(error, "invalid WebSocket address (unclosed IPv6 bracket): " + std::string(url));
-            return std::nullopt;
-        }
-        std::string_view host = authority.substr(1, close - 1);
-        bool valid = host.find(':') != std::string_view::npos;
-        for (char c : host)
-            valid = valid && IsIPv6LiteralChar(c);
-        if (!valid) {
-            Fail(error, "invalid WebSocket address (bad IPv6 literal): " + std::string(url));
-            return std::nullopt;
-        }
-        std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after.front() != ':') {
-                Fail(error, "invalid WebSocket address (text after IPv6 literal): " + std::string(url));
-                return std::nullopt;
-            }
-            hasPort = true;
-            portText = after.substr(1);
-        }
-        address.Host = std::string(host);
-        address.IPv6Literal = true;
-    } else {
-        const std::size_t colon = authority.find(':');
-        std::string_view host = authority.substr(0, colon);
-        if (colon != std::string_view::npos) {
-            hasPort = true;
-            portText = authority.substr(colon + 1);
-        }
-        if (host.empty() || host.find_first_of("[]") != std::string_view::npos) {
-            Fail(error, "invalid WebSocket address (missing or bad host): " + std::string(url));
-            return std::nullopt;
-        }
-        address.Host = std::string(host);
-    }
-    if (hasPort && !ParsePort(portText, address.Port)) {
-        Fail(error, "invalid WebSocket address (port must be 1-65535): " + std::string(url));
-        return std::nullopt;
-    }
-    tail = tail.substr(0, tail.find('#'));  // a fragment is never sent
-    if (tail.empty()) {
-        address.Target = "/";
-    } else if (tail.front() == '?') {
-        address.Target = "/" + std::string(tail);
-    } else {
-        address.Target = std::string(tail);
-    }
+    address.Host = parsed->HostName;
+    address.Port = parsed->Port;
+    address.Target = parsed->Target();
+    address.IPv6Literal = parsed->IPv6Literal;
     return address;
 }
 
@@ -210,6 +147,34 @@ std::string FitCloseReason(std::string reason) {
     return reason;
 }
 
+// The TCP socket under the WebSocket, with a teardown of its own. The library tears the link down once
+// the close frames are exchanged and also when it fails the connection itself (invalid UTF-8 text, a bad
+// close code, a masked or reserved-bit frame, a message over the limit); its own client teardown then
+// waits for the peer to drop TCP, for ever if it never does, before the end is reported. This one only
+// shuts our side, so the end is reported at once; the connection then waits a bounded time for the
+// peer to drop TCP first (see NetLinger).
+class LinkSocket : public tcp::socket {
+public:
+    using tcp::socket::socket;
+    bool TornDown = false;  // network thread
+};
+
+void teardown(beast::role_type, LinkSocket& socket, beast::error_code& ec) {
+    socket.TornDown = true;
+    beast::error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_send, ignored);  // fails harmlessly when the peer reset it
+    ec = {};
+}
+
+// Found through the socket type by the library; preferred to its own as the exact match. It always
+// succeeds, so the reason the library ended the connection is the one reported.
+template <class Handler>
+void async_teardown(beast::role_type role, LinkSocket& socket, Handler&& handler) {
+    beast::error_code ec;
+    teardown(role, socket, ec);
+    asio::post(socket.get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), ec));
+}
+
 }  // namespace
 
 // Every method whose name starts with "Net" runs on the network thread, which is the only thread that
@@ -227,8 +192,10 @@ public:
         // then the io_context drops the handlers that never ran.
     }
 
-    void Start(MainThreadCallbacks callbacks, std::function<void(std::vector<std::uint8_t>)> onMessage) {
+    void Start(MainThreadCallbacks callbacks, std::function<void(std::vector<std::uint8_t>)> onMessage,
+               const NetSettings& settings) {
         callbacks_ = std::make_shared<MainThreadCallbacks>(std::move(callbacks));
+        settings_ = settings;
         onMessage_ = std::move(onMessage);
         std::string error;
         auto address = WebSocketAddress::Parse(url_, &error);
@@ -243,10 +210,30 @@ public:
         }
         address_ = std::move(*address);
         state_.store(WebSocketState::Connecting);
-        resolver_.async_resolve(address_.Host, std::to_string(address_.Port),
-                                [this](beast::error_code ec, tcp::resolver::results_type results) {
-                                    NetResolved(ec, std::move(results));
-                                });
+        ws_.read_message_max(settings_.WebSocketMaxMessageBytes);
+        if (settings_.WebSocketIdleTimeout) {
+            // The library's idle rule: a ping at half the time, the connection fails at the full time.
+            websocket::stream_base::timeout timeout;
+            timeout.handshake_timeout = websocket::stream_base::none();
+            timeout.idle_timeout = *settings_.WebSocketIdleTimeout;
+            timeout.keep_alive_pings = true;
+            ws_.set_option(timeout);
+        }
+        // The network thread does not run yet, so taking its first steps from here races with nothing.
+        NetArmDeadline(settings_.WebSocketHandshakeTimeout, [this] { return !opened_; });
+        beast::error_code notLiteral;
+        const auto literal = asio::ip::make_address(address_.Host, notLiteral);
+        if (!notLiteral) {
+            // An address needs no resolving, and skipping the resolver spares the thread it keeps for as
+            // long as the connection object lives.
+            NetConnect(std::vector<tcp::endpoint>{tcp::endpoint(literal, address_.Port)});
+        } else {
+            stage_ = "resolve";
+            resolver_.async_resolve(address_.Host, std::to_string(address_.Port),
+                                    [this](beast::error_code ec, tcp::resolver::results_type results) {
+                                        NetResolved(ec, std::move(results));
+                                    });
+        }
         thread_ = std::thread([this] { ioc_.run(); });
     }
 
@@ -300,7 +287,13 @@ private:
             return;
         if (ec)
             return NetFail("resolve", ec);
-        asio::async_connect(ws_.next_layer(), results,
+        NetConnect(results);
+    }
+
+    template <class Endpoints>
+    void NetConnect(const Endpoints& endpoints) {
+        stage_ = "connect";
+        asio::async_connect(ws_.next_layer(), endpoints,
                             [this](beast::error_code e, const tcp::endpoint&) { NetConnected(e); });
     }
 
@@ -309,6 +302,7 @@ private:
             return;
         if (ec)
             return NetFail("connect", ec);
+        stage_ = "handshake";
         ws_.async_handshake(address_.HostHeader(), address_.Target,
                             [this](beast::error_code e) { NetHandshaken(e); });
     }
@@ -319,6 +313,7 @@ private:
         if (ec)
             return NetFail("handshake", ec);
         opened_ = true;
+        deadline_.cancel();
         ws_.binary(true);
         auto expected = WebSocketState::Connecting;
         // A Close() that raced the handshake has already moved the state on; its close is on its way.
@@ -362,7 +357,7 @@ private:
             try {
                 onMessage_(std::move(bytes));
             } catch (const std::exception& e) {
-                Log::Error(std::string("[WS] message callback failed: ") + e.what());
+                Log::Error("[WS] message callback failed: {}", e.what());
             } catch (...) {
                 Log::Error("[WS] message callback failed");
             }
@@ -412,6 +407,10 @@ private:
             // Still resolving, connecting or shaking hands: abandon it; the pending step sees the end.
             return NetEndWithClose(closeCode_, closeReason_);
         }
+        // Covers the writes still queued as well as the peer's answer: a peer that reads nothing or never
+        // answers the close must not keep the connection, its socket and its thread.
+        stage_ = "close";
+        NetArmDeadline(settings_.WebSocketCloseTimeout, [] { return true; });
         NetFlush();  // writes what was queued before the close, then starts it
     }
 
@@ -445,17 +444,58 @@ private:
         });
     }
 
+    // Fails the connection unless it has ended or `stillDue` says the deadline no longer applies (a wait
+    // that completed just as the deadline was cancelled or re-armed).
+    template <class StillDue>
+    void NetArmDeadline(NetSettings::Duration after, StillDue stillDue) {
+        deadline_.expires_after(after);
+        deadline_.async_wait([this, stillDue](beast::error_code ec) {
+            if (ec || ended_ || !stillDue())
+                return;
+            NetFail(stage_, beast::error::timeout);
+        });
+    }
+
     void NetEnd() {
         ended_ = true;
+        deadline_.cancel();
         StopAccepting(true);
         state_.store(WebSocketState::Closed);
         beast::error_code ignored;
         resolver_.cancel();
         auto& socket = ws_.next_layer();
-        if (socket.is_open()) {
-            socket.shutdown(tcp::socket::shutdown_both, ignored);
-            socket.close(ignored);
-        }
+        if (!socket.is_open())
+            return;
+        if (socket.TornDown)
+            return NetLinger();
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+    }
+
+    // Our close frame is out and our side is shut. The peer should drop TCP first (the server keeps the
+    // lingering state, not us); wait for that within the close deadline, throwing away what still comes,
+    // then close. Closing at once would reset a peer that is still writing before it reads our close.
+    void NetLinger() {
+        deadline_.expires_after(settings_.WebSocketCloseTimeout);
+        deadline_.async_wait([this](beast::error_code ec) {
+            if (!ec)
+                NetCloseSocket();
+        });
+        NetDiscard();
+    }
+
+    void NetDiscard() {
+        ws_.next_layer().async_read_some(asio::buffer(discard_), [this](beast::error_code ec, std::size_t) {
+            if (!ec)
+                return NetDiscard();
+            deadline_.cancel();
+            NetCloseSocket();
+        });
+    }
+
+    void NetCloseSocket() {
+        beast::error_code ignored;
+        ws_.next_layer().close(ignored);
     }
 
     const std::string url_;
@@ -464,6 +504,7 @@ private:
     // Taken on the main thread at construction: the network thread never asks for the current engine.
     std::shared_ptr<MainThreadQueue> mainQueue_;
     std::function<void(std::vector<std::uint8_t>)> onMessage_;
+    NetSettings settings_;  // set before the network thread starts, read only afterwards
     std::atomic<WebSocketState> state_{WebSocketState::Closed};
 
     std::mutex sendMutex_;
@@ -472,8 +513,11 @@ private:
 
     asio::io_context ioc_{1};
     tcp::resolver resolver_{ioc_};
-    websocket::stream<tcp::socket> ws_{ioc_};
+    websocket::stream<LinkSocket> ws_{ioc_};
+    asio::steady_timer deadline_{ioc_};  // network thread
+    const char* stage_ = "resolve";      // network thread: the step a deadline fails
     beast::flat_buffer readBuffer_;      // network thread
+    std::array<char, 4096> discard_{};   // network thread: what arrives after the end
     std::vector<std::uint8_t> writing_;  // network thread
     bool writeInFlight_ = false;         // network thread
     bool opened_ = false;                // network thread
@@ -495,7 +539,8 @@ void WebSocket::Connect() {
     if (started_)
         return;
     started_ = true;
-    impl_->Start(MainThreadCallbacks{OnOpen, OnTextMessage, OnError, OnClose}, OnMessage);
+    impl_->Start(MainThreadCallbacks{OnOpen, OnTextMessage, OnError, OnClose}, OnMessage,
+                 NetSettings::Current());
 }
 
 void WebSocket::Close(std::uint16_t code, std::string reason) {

@@ -8,8 +8,22 @@
 //
 // Lifecycle. Set the callbacks, then call Connect() once; later changes to the callback members have no
 // effect on a connection already started. A connection ends exactly once: either with OnClose (a close
-// handshake started by the peer or by Close()) or with OnError (it could not be established, or the link
-// broke). After OnError no OnClose follows for that connection.
+// handshake started by the peer or by Close()) or with OnError (it could not be established, the link
+// broke, a deadline passed, or the peer broke the protocol). After OnError no OnClose follows for that
+// connection. GetState() reads Closed as soon as the connection has ended, before the report arrives.
+//
+// Limits and deadlines come from NetSettings, read by Connect():
+// - a message larger than WebSocketMaxMessageBytes fails the connection (the peer gets close code 1009);
+// - a connection not open within WebSocketHandshakeTimeout fails ("<step> failed: ..." names the step);
+// - a close (Close(), or a replaced connection) not finished within WebSocketCloseTimeout fails with
+//   "close failed: ..." and drops the link;
+// - with WebSocketIdleTimeout set, an open connection that receives nothing, not even the answer to a
+//   ping sent halfway, fails.
+// A protocol violation by the peer (invalid UTF-8 text, a bad close code, a masked frame, reserved bits)
+// is answered with the matching close code and fails the connection at once, whether or not the peer
+// then drops TCP. Once the close frames are out, the link waits at most WebSocketCloseTimeout for the
+// peer to drop TCP first; after that the connection holds no socket and no network thread, though the
+// object may live on (a host name, unlike an IP address, keeps the resolver's thread until then).
 //
 // Sending. Send never waits for the network: it queues the bytes and returns. Sends made before the
 // connection is open (before or during connecting) are kept and written, in order, as soon as it opens;
@@ -19,7 +33,10 @@
 // handshake) and nothing is delivered afterwards, not even callbacks already posted to the main thread.
 // It waits for the network thread, so it must not run inside OnMessage, nor while holding a lock that
 // OnMessage takes.
-// The client sets no keep-alive and no time-out of its own.
+//
+// Error texts never carry user information (see RedactUserInfo in Url.h): a refused
+// "ws://user:password@host" shows as "ws://***@host". Url() is the text as given; pass it through
+// RedactUserInfo before logging it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,7 +62,8 @@ struct WebSocketAddress {
     // The value of the Host header ("host:port", "[::1]:port").
     std::string HostHeader() const;
 
-    // Nothing when the text is not a plain ws:// address; `error` then says why.
+    // Nothing when the text is not a plain ws:// address (the rules of Url::Parse, with the scheme ws);
+    // `error` then says why.
     static std::optional<WebSocketAddress> Parse(std::string_view url, std::string* error = nullptr);
 };
 

@@ -39,6 +39,13 @@ struct FrameLimits {
     std::function<bool()> HoldClock{};
 };
 
+// Limits of real time alone.
+inline FrameLimits Within(std::chrono::milliseconds realTime) {
+    FrameLimits limits;
+    limits.RealTime = realTime;
+    return limits;
+}
+
 // Steps the current engine until done() holds after a frame; false when a limit ran out first. At least
 // one frame runs.
 bool FramesUntil(const std::function<bool()>& done, const FrameLimits& limits = {});

@@ -417,7 +417,8 @@ TEST_F(HttpClientTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
     bool secondDone = false;
     client.Get(peer.Url("/x"), [](const HttpResult&) { throw std::runtime_error("bad handler"); });
     client.Get(peer.Url("/x"), [&](const HttpResult&) { secondDone = true; });
-    ASSERT_TRUE(FramesUntil([&] { return secondDone; }));
+    // The two transfers may finish in either order: wait for both.
+    ASSERT_TRUE(FramesUntil([&] { return secondDone && client.ActiveCount() == 0; }));
     EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error, "bad handler"));
 }
 

@@ -98,4 +98,28 @@ TEST(UrlTest, TargetKeepsPathAndQuery) {
     }
 }
 
+TEST(UrlTest, RedactionHidesUserInformationAndNothingElse) {
+    const struct {
+        std::string Text;
+        std::string Redacted;
+    } cases[] = {
+        {"ws://user:password@host:80/ws", "ws://***@host:80/ws"},
+        {"http://user@host", "http://***@host"},
+        {"ws://a@b:p@ss@[::1]:9/x?y=1", "ws://***@[::1]:9/x?y=1"},  // the last '@' of the authority
+        {"user:pw@host:5000/ws", "***@host:5000/ws"},               // no scheme
+        {"http://host/path@not-user-info?x=@", "http://host/path@not-user-info?x=@"},
+        {"http://host:80/", "http://host:80/"},
+        {"not an address", "not an address"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Platform::Net::RedactUserInfo(c.Text), c.Redacted) << c.Text;
+}
+
+TEST(UrlTest, ARefusedAddressIsNamedWithoutItsUserInformation) {
+    std::string error;
+    EXPECT_FALSE(Url::Parse("http://admin:s3cret@host/x", &error));
+    EXPECT_EQ(error, "malformed address (user information is not accepted): http://***@host/x");
+}
+
 }  // namespace
