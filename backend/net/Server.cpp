@@ -153,7 +153,7 @@ void Server::SetUrl(const std::string& url) {
     std::optional<Platform::Net::Url> parsed = Platform::Net::Url::Parse(url, &error);
     if (!parsed) {
         Log::Warning("Server.SetUrl: \"{}\" is not an absolute address ({}); the server stays as it was",
-                     Log::OneLine(url), error);
+                     Platform::Net::LoggableAddress(url), error);
         return;
     }
     State().serverUrl = std::move(parsed);

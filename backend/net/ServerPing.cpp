@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/Url.h"
 
 namespace Backend {
 
@@ -61,7 +62,7 @@ void ServerPing::CheckProgress() {
         Times.push_back(sample);
         // Name and address come from the operators' list: kept to one line.
         Platform::Log::Info("ping done {0}: {1}({2}) : {3}", Times.size(), Platform::Log::OneLine(Info.Name),
-                            Platform::Log::OneLine(Info.Url), sample);
+                            Platform::Net::LoggableAddress(Info.Url), sample);
         if (std::cmp_less(Times.size(), RequestCount)) {
             Operation.reset();  // finished: nothing to cancel
             Send();

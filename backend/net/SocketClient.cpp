@@ -23,7 +23,7 @@ SocketClient::SocketClient()
 SocketClient::~SocketClient() = default;
 
 void SocketClient::Connect(const std::string& url) {
-    Log::Info("[WS] connect to url {}", Log::OneLine(Platform::Net::RedactUserInfo(url)));
+    Log::Info("[WS] connect to url {}", Platform::Net::LoggableAddress(url));
     Log::Info("ws state: {}", ws_ ? Platform::Net::WebSocketStateName(ws_->GetState()) : "");
     if (ws_) {
         ws_->Close();

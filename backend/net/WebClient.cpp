@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/net/HttpHeaders.h"
+#include "platform/net/Url.h"
 
 namespace Backend::Net {
 
@@ -36,7 +37,8 @@ HttpRequest WebClient::Prepare(HttpMethod method, std::string url, HeaderSet hea
     if (AuthToken)
         request.Headers.push_back({"Authorization", *AuthToken});
     if (DebugMode)
-        Log::Info("{}{}", method == HttpMethod::Post ? "POST: " : "GET: ", Log::OneLine(request.Url));
+        Log::Info("{}{}", method == HttpMethod::Post ? "POST: " : "GET: ",
+                  Platform::Net::LoggableAddress(request.Url));
     return request;
 }
 
@@ -77,7 +79,8 @@ void WebClient::LogResponse(const HttpResult& result, std::chrono::steady_clock:
 }
 
 void WebClient::Undecodable(const std::string& url, const std::string& reason, const ErrorCallback& onError) {
-    Log::Warning("Response of {} is not the expected JSON: {}", Log::OneLine(url), Log::OneLine(reason));
+    Log::Warning("Response of {} is not the expected JSON: {}", Platform::Net::LoggableAddress(url),
+                 Log::OneLine(reason));
     if (onError)
         onError(std::string(ResponseErrorPrefix) + reason);
 }

@@ -3,6 +3,8 @@
 #include <boost/asio/ip/address_v6.hpp>
 #include <boost/system/error_code.hpp>
 
+#include "platform/engine/Log.h"
+
 namespace Platform::Net {
 
 namespace {
@@ -67,6 +69,10 @@ std::optional<Url> Fail(std::string* error, std::string_view why, std::string_vi
 }
 
 }  // namespace
+
+std::string LoggableAddress(std::string_view address) {
+    return Log::OneLine(RedactUserInfo(address));
+}
 
 std::string RedactUserInfo(std::string_view address) {
     const std::size_t scheme = address.find("://");

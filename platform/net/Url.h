@@ -47,5 +47,8 @@ struct Url {
 // lines and error texts: a refused address must not carry its secret into the log. Any text is taken,
 // well-formed or not; without user information it comes back unchanged.
 std::string RedactUserInfo(std::string_view address);
+// An address from outside, made fit for one log line: user information redacted, control characters
+// replaced.
+std::string LoggableAddress(std::string_view address);
 
 }  // namespace Platform::Net

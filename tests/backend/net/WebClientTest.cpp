@@ -305,6 +305,21 @@ TEST_F(WebClientTest, DebugModeLogsRequestAndResponseButNeverTheTicket) {
     }
 }
 
+TEST_F(WebClientTest, AnAddressWithUserInformationIsLoggedWithoutIt) {
+    // The host comes from outside (remote configuration); a password in it must not reach the log.
+    peer.Route("", "/dbg", HttpPeerResponse::Text(200, "not json"));
+    const std::string base = peer.BaseUrl();
+    client.Host = "http://player:hunter2@" + base.substr(std::string("http://").size());
+    client.DebugMode = true;
+    LogCapture log;
+    client.Get<Greeting>("/dbg", RecordGreeting(), RecordError());
+    ASSERT_TRUE(FramesUntil([&] { return Finished(); }));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "***@"));
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.Text.find("hunter2"), std::string::npos) << line.Text;
+}
+
 TEST_F(WebClientTest, ConcurrentRequestsCompleteInTheOrderTheyFinish) {
     auto slow = HttpPeerResponse::Json(200, R"({"Text":"slow","Count":1})");
     slow.Delay = std::chrono::milliseconds(300);
