@@ -1,7 +1,8 @@
 #pragma once
 // The record codec: the binary record format, derived at compile time from each record's field table
 // (backend/common/Wire.h). Encoding walks the table in field order; decoding reads fields as they come
-// and dispatches on the field number. Unknown fields are skipped; anything malformed fails the record.
+// and dispatches on the field number. Unknown fields are skipped; anything malformed fails the record, and
+// so does a body whose records would take more than its decode budget (DecodeBudget in ProtoReader.h).
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -225,8 +226,8 @@ inline constexpr bool IsStdMap<std::map<K, V, C, A>> = true;  // a tree node per
 template <class R>
 inline constexpr std::size_t HeapRecordCost = sizeof(R) + 2 * sizeof(void*);  // make_shared's counts
 template <class M>
-inline constexpr std::size_t EntryCost =
-    sizeof(typename M::value_type) + (IsStdMap<M> ? 4 * sizeof(void*) : 0);
+inline constexpr std::size_t EntryCost = sizeof(typename M::value_type) +
+                                         (IsStdMap<M> ? 4 * sizeof(void*) : 0);
 
 inline void Expect(std::uint32_t wireType, WireType expected, std::uint32_t number, std::string_view name) {
     if (wireType != static_cast<std::uint32_t>(expected))

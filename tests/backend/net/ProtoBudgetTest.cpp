@@ -21,7 +21,8 @@ using Backend::Net::MessageHandler;
 using Backend::Net::Proto;
 
 // A message number, then count copies of element.
-std::vector<std::uint8_t> Repeated(std::uint16_t number, std::vector<std::uint8_t> element, std::size_t count) {
+std::vector<std::uint8_t> Repeated(std::uint16_t number, std::vector<std::uint8_t> element,
+                                   std::size_t count) {
     std::vector<std::uint8_t> frame = {static_cast<std::uint8_t>(number & 0xFF),
                                        static_cast<std::uint8_t>(number >> 8)};
     frame.reserve(2 + element.size() * count);
