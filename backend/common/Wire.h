@@ -27,13 +27,16 @@
 //   vector         Vec3 / Vec3Int by value always written; std::optional<Vec3> only when present
 //   list           std::vector<E>          E any kind above (strings as std::string, records as
 //                                          std::shared_ptr<R>); one field per element, never packed
-//   dictionary     std::map<K, std::int32_t>  K an enum; entries with field 1 key, field 2 value
+//   dictionary     std::map<K, std::int32_t> or Backend::Common::Dictionary<K, std::int32_t>
+//                                          K an enum; entries with field 1 key, field 2 value
 //   date-time      Backend::Common::DateTime
 // A record type R is any class with a static Fields() table; records held by value are always written.
 // Also accepted: any other integer type (signed ones sign-extended like int32), double (fixed64), a plain
 // std::string (left out when empty), std::optional<X> of any kind above (written whenever present, even
-// when 0), and std::map<K, V> with other key and value kinds. Zero, false and +0.0 are left out; -0.0 is
-// written so that its sign survives. Decoding keeps enumeration numbers the enumeration does not name.
+// when 0), and std::map<K, V> with other key and value kinds. Zero and false are left out; so is a float
+// or double member equal to zero, -0.0 included (it compares equal to zero, so a -0.0 member arrives as
+// +0.0), while NaN is written. List elements and present optionals are written as they are, sign and
+// all. Decoding keeps enumeration numbers the enumeration does not name.
 // Lists of numbers also accept the packed form when reading.
 #include <concepts>
 #include <cstdint>

@@ -38,14 +38,14 @@ std::optional<std::vector<std::uint8_t>> MessageHandler::SerializeAs(const Commo
 
 void MessageHandler::Handle(std::span<const std::uint8_t> frame) {
     if (frame.size() < 2) {
-        Platform::Log::Error(
-            fmt::format("dropped a frame of {} bytes: too short to carry a message number", frame.size()));
+        Platform::Log::Error("dropped a frame of {} bytes: too short to carry a message number",
+                             frame.size());
         return;
     }
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
     const auto it = events_.find(number);
     if (it == events_.end()) {
-        Platform::Log::Warning(fmt::format("unhandled message: {}", number));
+        Platform::Log::Warning("unhandled message: {}", number);
         return;
     }
     const Registration registration = it->second;  // handlers may register again while it runs

@@ -113,12 +113,12 @@ void TooDeep() {
 }
 
 void LogSerializeFailure(std::string_view fullName, std::string_view error) {
-    Platform::Log::Info(fmt::format("[Proto] failed to serialize: {}", fullName));
-    Platform::Log::Info(fmt::format("[Proto] Error: {}", error));
+    Platform::Log::Info("[Proto] failed to serialize: {}", fullName);
+    Platform::Log::Info("[Proto] Error: {}", error);
 }
 
 void LogDeserializeFailure(std::string_view error) {
-    Platform::Log::Info(fmt::format("[Proto] Error: {}", error));
+    Platform::Log::Info("[Proto] Error: {}", error);
 }
 
 }  // namespace ProtoDetail

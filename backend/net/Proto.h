@@ -1,7 +1,8 @@
 #pragma once
 // The record codec: the binary record format, derived at compile time from each record's field table
 // (backend/common/Wire.h). Encoding walks the table in field order; decoding reads fields as they come
-// and dispatches on the field number. Unknown fields are skipped; anything malformed fails the record.
+// and dispatches on the field number. Unknown fields are skipped; anything malformed fails the record, and
+// so does a body whose records would take more than its decode budget (DecodeBudget in ProtoReader.h).
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -214,6 +215,20 @@ void EncodeRecord(ProtoWriter& w, const R& record, int depth) {
 template <class R>
 void DecodeRecord(ProtoReader& r, R& record);
 
+// What the decoder charges to the body's budget (ProtoReader.h) for a record it makes on the heap and
+// for one dictionary entry: the object and what the allocator keeps beside it. Estimates, kept to a few
+// compile-time sizes so that charging costs a subtraction.
+template <class T>
+inline constexpr bool IsStdMap = false;
+template <class K, class V, class C, class A>
+inline constexpr bool IsStdMap<std::map<K, V, C, A>> = true;  // a tree node per entry
+
+template <class R>
+inline constexpr std::size_t HeapRecordCost = sizeof(R) + 2 * sizeof(void*);  // make_shared's counts
+template <class M>
+inline constexpr std::size_t EntryCost = sizeof(typename M::value_type) +
+                                         (IsStdMap<M> ? 4 * sizeof(void*) : 0);
+
 inline void Expect(std::uint32_t wireType, WireType expected, std::uint32_t number, std::string_view name) {
     if (wireType != static_cast<std::uint32_t>(expected))
         WireTypeMismatch(number, name, wireType, expected);
@@ -250,6 +265,7 @@ void DecodeValue(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t num
     } else if constexpr (std::is_same_v<M, std::string>) {
         Expect(wireType, WireType::LengthDelimited, number, name);
         const auto bytes = r.ReadLengthDelimited();
+        r.Charge(bytes.size());
         v.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     } else if constexpr (std::is_same_v<M, DateTime>) {
         Expect(wireType, WireType::LengthDelimited, number, name);
@@ -259,6 +275,7 @@ void DecodeValue(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t num
         using R = typename M::element_type;
         Expect(wireType, WireType::LengthDelimited, number, name);
         ProtoReader sub = r.Embedded();
+        r.Charge(HeapRecordCost<R>);
         auto record = std::make_shared<R>();
         DecodeRecord(sub, *record);
         v = std::move(record);
@@ -283,11 +300,12 @@ void DecodeMember(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t nu
         using E = typename M::value_type;
         if constexpr (PackableScalar<E>) {
             if (wireType == static_cast<std::uint32_t>(WireType::LengthDelimited)) {
-                ProtoReader packed(r.ReadLengthDelimited(), r.Depth());
+                ProtoReader packed(r.ReadLengthDelimited(), r.Budget(), r.Depth());
                 constexpr auto elementType = std::is_same_v<E, float>    ? WireType::Fixed32
                                              : std::is_same_v<E, double> ? WireType::Fixed64
                                                                          : WireType::Varint;
                 while (!packed.AtEnd()) {
+                    packed.Charge(sizeof(E));
                     E e{};
                     DecodeValue(packed, static_cast<std::uint32_t>(elementType), e, number, name);
                     v.push_back(e);
@@ -295,6 +313,7 @@ void DecodeMember(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t nu
                 return;
             }
         }
+        r.Charge(sizeof(E));
         E e{};
         DecodeValue(r, wireType, e, number, name);
         // Lists are short (a team, a monster's abilities): room for a few saves the first regrowths.
@@ -304,6 +323,7 @@ void DecodeMember(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t nu
     } else if constexpr (IsMap<M>::value) {
         Expect(wireType, WireType::LengthDelimited, number, name);
         ProtoReader entry = r.Embedded();
+        r.Charge(EntryCost<M>);
         typename M::key_type key{};
         typename M::mapped_type value{};
         while (!entry.AtEnd()) {
@@ -377,10 +397,18 @@ public:
         }
     }
     // Fills record from body without logging; false with a reason on failure (record then partly filled).
+    // What the decoded records may take is bounded by the body's budget (DecodeBudget::For), or by
+    // budget when given.
     template <Common::Wire::Record T>
     static bool DecodeInto(std::span<const std::uint8_t> body, T& record, std::string& error) {
+        return DecodeInto(body, record, error, DecodeBudget::For(body.size()));
+    }
+    template <Common::Wire::Record T>
+    static bool DecodeInto(std::span<const std::uint8_t> body, T& record, std::string& error,
+                           std::size_t budget) {
         try {
-            ProtoReader r(body);
+            DecodeBudget left(budget);
+            ProtoReader r(body, left);
             ProtoDetail::DecodeRecord(r, record);
             return true;
         } catch (const std::exception& e) {

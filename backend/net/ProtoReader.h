@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,16 +14,50 @@
 
 namespace Backend::Net {
 
+// How many bytes the records decoded from one body may still take. A body of a few bytes per element
+// can ask for a record of hundreds per element (a list of empty records), so the decoder charges an
+// estimate of what it builds (list elements, string contents, records made on the heap, dictionary
+// entries) against a limit that grows with the body, and fails the body once the limit is spent.
+// Charges come before the allocation they stand for, so a hostile body never gets past the limit.
+// One budget serves one body and every reader nested in it.
+struct DecodeBudget {
+    // A real record holds a few times its encoded size (a full player state about 3x); 32x leaves room
+    // for records that are mostly defaults, and the constant for short bodies that make one record.
+    static constexpr std::size_t PerByte = 32;
+    static constexpr std::size_t Base = 64 * 1024;
+
+    static constexpr std::size_t Most = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
+
+    static constexpr std::size_t For(std::size_t bodySize) {
+        return bodySize > (Most - Base) / PerByte ? Most : Base + PerByte * bodySize;
+    }
+
+    explicit DecodeBudget(std::size_t limit)
+        : Limit(limit < Most ? limit : Most), Left(static_cast<std::int64_t>(Limit)) {}
+
+    std::size_t Limit;
+    std::int64_t Left;
+};
+
 class ProtoReader {
 public:
     // Hostile input cannot nest records deeper than this (each level is a stack frame of the decoder).
     static constexpr int MaxDepth = 64;
 
-    explicit ProtoReader(std::span<const std::uint8_t> bytes, int depth = 0)
-        : p_(bytes.data()), end_(bytes.data() + bytes.size()), depth_(depth) {}
+    // The budget must outlive the reader and every reader made from it.
+    ProtoReader(std::span<const std::uint8_t> bytes, DecodeBudget& budget, int depth = 0)
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()), budget_(&budget), depth_(depth) {}
 
     bool AtEnd() const { return p_ == end_; }
     int Depth() const { return depth_; }
+    DecodeBudget& Budget() const { return *budget_; }
+
+    // Takes bytes from the budget before the decoder builds what they stand for; throws once it is spent.
+    [[gnu::always_inline]] void Charge(std::size_t bytes) {
+        budget_->Left -= static_cast<std::int64_t>(bytes);
+        if (budget_->Left < 0) [[unlikely]]
+            OverBudget(budget_->Limit);
+    }
 
     [[gnu::always_inline]] std::uint64_t ReadVarint() {
         if (p_ != end_ && *p_ < 0x80) [[likely]]
@@ -68,7 +103,7 @@ public:
     [[gnu::always_inline]] ProtoReader Embedded() {
         if (depth_ + 1 > MaxDepth) [[unlikely]]
             TooDeep();
-        return ProtoReader(ReadLengthDelimited(), depth_ + 1);
+        return ProtoReader(ReadLengthDelimited(), *budget_, depth_ + 1);
     }
     // Reads a field key: number and wire type.
     [[gnu::always_inline]] void ReadTag(std::uint32_t& number, std::uint32_t& wireType) {
@@ -111,6 +146,10 @@ public:
     }
 
 private:
+    [[noreturn]] static void OverBudget(std::size_t limit) {
+        throw ProtoError("the decoded records would take more than " + std::to_string(limit) +
+                         " bytes, the budget of this body");
+    }
     [[noreturn]] static void LengthPastEnd(std::uint64_t length, std::uint64_t left) {
         throw ProtoError("length " + std::to_string(length) + " runs past the end of the body (" +
                          std::to_string(left) + " bytes left)");
@@ -137,6 +176,7 @@ private:
 
     const std::uint8_t* p_;
     const std::uint8_t* end_;
+    DecodeBudget* budget_;
     int depth_;
 };
 

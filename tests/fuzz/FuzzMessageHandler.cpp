@@ -1,7 +1,11 @@
-// Arbitrary frames into the dispatcher with every record class registered, the nested ones too: nothing
-// may crash, leak or read out of bounds; every decoded record must encode again, and what it encodes to
-// must decode to a record that encodes to the very same bytes (nothing the codec accepts is lost or
-// changed on a second trip).
+// Arbitrary frames into the dispatcher with every record class registered, the nested ones too, and into
+// a data store, as the client receives them: nothing may crash, leak or read out of bounds; every decoded
+// record must encode again, and what it encodes to must decode to a record that encodes to the very same
+// bytes (nothing the codec accepts is lost or changed on a second trip); the store keeps its lists.
+//
+// An input is one frame, or several separated by the line "-frame-" (kSeparator): a fresh store takes
+// them in order, so the fuzzer can reach the merges that depend on what came before (a player state,
+// then single monsters, items and quests).
 //
 // Seeds: record-* are minimal frames, full-* one frame per record class with every member filled, made
 // once with the wire tool:
@@ -9,21 +13,29 @@
 //     harrowlane-wire sample $n | harrowlane-wire encode $n | xxd -r -p >
 //     corpus/FuzzMessageHandler/full-$name
 //   done
+// sequence-* are a few full-* frames joined with the separator.
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../backend/net/proto/TestRecords.h"
 #include "backend/common/GameError.h"
 #include "backend/common/GameNote.h"
+#include "backend/data/config/Conf.h"
+#include "backend/data/config/MonsterConf.h"
+#include "backend/net/DataStore.h"
 #include "backend/net/MessageHandler.h"
-#include "platform/engine/Log.h"
+#include "shell/GameManager.h"
 #if __has_include("backend/data/MessageRegistry.h")
 #include "backend/data/MessageRegistry.h"
 #define HL_FUZZ_ALL_RECORDS 1
@@ -31,8 +43,16 @@
 
 namespace {
 
+using Backend::Net::DecodeBudget;
 using Backend::Net::MessageHandler;
 using Backend::Net::Proto;
+namespace Config = Backend::Gloamkin::Data::Config;
+
+constexpr std::string_view kSeparator = "\n-frame-\n";
+
+// The budget of the frame being handled. The second trip decodes under it too: the record's own
+// encoding may be shorter than the frame (unknown fields are dropped) while it holds the same records.
+std::size_t frameBudget = 0;
 
 [[noreturn]] void Broken(const char* what, const std::string& detail) {
     std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
@@ -48,7 +68,7 @@ void Reencode(MessageHandler& handler, const std::shared_ptr<T>& record) {
     const std::span<const std::uint8_t> body(frame->data() + 2, frame->size() - 2);
     std::string error;
     T again;
-    if (!Proto::DecodeInto(body, again, error))
+    if (!Proto::DecodeInto(body, again, error, frameBudget))
         Broken("an encoded record does not decode", error);
     std::vector<std::uint8_t> second;
     if (!Proto::EncodeTo(again, second, error))
@@ -57,9 +77,11 @@ void Reencode(MessageHandler& handler, const std::shared_ptr<T>& record) {
         Broken("a second trip changed the bytes of", std::string(T::FullName));
 }
 
-MessageHandler& Handler() {
+MessageHandler& Codec() {
     static MessageHandler* handler = [] {
-        Platform::Log::SetLevel(Platform::LogLevel::Error);
+        // Hostile frames are meant to log errors (a malformed body, a monster of an unknown species);
+        // written out, they would cost more than the decoding. The fuzzer looks for crashes, not lines.
+        spdlog::set_level(spdlog::level::off);
         auto* h = new MessageHandler();
 #ifdef HL_FUZZ_ALL_RECORDS
         // Every class with a number, also those that only travel inside others, so that each one's
@@ -88,9 +110,57 @@ MessageHandler& Handler() {
     return *handler;
 }
 
+// What the store's handlers need around them, made once: a configuration that knows a few species (so
+// that monsters of types 1 to 3 get their stats recomputed and the rest take the unknown-species path),
+// and the game manager whose quest and season managers the store feeds.
+void PrepareStoreSurroundings() {
+    static const bool prepared = [] {
+        auto conf = std::make_shared<Config::Conf>();
+        for (std::int32_t type = 1; type <= 3; ++type) {
+            auto species = std::make_shared<Config::MonsterConf>();
+            species->Type = type;
+            for (auto stat : conf->StatList)
+                species->BaseStats[stat] = 10 * type;
+            conf->Monsters.push_back(species);
+        }
+        if (!conf->Init())
+            std::abort();
+        Config::Conf::SetData(conf);
+        Harrowlane::Core::Managers::GameManager::Instance();
+        return true;
+    }();
+    (void)prepared;
+}
+
+// A store of its own for each input, so that one input's state never carries into the next.
+struct StoreUnderTest {
+    MessageHandler dispatcher;
+    Backend::DataStore store{dispatcher};
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Handler().Handle(std::span<const std::uint8_t>(data, size));
+    MessageHandler& codec = Codec();
+    PrepareStoreSurroundings();
+    StoreUnderTest s;
+    s.store.Init();
+
+    const std::uint8_t* at = data;
+    const std::uint8_t* const end = data + size;
+    while (true) {
+        // memmem, so that libFuzzer sees the separator it is compared against.
+        const auto* next = static_cast<const std::uint8_t*>(
+            memmem(at, static_cast<std::size_t>(end - at), kSeparator.data(), kSeparator.size()));
+        const std::span<const std::uint8_t> frame(at, next ? next : end);
+        frameBudget = DecodeBudget::For(frame.size() >= 2 ? frame.size() - 2 : 0);
+        codec.Handle(frame);
+        s.dispatcher.Handle(frame);
+        if (!next)
+            break;
+        at = next + kSeparator.size();
+    }
+    if (!s.store.Items() || !s.store.Quests())
+        Broken("the store lost a list that is never none", "Items or Quests");
     return 0;
 }
