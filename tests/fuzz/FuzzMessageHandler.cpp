@@ -31,15 +31,12 @@
 #include "../backend/net/proto/TestRecords.h"
 #include "backend/common/GameError.h"
 #include "backend/common/GameNote.h"
+#include "backend/data/MessageRegistry.h"
 #include "backend/data/config/Conf.h"
 #include "backend/data/config/MonsterConf.h"
 #include "backend/net/DataStore.h"
 #include "backend/net/MessageHandler.h"
 #include "shell/GameManager.h"
-#if __has_include("backend/data/MessageRegistry.h")
-#include "backend/data/MessageRegistry.h"
-#define HL_FUZZ_ALL_RECORDS 1
-#endif
 
 namespace {
 
@@ -83,7 +80,6 @@ MessageHandler& Codec() {
         // written out, they would cost more than the decoding. The fuzzer looks for crashes, not lines.
         spdlog::set_level(spdlog::level::off);
         auto* h = new MessageHandler();
-#ifdef HL_FUZZ_ALL_RECORDS
         // Every class with a number, also those that only travel inside others, so that each one's
         // decoder meets hostile input directly.
         Backend::Gloamkin::Data::MessageRegistry::ForEach(
@@ -96,10 +92,6 @@ MessageHandler& Codec() {
                 if (!h->Serialize(*record, "Backend.Common.Data.IMessage"))
                     std::abort();
             });
-#else
-        h->On<Backend::Common::Data::GameError>([h](const auto& r) { Reencode(*h, r); });
-        h->On<Backend::Common::Data::GameNote>([h](const auto& r) { Reencode(*h, r); });
-#endif
         h->On<WireTest::Plain>([h](const auto& r) { Reencode(*h, r); });
         h->On<WireTest::Pose>([h](const auto& r) { Reencode(*h, r); });
         h->On<WireTest::Stamp>([h](const auto& r) { Reencode(*h, r); });
