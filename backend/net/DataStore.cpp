@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "backend/net/DataStoreListener.h"
@@ -28,6 +29,30 @@ bool ReplaceOrAppend(std::vector<std::shared_ptr<T>>& list, const std::shared_pt
     }
     list.push_back(record);
     return false;
+}
+
+// ReplaceOrAppend for each record of a batch, in order, through an index of the held Ids: a batch of
+// thousands from the server must not cost a scan of the list per record. Calls replaced(record) for each
+// record that replaced an element.
+template <class T, class F>
+void ReplaceOrAppendAll(std::vector<std::shared_ptr<T>>& list, const std::vector<std::shared_ptr<T>>& batch,
+                        F&& replaced) {
+    std::unordered_map<decltype(T::Id), std::size_t> firstWithId;
+    firstWithId.reserve(list.size() + batch.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i])
+            firstWithId.try_emplace(list[i]->Id, i);
+    for (const auto& record : batch) {
+        if (!record)
+            continue;
+        auto [at, added] = firstWithId.try_emplace(record->Id, list.size());
+        if (added) {
+            list.push_back(record);
+        } else {
+            list[at->second] = record;
+            replaced(record);
+        }
+    }
 }
 
 template <class T>
@@ -202,12 +227,7 @@ void DataStore::HandleUpdateItems(const std::shared_ptr<D::UpdateItems>& message
     if (message->Items.empty())
         return;
     const auto items = items_;
-    for (const auto& item : message->Items) {
-        if (!item)
-            continue;
-        if (ReplaceOrAppend(*items, item))
-            OnItemAdded.Raise(item);
-    }
+    ReplaceOrAppendAll(*items, message->Items, [this](const auto& item) { OnItemAdded.Raise(item); });
     OnItems.Raise(items);
 }
 

@@ -520,6 +520,25 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(h.store->Items()->front()->Amount, 3);
              EXPECT_EQ(h.kept, h.store->Items());
          }},
+        {"an item update that names a stack twice, or a held id twice, keeps the first-match rule",
+         [](Harness& h) {
+             h.Send(AllItems({Item("a", 1), Item("a", 2), Item(nullptr, 3)}));
+         },
+         [](Harness& h) {
+             auto update = std::make_shared<D::UpdateItems>();
+             update->Items = {Item("c", 1), Item("a", 7), Item("c", 5), Item(nullptr, 8), Item("a", 9)};
+             h.Send(update);
+         },
+         {"OnItemAdded(a)", "OnItemAdded(c)", "OnItemAdded(-)", "OnItemAdded(a)", "OnItems(4)"},
+         [](Harness& h) {
+             const auto& items = *h.store->Items();
+             ASSERT_EQ(items.size(), 4u);
+             EXPECT_EQ(items[0]->Amount, 9);  // the first held "a" takes both updates
+             EXPECT_EQ(items[1]->Amount, 2);  // the second held "a" is never matched
+             EXPECT_EQ(items[2]->Amount, 8);
+             EXPECT_EQ(*items[3]->Id, "c");
+             EXPECT_EQ(items[3]->Amount, 5);  // appended, then replaced by the second "c"
+         }},
         {"an item update without items changes nothing",
          [](Harness& h) { h.Send(AllItems({Item("a")})); },
          [](Harness& h) { h.Send(std::make_shared<D::UpdateItems>()); },
