@@ -119,17 +119,18 @@ void NotificationScene::Build(Scene) {
 
     RectTransform* window = nullptr;
     RectTransform& decision = ModalPanel("DecisionPanel", canvas, window);
-    ui.decisionText = AddLabel(Placed("DecisionText", *window, {0.5f, 1.0f}, {0.0f, -60.0f}, {900.0f, 300.0f}),
-                               40.0f, TextAlignment::Center);
+    ui.decisionText =
+        AddLabel(Placed("DecisionText", *window, {0.5f, 1.0f}, {0.0f, -60.0f}, {900.0f, 300.0f}), 40.0f,
+                 TextAlignment::Center);
     ui.decisionYesBtn = AddButton("YesButton", *window, {-200.0f, 48.0f});
     ui.decisionNoBtn = AddButton("NoButton", *window, {200.0f, 48.0f});
     ui.decisionPanel = decision.GetGameObject();
 
     RectTransform& alert = ModalPanel("AlertPanel", canvas, window);
-    ui.alertTitleTxt =
-        AddLabel(Placed("Title", *window, {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 72.0f}), 52.0f, TextAlignment::Top);
-    ui.alertBodyTxt = AddLabel(Placed("Body", *window, {0.5f, 1.0f}, {0.0f, -130.0f}, {900.0f, 260.0f}), 40.0f,
-                               TextAlignment::Center);
+    ui.alertTitleTxt = AddLabel(Placed("Title", *window, {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 72.0f}),
+                                52.0f, TextAlignment::Top);
+    ui.alertBodyTxt = AddLabel(Placed("Body", *window, {0.5f, 1.0f}, {0.0f, -130.0f}, {900.0f, 260.0f}),
+                               40.0f, TextAlignment::Center);
     ui.alertOkBtn = AddButton("OkButton", *window, {0.0f, 48.0f});
     ui.alertPanel = alert.GetGameObject();
 

@@ -6,11 +6,11 @@ namespace Harrowlane::Core::Data {
 
 const std::map<RarityColorData::Rarity, Platform::UI::Color>& RarityColorData::rarityColorMap() {
     static const std::map<Rarity, Platform::UI::Color> map = {
-        {Rarity::Common, {1.0f, 1.0f, 1.0f, 1.0f}},    // FFFFFF
-        {Rarity::Rare, {0.0f, 0.6f, 1.0f, 1.0f}},      // 0099FF
-        {Rarity::Epic, {0.8f, 0.0f, 1.0f, 1.0f}},      // CC00FF
-        {Rarity::Legendary, {1.0f, 0.4f, 0.0f, 1.0f}}, // FF6600
-        {Rarity::Special, {1.0f, 0.0f, 0.0f, 1.0f}},   // FF0000
+        {Rarity::Common, {1.0f, 1.0f, 1.0f, 1.0f}},     // FFFFFF
+        {Rarity::Rare, {0.0f, 0.6f, 1.0f, 1.0f}},       // 0099FF
+        {Rarity::Epic, {0.8f, 0.0f, 1.0f, 1.0f}},       // CC00FF
+        {Rarity::Legendary, {1.0f, 0.4f, 0.0f, 1.0f}},  // FF6600
+        {Rarity::Special, {1.0f, 0.0f, 0.0f, 1.0f}},    // FF0000
     };
     return map;
 }

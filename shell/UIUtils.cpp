@@ -46,8 +46,8 @@ public:
 // one's handle, and a released load may never finish. The predicate captures only trivially
 // destructible values: GCC 12 destroys a lambda temporary in a co_await expression twice, which would
 // drop a captured handle's reference twice.
-Platform::Routine LoadSpriteCR(Platform::Ref<Platform::UI::Image> image, Platform::Ref<SpriteRequests> requests,
-                               std::uint64_t request) {
+Platform::Routine LoadSpriteCR(Platform::Ref<Platform::UI::Image> image,
+                               Platform::Ref<SpriteRequests> requests, std::uint64_t request) {
     co_await Platform::WaitUntil([requests, request] {
         const auto* state = requests.Get();
         return !state || state->latest != request || state->pending.IsDone();
@@ -66,7 +66,8 @@ Platform::Routine LoadSpriteCR(Platform::Ref<Platform::UI::Image> image, Platfor
 
 }  // namespace
 
-void UIUtils::LoadSprite(Platform::Component& owner, std::string_view path, Platform::UI::Image& imageContainer) {
+void UIUtils::LoadSprite(Platform::Component& owner, std::string_view path,
+                         Platform::UI::Image& imageContainer) {
     imageContainer.color = Platform::UI::Colors::Clear;
     SpriteRequests& state = SpriteRequests::Of(imageContainer.GetGameObject());
     // Loaded before the superseded request is given back, so asking again for the same address keeps

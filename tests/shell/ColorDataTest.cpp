@@ -17,16 +17,17 @@ using Platform::UI::Color;
 TEST(ColorData, EveryElementAndRarityHasItsColour) {
     const Color white{1, 1, 1, 1};
     const std::vector<std::pair<Element, Color>> elements = {
-        {Element::None, {1, 0, 0, 1}}, {Element::Pyro, white},  {Element::Hydro, white},
+        {Element::None, {1, 0, 0, 1}}, {Element::Pyro, white},    {Element::Hydro, white},
         {Element::Dendro, white},      {Element::Electro, white}, {Element::Anemo, white},
-        {Element::Cryo, white},        {Element::Geo, white},   {Element::Crystal, white},
+        {Element::Cryo, white},        {Element::Geo, white},     {Element::Crystal, white},
     };
     for (const auto& [element, colour] : elements)
         EXPECT_EQ(BattleUIData::GetElementColor(element), colour) << static_cast<int>(element);
 
     const std::vector<std::pair<Rarity, Color>> rarities = {
-        {Rarity::Common, {1, 1, 1, 1}},    {Rarity::Rare, {0, 0.6f, 1, 1}}, {Rarity::Epic, {0.8f, 0, 1, 1}},
-        {Rarity::Legendary, {1, 0.4f, 0, 1}}, {Rarity::Special, {1, 0, 0, 1}},
+        {Rarity::Common, {1, 1, 1, 1}},  {Rarity::Rare, {0, 0.6f, 1, 1}},
+        {Rarity::Epic, {0.8f, 0, 1, 1}}, {Rarity::Legendary, {1, 0.4f, 0, 1}},
+        {Rarity::Special, {1, 0, 0, 1}},
     };
     for (const auto& [rarity, colour] : rarities)
         EXPECT_EQ(RarityColorData::GetRarityColor(rarity), colour) << static_cast<int>(rarity);

@@ -31,7 +31,8 @@ public:
     Overlay() {
         Camera::SetScreenSize({1920, 1080});
         NotificationScene::Register();
-        auto load = SceneManager::LoadSceneAsync(std::string(NotificationScene::Name), LoadSceneMode::Additive);
+        auto load =
+            SceneManager::LoadSceneAsync(std::string(NotificationScene::Name), LoadSceneMode::Additive);
         EXPECT_TRUE(engine->StepUntil([&] { return load->IsDone(); }, kFrame, 10));
         ui = GameObject::FindObjectOfType<NotificationUI>();
 
@@ -70,6 +71,7 @@ class OverlayTest : public ::testing::Test, public Overlay {};
 
 TEST_F(OverlayTest, EachElementShowsAndHidesAndTheAlertTakesItsTapAboveEverything) {
     ASSERT_NE(ui, nullptr);
+    EXPECT_FALSE(SceneManager::IsRemote(std::string(NotificationScene::Name)));  // built in
     for (const auto* panel : {&ui->alertPanel, &ui->decisionPanel, &ui->hintPanel, &ui->spinnerPanel,
                               &ui->loadingPanel, &ui->versionPanel})
         EXPECT_FALSE(Shown(*panel));
@@ -153,10 +155,16 @@ TEST_F(OverlayTest, EachAlertCallbackRunsOnceAndOnlyForItsOwnAlert) {
     };
     using Calls = std::vector<std::string>;
     const std::vector<Case> cases = {
-        {"no callback", [](NotificationUI& ui, Calls&) { ui.ShowAlertPanel("Error", "m", "Ok", nullptr); }, 1, {},
-         false, 0},
+        {"no callback",
+         [](NotificationUI& ui, Calls&) { ui.ShowAlertPanel("Error", "m", "Ok", nullptr); },
+         1,
+         {},
+         false,
+         0},
         {"a callback, the button tapped twice",
-         [](NotificationUI& ui, Calls& calls) { ui.ShowAlertPanel("Error", "m", "Ok", [&] { calls.push_back("a"); }); },
+         [](NotificationUI& ui, Calls& calls) {
+             ui.ShowAlertPanel("Error", "m", "Ok", [&] { calls.push_back("a"); });
+         },
          2,
          {"a"},
          false,
@@ -292,11 +300,14 @@ TEST(OverlayTaps, ModalPanelsAndACoveredScreenTakeTapsAndTheRestLetThemThrough) 
     };
     const auto corner = [](Overlay&) { return glm::vec2{60, 1020}; };  // far from every window
     const auto centreOf = [](auto member) {
-        return [member](Overlay& o) { return Center((o.ui->*member)->template GetComponent<RectTransform>()->ScreenRect()); };
+        return [member](Overlay& o) {
+            return Center((o.ui->*member)->template GetComponent<RectTransform>()->ScreenRect());
+        };
     };
     const std::vector<Case> cases = {
         {"nothing shown", [](Overlay&) {}, corner, 1},
-        {"the alert's backdrop", [](Overlay& o) { o.ui->ShowAlertPanel("t", "m", "Ok", nullptr); }, corner, 0},
+        {"the alert's backdrop", [](Overlay& o) { o.ui->ShowAlertPanel("t", "m", "Ok", nullptr); }, corner,
+         0},
         {"the alert's window beside its button",
          [](Overlay& o) { o.ui->ShowAlertPanel("t", "m", "Ok", nullptr); },
          [](Overlay& o) {
@@ -306,9 +317,12 @@ TEST(OverlayTaps, ModalPanelsAndACoveredScreenTakeTapsAndTheRestLetThemThrough) 
          0},
         {"the decision's backdrop",
          [](Overlay& o) { o.ui->ShowDecisionPanel("m", "Yes", "No", nullptr, nullptr); }, corner, 0},
-        {"the hint", [](Overlay& o) { o.ui->ShowHintPanel("Loading..."); }, centreOf(&NotificationUI::hintText), 1},
-        {"the loading bar", [](Overlay& o) { o.ui->ShowLoadingBar(); }, centreOf(&NotificationUI::loadingFill), 1},
-        {"the version label", [](Overlay& o) { o.ui->ShowLoadingBar(); }, centreOf(&NotificationUI::versionText), 1},
+        {"the hint", [](Overlay& o) { o.ui->ShowHintPanel("Loading..."); },
+         centreOf(&NotificationUI::hintText), 1},
+        {"the loading bar", [](Overlay& o) { o.ui->ShowLoadingBar(); },
+         centreOf(&NotificationUI::loadingFill), 1},
+        {"the version label", [](Overlay& o) { o.ui->ShowLoadingBar(); },
+         centreOf(&NotificationUI::versionText), 1},
         {"the spinner", [](Overlay& o) { o.ui->ShowSpinner(); }, centreOf(&NotificationUI::spinnerT), 1},
         {"a covering fade",
          [](Overlay& o) {
@@ -335,6 +349,31 @@ TEST(OverlayTaps, ModalPanelsAndACoveredScreenTakeTapsAndTheRestLetThemThrough) 
         c.show(o);
         o.Tap(c.where(o));
         EXPECT_EQ(o.beneathTaps, c.beneath);
+    }
+}
+
+TEST(OverlayLayout, OnAnotherScreenShapeTheBackdropStillCoversItAndTheButtonStillTakesItsTap) {
+    for (const glm::ivec2 screen : {glm::ivec2{2400, 1080}, glm::ivec2{1024, 768}}) {
+        SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+        Overlay o;
+        Camera::SetScreenSize(screen);
+        int ok = 0;
+        o.ui->ShowAlertPanel("t", "m", "Ok", [&] { ++ok; });
+        const Rect backdrop = o.ui->alertPanel->GetTransform()
+                                  .Find("Backdrop")
+                                  ->GetGameObject()
+                                  .GetComponent<RectTransform>()
+                                  ->ScreenRect();
+        EXPECT_FLOAT_EQ(backdrop.x, 0.0f);
+        EXPECT_FLOAT_EQ(backdrop.y, 0.0f);
+        EXPECT_FLOAT_EQ(backdrop.width, static_cast<float>(screen.x));
+        EXPECT_FLOAT_EQ(backdrop.height, static_cast<float>(screen.y));
+        const Rect button = o.ui->alertOkBtn->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GE(button.x, 0.0f);
+        EXPECT_LE(button.x + button.width, static_cast<float>(screen.x));
+        o.TapOn(o.ui->alertOkBtn);
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(o.beneathTaps, 0);
     }
 }
 
