@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Platform {
@@ -81,12 +82,24 @@ struct WaitForSecondsRealtime {
     explicit WaitForSecondsRealtime(double s) : seconds(s) {}
     double seconds;
 };
+// GCC 12 destroys a temporary made inside a co_await expression twice, so a lambda written in place
+// there must not own anything: capture references, handles (Ref) and numbers, or name the predicate
+// first (`auto ready = [op] { return op->IsDone(); }; co_await WaitUntil(ready);`). The check below
+// turns the double release of a captured shared_ptr or string into a compile error.
+template <class F>
+concept SafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    requires SafeInCoAwait<F> && std::convertible_to<F, std::function<bool()>>
+    explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {}
     std::function<bool()> predicate;
 };
 struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    requires SafeInCoAwait<F> && std::convertible_to<F, std::function<bool()>>
+    explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {}
     std::function<bool()> predicate;
 };
 

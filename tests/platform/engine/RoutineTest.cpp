@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Component.h"
@@ -177,6 +178,15 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrder) {
     engine->StepFrames(3, kFrame);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"1", "3", "0", "2"}));
 }
+
+// A predicate written in place inside co_await may not own anything (the compiler releases such a
+// temporary twice); a named one may.
+using OwningPredicate = decltype([held = std::make_shared<int>(1)] { return *held > 0; });
+using BorrowingPredicate = decltype([held = static_cast<const int*>(nullptr)] { return held != nullptr; });
+static_assert(!std::is_constructible_v<WaitUntil, OwningPredicate>);
+static_assert(!std::is_constructible_v<WaitWhile, OwningPredicate>);
+static_assert(std::is_constructible_v<WaitUntil, OwningPredicate&>);
+static_assert(std::is_constructible_v<WaitUntil, BorrowingPredicate>);
 
 TEST_F(RoutineTest, WaitUntilAndWhileAreTestedOncePerFrame) {
     int untilChecks = 0, whileChecks = 0;
