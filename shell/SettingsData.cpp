@@ -56,7 +56,7 @@ struct Problems {
         if (member.Value)
             into = *member.Value;
         else if (!member.Problem.empty())
-            list.push_back(member.Problem);
+            list.push_back(member.Problem + "; the default is kept");
     }
 };
 
@@ -122,7 +122,7 @@ struct Reader {
         problems.Take(member, record.*v.member);
         if (member.Value && (*member.Value < 0.0f || *member.Value > 1.0f)) {
             record.*v.member = std::clamp(*member.Value, 0.0f, 1.0f);
-            problems.list.push_back(fmt::format("member \"{}\" is {}, clamped to {}", name, *member.Value,
+            problems.list.push_back(fmt::format("member \"{}\" is {}; clamped to {}", name, *member.Value,
                                                 FloatText(record.*v.member)));
         }
     }
@@ -136,7 +136,7 @@ struct Reader {
                 problems.list[i] = fmt::format("{}: {}", name, problems.list[i]);
         }
         else if (!member.Problem.empty())
-            problems.list.push_back(member.Problem);
+            problems.list.push_back(member.Problem + "; the default is kept");
     }
 };
 

@@ -49,7 +49,7 @@ struct SettingsData {
 struct SettingsData::Parsed {
     std::optional<SettingsData> Record;
     std::string Error;                  // why there is no record
-    std::vector<std::string> Problems;  // members that kept their default, and why
+    std::vector<std::string> Problems;  // members not taken as written, what became of them, and why
 };
 
 }  // namespace Harrowlane::Core::Data

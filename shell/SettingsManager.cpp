@@ -60,7 +60,7 @@ std::optional<Data::SettingsData> SettingsManager::ReadFile(const std::string& p
         Data::SettingsData::Parsed parsed = Data::SettingsData::FromJson(*text);
         if (parsed.Record) {
             for (const std::string& problem : parsed.Problems)
-                Platform::Log::Warning("Settings file: {}; the default is kept", Platform::Log::OneLine(problem));
+                Platform::Log::Warning("Settings file: {}", Platform::Log::OneLine(problem));
             return std::move(parsed.Record);
         }
         reason = parsed.Error;
