@@ -198,7 +198,8 @@ void AudioManager::PlaySettingsTransition(bool /*isOpen*/) {
 }
 
 void AudioManager::PlayMonsterManageTransition(bool isOpen) {
-    TryPlayOneShotAudio(isOpen ? AudioEventData::MonsterManagementOpen : AudioEventData::MonsterManagementClose);
+    TryPlayOneShotAudio(isOpen ? AudioEventData::MonsterManagementOpen
+                               : AudioEventData::MonsterManagementClose);
 }
 
 void AudioManager::PlayTextBox(bool isOpen) {

@@ -115,7 +115,9 @@ struct Reader {
     Problems& problems;
 
     void operator()(bool SettingsData::*m) const { problems.Take(Json::Bool(object, name), record.*m); }
-    void operator()(std::int32_t SettingsData::*m) const { problems.Take(Json::Int32(object, name), record.*m); }
+    void operator()(std::int32_t SettingsData::*m) const {
+        problems.Take(Json::Int32(object, name), record.*m);
+    }
     void operator()(float SettingsData::*m) const { problems.Take(Float(object, name), record.*m); }
     void operator()(Volume v) const {
         const Json::Member<float> member = Float(object, name);
@@ -126,7 +128,9 @@ struct Reader {
                                                 FloatText(record.*v.member)));
         }
     }
-    void operator()(std::string SettingsData::*m) const { problems.Take(Json::Text(object, name), record.*m); }
+    void operator()(std::string SettingsData::*m) const {
+        problems.Take(Json::Text(object, name), record.*m);
+    }
     void operator()(Resolution SettingsData::*m) const {
         const Json::Member<const nlohmann::json*> member = Json::Object(object, name);
         if (member.Value) {
@@ -134,8 +138,7 @@ struct Reader {
             record.*m = ReadResolution(**member.Value, problems);
             for (std::size_t i = before; i < problems.list.size(); ++i)
                 problems.list[i] = fmt::format("{}: {}", name, problems.list[i]);
-        }
-        else if (!member.Problem.empty())
+        } else if (!member.Problem.empty())
             problems.list.push_back(member.Problem + "; the default is kept");
     }
 };

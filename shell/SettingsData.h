@@ -24,17 +24,17 @@ struct Resolution {
 };
 
 struct SettingsData {
-    bool IsFullScreen = true;               // stored only
-    Data::Resolution Resolution;            // stored only
-    std::string Language = "English";       // the localization's current language
-    bool VSyncCount = false;                // stored only
-    bool IsJoystickLeft = true;             // joystick on the left of the HUD
-    std::int32_t TextSpeed = 1;             // stored only; the settings screen offers 0, 1 and 2
-    float MusicVolume = 1.0f;               // 0..1
-    float SFXVolume = 1.0f;                 // 0..1
-    float UIVolume = 1.0f;                  // 0..1
-    float CameraSensitivity = 1.0f;         // drag sensitivity of the follow camera
-    bool isFTUEDone = false;                // stored only
+    bool IsFullScreen = true;          // stored only
+    Data::Resolution Resolution;       // stored only
+    std::string Language = "English";  // the localization's current language
+    bool VSyncCount = false;           // stored only
+    bool IsJoystickLeft = true;        // joystick on the left of the HUD
+    std::int32_t TextSpeed = 1;        // stored only; the settings screen offers 0, 1 and 2
+    float MusicVolume = 1.0f;          // 0..1
+    float SFXVolume = 1.0f;            // 0..1
+    float UIVolume = 1.0f;             // 0..1
+    float CameraSensitivity = 1.0f;    // drag sensitivity of the follow camera
+    bool isFTUEDone = false;           // stored only
 
     // The file text.
     std::string ToJson() const;

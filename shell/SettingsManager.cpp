@@ -39,7 +39,8 @@ void SettingsManager::Init() {
         settingsData = std::move(*stored);
     } else {
         settingsData = Data::SettingsData{};
-        settingsData.Language = std::string(Platform::SystemLanguageName(Platform::Application::systemLanguage()));
+        settingsData.Language =
+            std::string(Platform::SystemLanguageName(Platform::Application::systemLanguage()));
         settingsData.VSyncCount = true;
         SaveSettings();
     }
@@ -69,9 +70,10 @@ std::optional<Data::SettingsData> SettingsManager::ReadFile(const std::string& p
     const std::string aside = path + ".corrupt";
     std::filesystem::rename(path, aside, ec);
     if (ec) {
-        Platform::Log::Warning("Settings file is unusable ({}) and could not be kept aside: {}; starting from "
-                               "the defaults",
-                               Platform::Log::OneLine(reason), ec.message());
+        Platform::Log::Warning(
+            "Settings file is unusable ({}) and could not be kept aside: {}; starting from "
+            "the defaults",
+            Platform::Log::OneLine(reason), ec.message());
     } else {
         Platform::Log::Warning("Settings file is unusable ({}); kept as {} and starting from the defaults",
                                Platform::Log::OneLine(reason), aside);
@@ -119,7 +121,8 @@ void SettingsManager::UpdateJoystick() {
 
 void SettingsManager::SetCameraSensitivity(float value) {
     if (!std::isfinite(value)) {
-        Platform::Log::Warning("Camera sensitivity {} refused; it stays {}", value, settingsData.CameraSensitivity);
+        Platform::Log::Warning("Camera sensitivity {} refused; it stays {}", value,
+                               settingsData.CameraSensitivity);
         return;
     }
     settingsData.CameraSensitivity = value;

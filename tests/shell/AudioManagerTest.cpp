@@ -35,17 +35,17 @@ using TestSupport::kFrame;
 // Every one-shot of the event table, each once (some roles share a path).
 std::vector<std::string> OneShotPaths() {
     const std::set<std::string> paths{
-        std::string(AudioEventData::QuestOpen),        std::string(AudioEventData::QuestClose),
-        std::string(AudioEventData::LeftTabToggle),    std::string(AudioEventData::InventoryOpen),
-        std::string(AudioEventData::InventoryClose),   std::string(AudioEventData::AlertBoxOpen),
-        std::string(AudioEventData::AlertBoxClose),    std::string(AudioEventData::ShopOpen),
-        std::string(AudioEventData::SettingsOpen),     std::string(AudioEventData::MonsterManagementOpen),
-        std::string(AudioEventData::ClickSquad),       std::string(AudioEventData::PlayButtonClick),
-        std::string(AudioEventData::TabClick),         std::string(AudioEventData::ButtonClick),
-        std::string(AudioEventData::CheckBoxChecked),  std::string(AudioEventData::CheckBoxUnChecked),
-        std::string(AudioEventData::DropDownClicked),  std::string(AudioEventData::SliderChanged),
-        std::string(AudioEventData::AbilityClicked),   std::string(AudioEventData::CoinsPickup),
-        std::string(AudioEventData::FlowerPickup),     std::string(AudioEventData::LargerItemPickup),
+        std::string(AudioEventData::QuestOpen),       std::string(AudioEventData::QuestClose),
+        std::string(AudioEventData::LeftTabToggle),   std::string(AudioEventData::InventoryOpen),
+        std::string(AudioEventData::InventoryClose),  std::string(AudioEventData::AlertBoxOpen),
+        std::string(AudioEventData::AlertBoxClose),   std::string(AudioEventData::ShopOpen),
+        std::string(AudioEventData::SettingsOpen),    std::string(AudioEventData::MonsterManagementOpen),
+        std::string(AudioEventData::ClickSquad),      std::string(AudioEventData::PlayButtonClick),
+        std::string(AudioEventData::TabClick),        std::string(AudioEventData::ButtonClick),
+        std::string(AudioEventData::CheckBoxChecked), std::string(AudioEventData::CheckBoxUnChecked),
+        std::string(AudioEventData::DropDownClicked), std::string(AudioEventData::SliderChanged),
+        std::string(AudioEventData::AbilityClicked),  std::string(AudioEventData::CoinsPickup),
+        std::string(AudioEventData::FlowerPickup),    std::string(AudioEventData::LargerItemPickup),
         std::string(AudioEventData::ShopPurchase)};
     return {paths.begin(), paths.end()};
 }
@@ -67,10 +67,8 @@ std::vector<std::pair<std::string, std::string>> Banks() {
     nlohmann::json ui = nlohmann::json::array();
     for (const std::string& path : OneShotPaths())
         ui.push_back(OneShot(path));
-    const nlohmann::json title{{"path", AudioManager::MenuMusicPath},
-                               {"length", 60.0},
-                               {"loop", true},
-                               {"fadeOut", 1.0}};
+    const nlohmann::json title{
+        {"path", AudioManager::MenuMusicPath}, {"length", 60.0}, {"loop", true}, {"fadeOut", 1.0}};
     const nlohmann::json world{
         {"path", AudioManager::GameMusicPath},
         {"length", 8.0},
@@ -105,10 +103,12 @@ TEST(AudioManagerTest, RoleMethodsPlayTheirEventOnceAtTheOrigin) {
         std::string_view path;
     };
     const std::vector<Case> cases{
-        {"PlayQuestTransition(true)", [](AudioManager& a) { a.PlayQuestTransition(true); }, "event:/SFX/UI/Quests Open"},
+        {"PlayQuestTransition(true)", [](AudioManager& a) { a.PlayQuestTransition(true); },
+         "event:/SFX/UI/Quests Open"},
         {"PlayQuestTransition(false)", [](AudioManager& a) { a.PlayQuestTransition(false); },
          "event:/SFX/UI/Quests Close"},
-        {"PlayQuestLeftTab()", [](AudioManager& a) { a.PlayQuestLeftTab(); }, "event:/SFX/UI/Left Tabs Menu Toggle"},
+        {"PlayQuestLeftTab()", [](AudioManager& a) { a.PlayQuestLeftTab(); },
+         "event:/SFX/UI/Left Tabs Menu Toggle"},
         {"PlayInventoryTransition(true)", [](AudioManager& a) { a.PlayInventoryTransition(true); },
          "event:/SFX/UI/Inventory Open"},
         {"PlayInventoryTransition(false)", [](AudioManager& a) { a.PlayInventoryTransition(false); },
@@ -127,21 +127,26 @@ TEST(AudioManagerTest, RoleMethodsPlayTheirEventOnceAtTheOrigin) {
         {"PlayMonsterManageTransition(false)", [](AudioManager& a) { a.PlayMonsterManageTransition(false); },
          "event:/SFX/UI/Gloamling Management"},
         {"PlayTextBox(true)", [](AudioManager& a) { a.PlayTextBox(true); }, "event:/SFX/UI/Text Box Appear"},
-        {"PlayTextBox(false)", [](AudioManager& a) { a.PlayTextBox(false); }, "event:/SFX/UI/Text Box Disappear"},
+        {"PlayTextBox(false)", [](AudioManager& a) { a.PlayTextBox(false); },
+         "event:/SFX/UI/Text Box Disappear"},
         {"PlayClickSquad()", [](AudioManager& a) { a.PlayClickSquad(); }, "event:/SFX/UI/Click Squad"},
         {"PlayGameClick()", [](AudioManager& a) { a.PlayGameClick(); }, "event:/SFX/UI/Play Button"},
-        {"PlayTabClick()", [](AudioManager& a) { a.PlayTabClick(); }, "event:/SFX/UI/Cycle Season Pass Items"},
+        {"PlayTabClick()", [](AudioManager& a) { a.PlayTabClick(); },
+         "event:/SFX/UI/Cycle Season Pass Items"},
         {"PlayButtonClick()", [](AudioManager& a) { a.PlayButtonClick(); }, "event:/SFX/UI/Generic Click"},
         {"PlayCheckBox(true)", [](AudioManager& a) { a.PlayCheckBox(true); }, "event:/SFX/UI/Checkbox Check"},
-        {"PlayCheckBox(false)", [](AudioManager& a) { a.PlayCheckBox(false); }, "event:/SFX/UI/Checkbox Uncheck"},
+        {"PlayCheckBox(false)", [](AudioManager& a) { a.PlayCheckBox(false); },
+         "event:/SFX/UI/Checkbox Uncheck"},
         {"PlayDropdownClicked()", [](AudioManager& a) { a.PlayDropdownClicked(); },
          "event:/SFX/UI/Dropdown Menu Clicked"},
         {"PlaySliderChanged()", [](AudioManager& a) { a.PlaySliderChanged(); },
          "event:/SFX/UI/Settings Adjust Slider"},
-        {"PlayAbilityClicked()", [](AudioManager& a) { a.PlayAbilityClicked(); }, "event:/SFX/UI/Highlight Ability"},
+        {"PlayAbilityClicked()", [](AudioManager& a) { a.PlayAbilityClicked(); },
+         "event:/SFX/UI/Highlight Ability"},
         {"PlayCoins()", [](AudioManager& a) { a.PlayCoins(); }, "event:/SFX/INTERACT/Pickup Coin Item"},
         {"PlayFlower()", [](AudioManager& a) { a.PlayFlower(); }, "event:/SFX/INTERACT/Pickup Flower Item"},
-        {"PlayLargeItem()", [](AudioManager& a) { a.PlayLargeItem(); }, "event:/SFX/INTERACT/Pickup Large Item"},
+        {"PlayLargeItem()", [](AudioManager& a) { a.PlayLargeItem(); },
+         "event:/SFX/INTERACT/Pickup Large Item"},
         {"PlayShopPurchase()", [](AudioManager& a) { a.PlayShopPurchase(); }, "event:/SFX/UI/Shop Purchase"},
     };
     ShellTest::ShellFolders folders;
@@ -200,7 +205,7 @@ TEST(AudioManagerTest, EachStageLoadsItsBanksOneAtATimeInOrder) {
         std::vector<std::string> warnings;  // the manager's own warnings
         std::size_t errors = 0;             // the middleware's lines about banks it refused
     };
-    const std::vector<std::string> all{"TitleMusic", "SFX UI", "Master", "Master.strings",
+    const std::vector<std::string> all{"TitleMusic", "SFX UI",   "Master",     "Master.strings",
                                        "Music",      "SFX Game", "SFX Monster"};
     auto without = [&](const std::string& name) {
         std::vector<std::string> out = all;
@@ -209,14 +214,38 @@ TEST(AudioManagerTest, EachStageLoadsItsBanksOneAtATimeInOrder) {
     };
     const std::vector<Case> cases{
         {"every bank is there", "", false, all, {}, 0},
-        {"title music missing", d.titleMusicBankAsset, false, without("TitleMusic"), {"Failed to load music bank"}, 0},
-        {"interface bank missing", d.sfxUIBankAsset, false, without("SFX UI"), {"Failed to load SFX UI bank"}, 0},
+        {"title music missing",
+         d.titleMusicBankAsset,
+         false,
+         without("TitleMusic"),
+         {"Failed to load music bank"},
+         0},
+        {"interface bank missing",
+         d.sfxUIBankAsset,
+         false,
+         without("SFX UI"),
+         {"Failed to load SFX UI bank"},
+         0},
         {"general bank missing", d.bankAsset, false, without("Master"), {"Failed to load bank asset"}, 0},
-        {"strings bank missing", d.bankAssetString, false, without("Master.strings"), {"Failed to load bank asset"}, 0},
+        {"strings bank missing",
+         d.bankAssetString,
+         false,
+         without("Master.strings"),
+         {"Failed to load bank asset"},
+         0},
         {"game music missing", d.musicBankAsset, false, without("Music"), {"Failed to load music bank"}, 0},
-        {"game effects missing", d.sfxGameBankAsset, false, without("SFX Game"), {"Failed to SFX Game bank"}, 0},
-        {"monster effects missing", d.sfxMonsterBankAsset, false, without("SFX Monster"),
-         {"Failed to load SFX Monster bank"}, 0},
+        {"game effects missing",
+         d.sfxGameBankAsset,
+         false,
+         without("SFX Game"),
+         {"Failed to SFX Game bank"},
+         0},
+        {"monster effects missing",
+         d.sfxMonsterBankAsset,
+         false,
+         without("SFX Monster"),
+         {"Failed to load SFX Monster bank"},
+         0},
         {"interface bank malformed", d.sfxUIBankAsset, true, without("SFX UI"), {}, 1},
         {"game effects malformed", d.sfxGameBankAsset, true, without("SFX Game"), {}, 1},
     };
@@ -245,7 +274,8 @@ TEST(AudioManagerTest, EachStageLoadsItsBanksOneAtATimeInOrder) {
 
         EXPECT_FALSE(boot.overlapped);
         EXPECT_FALSE(stage.overlapped);
-        std::vector<std::string> expectedBoot{d.titleMusicBankAsset, d.sfxUIBankAsset, d.bankAsset, d.bankAssetString};
+        std::vector<std::string> expectedBoot{d.titleMusicBankAsset, d.sfxUIBankAsset, d.bankAsset,
+                                              d.bankAssetString};
         std::vector<std::string> expectedGame{d.musicBankAsset, d.sfxGameBankAsset, d.sfxMonsterBankAsset};
         // A bank left out of the catalog fails before any frame could see it in flight.
         if (!c.malformed) {
@@ -294,8 +324,8 @@ struct LoadedAudio {
         audio = game->AudioManager;
         audio->PreInit();
         audio->Init();  // side by side here; the client starts it after the content download
-        EXPECT_TRUE(folders.Engine().StepUntil([&] { return audio->MenuMusic().IsValid() && audio->GameMusic().IsValid(); },
-                                               kFrame, 60));
+        EXPECT_TRUE(folders.Engine().StepUntil(
+            [&] { return audio->MenuMusic().IsValid() && audio->GameMusic().IsValid(); }, kFrame, 60));
     }
 };
 
@@ -318,9 +348,10 @@ TEST(AudioManagerTest, VolumesSetBeforeTheBusesExistReachThemWhenTheBootStageEnd
     const std::vector<std::string> lines = recorder.Lines();
     const auto start = std::find(lines.begin(), lines.end(), "start event:/MUSIC/TITLE BETA THEME");
     ASSERT_NE(start, lines.end());
-    EXPECT_EQ(std::vector<std::string>(start, lines.end()),
-              (std::vector<std::string>{"start event:/MUSIC/TITLE BETA THEME", "volume bus:/MUSIC PUBLIC=0.25",
-                                        "volume bus:/UI PUBLIC=0.75", "volume bus:/SFX PUBLIC=0.5"}));
+    EXPECT_EQ(
+        std::vector<std::string>(start, lines.end()),
+        (std::vector<std::string>{"start event:/MUSIC/TITLE BETA THEME", "volume bus:/MUSIC PUBLIC=0.25",
+                                  "volume bus:/UI PUBLIC=0.75", "volume bus:/SFX PUBLIC=0.5"}));
 
     // Once the buses exist, a change reaches its bus at once.
     recorder.Clear();
@@ -338,14 +369,16 @@ TEST(AudioManagerTest, WorldMusicAroundABattle) {
         std::vector<std::string> lines;
     };
     const std::vector<Step> steps{
-        {"StartGameMusic", [&] { audio.StartGameMusic(); },
+        {"StartGameMusic",
+         [&] { audio.StartGameMusic(); },
          {"stop fade event:/MUSIC/TITLE BETA THEME", "set event:/MUSIC/WORLD 1 MusicControl=1",
           "start event:/MUSIC/WORLD 1"}},
         {"StartBattleMusic", [&] { audio.StartBattleMusic(); }, {"set event:/MUSIC/WORLD 1 MusicControl=0"}},
         {"EndBattleMusic", [&] { audio.EndBattleMusic(); }, {"set event:/MUSIC/WORLD 1 MusicControl=1"}},
         {"PlayTextLoop(true)", [&] { audio.PlayTextLoop(true); }, {"start event:/SFX/UI/Text Loop"}},
         {"PlayTextLoop(false)", [&] { audio.PlayTextLoop(false); }, {"stop fade event:/SFX/UI/Text Loop"}},
-        {"EndGameMusic", [&] { audio.EndGameMusic(); },
+        {"EndGameMusic",
+         [&] { audio.EndGameMusic(); },
          {"stop fade event:/MUSIC/WORLD 1", "start event:/MUSIC/TITLE BETA THEME"}},
     };
     for (const Step& step : steps) {

@@ -105,7 +105,10 @@ TEST(SettingsManagerTest, WhatIsSavedReadsBackTheSame) {
     first.Init();
     first.SetIsFullScreen(false);
     first.SetResolution({2400, 1080, 120});
-    first.SetLanguage("Fran\xc3\xa7" "ais \"Qu\xc3\xa9" "bec\"");
+    first.SetLanguage(
+        "Fran\xc3\xa7"
+        "ais \"Qu\xc3\xa9"
+        "bec\"");
     first.SetVSyncCount(false);
     first.SetIsJoystickLeft(false);
     first.SetTextSpeed(0);
@@ -128,27 +131,39 @@ TEST(SettingsManagerTest, UnusableMembersKeepTheirDefaultsWithAWarning) {
         std::vector<std::string> warnings;
     };
     const std::vector<Case> cases{
-        {"a volume that is not a number", R"({"MusicVolume":"loud","SFXVolume":0.5})",
+        {"a volume that is not a number",
+         R"({"MusicVolume":"loud","SFXVolume":0.5})",
          [](SettingsData& d) { d.SFXVolume = 0.5f; },
          {R"(Settings file: member "MusicVolume" is not a number; the default is kept)"}},
-        {"a volume beyond a float", R"({"UIVolume":1e39})", [](SettingsData&) {},
+        {"a volume beyond a float",
+         R"({"UIVolume":1e39})",
+         [](SettingsData&) {},
          {R"(Settings file: member "UIVolume" is out of range; the default is kept)"}},
-        {"volumes outside 0..1 are clamped", R"({"MusicVolume":2.5,"SFXVolume":-0.5})",
+        {"volumes outside 0..1 are clamped",
+         R"({"MusicVolume":2.5,"SFXVolume":-0.5})",
          [](SettingsData& d) { d.SFXVolume = 0.0f; },
          {R"(Settings file: member "MusicVolume" is 2.5; clamped to 1.0)",
           R"(Settings file: member "SFXVolume" is -0.5; clamped to 0.0)"}},
-        {"a fractional text speed", R"({"TextSpeed":1.5,"IsJoystickLeft":false})",
+        {"a fractional text speed",
+         R"({"TextSpeed":1.5,"IsJoystickLeft":false})",
          [](SettingsData& d) { d.IsJoystickLeft = false; },
          {R"(Settings file: member "TextSpeed" is not a whole number; the default is kept)"}},
-        {"a text for a flag", R"({"IsFullScreen":"yes"})", [](SettingsData&) {},
+        {"a text for a flag",
+         R"({"IsFullScreen":"yes"})",
+         [](SettingsData&) {},
          {R"(Settings file: member "IsFullScreen" is not true or false; the default is kept)"}},
-        {"a resolution member of the wrong type", R"({"Resolution":{"width":"wide","height":1080}})",
+        {"a resolution member of the wrong type",
+         R"({"Resolution":{"width":"wide","height":1080}})",
          [](SettingsData& d) { d.Resolution.height = 1080; },
          {R"(Settings file: Resolution: member "width" is not a number; the default is kept)"}},
-        {"a resolution that is not an object", R"({"Resolution":5})", [](SettingsData&) {},
+        {"a resolution that is not an object",
+         R"({"Resolution":5})",
+         [](SettingsData&) {},
          {R"(Settings file: member "Resolution" is not an object; the default is kept)"}},
-        {"unknown members and nulls are passed over", R"({"Brightness":3,"Language":null,"TextSpeed":0})",
-         [](SettingsData& d) { d.TextSpeed = 0; }, {}},
+        {"unknown members and nulls are passed over",
+         R"({"Brightness":3,"Language":null,"TextSpeed":0})",
+         [](SettingsData& d) { d.TextSpeed = 0; },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

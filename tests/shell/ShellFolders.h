@@ -1,13 +1,13 @@
 #pragma once
 // Test helper: a fresh engine with folders of its own for each test: the persistent data folder (the
 // settings file) and a content folder (the sound banks, as text assets listed in a catalog).
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -28,7 +28,8 @@ public:
         for (char& c : name)
             if (c == '/')
                 c = '-';
-        root_ = std::filesystem::path(::testing::TempDir()) / ("hl-shell-" + std::to_string(::getpid()) + "-" + name);
+        root_ = std::filesystem::path(::testing::TempDir()) /
+                ("hl-shell-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "content");
         std::filesystem::create_directories(root_ / "data");
