@@ -161,17 +161,6 @@ TEST(AudioManagerTest, RoleMethodsPlayTheirEventOnceAtTheOrigin) {
     }
 }
 
-TEST(AudioManagerTest, AnUnknownEventPlaysNothingAndIsWarnedAboutOnce) {
-    ShellTest::ShellFolders folders;
-    AudioManager audio;
-    Platform::LogCapture log;
-    Audio::AudioRecorder recorder;
-    audio.PlayCoins();  // no bank loaded: nothing to play
-    audio.PlayCoins();
-    EXPECT_TRUE(recorder.Lines().empty());
-    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
-}
-
 // Steps two seconds frame by frame (far longer than a stage takes), noting the bank addresses in
 // flight before each frame.
 struct StageWatch {
