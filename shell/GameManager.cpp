@@ -23,7 +23,11 @@ Platform::Ref<GameManager>& Remembered() {
 }  // namespace
 
 GameManager::GameManager()
-    : QuestManager(std::make_shared<Managers::QuestManager>()),
+    : SettingsManager(std::make_shared<Managers::SettingsManager>()),
+      ServerManager(std::make_shared<Managers::ServerManager>()),
+      WorldManager(std::make_shared<Managers::WorldManager>()),
+      QuestManager(std::make_shared<Managers::QuestManager>()),
+      AudioManager(std::make_shared<Managers::AudioManager>()),
       SeasonManager(std::make_shared<Managers::SeasonManager>()) {}
 
 GameManager* GameManager::Instance() {

@@ -12,8 +12,12 @@
 #include "backend/net/DataStoreListener.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "shell/AudioManager.h"
 #include "shell/QuestManager.h"
 #include "shell/SeasonManager.h"
+#include "shell/ServerManager.h"
+#include "shell/SettingsManager.h"
+#include "shell/WorldManager.h"
 
 namespace Harrowlane::Core::Managers {
 
@@ -30,7 +34,11 @@ public:
     static GameManager* Instance();
 
     // Manager assets, one of each. A template may replace them before the object wakes.
+    std::shared_ptr<Managers::SettingsManager> SettingsManager;
+    std::shared_ptr<Managers::ServerManager> ServerManager;  // the empty slot, not Backend::ServerManager
+    std::shared_ptr<Managers::WorldManager> WorldManager;
     std::shared_ptr<Managers::QuestManager> QuestManager;
+    std::shared_ptr<Managers::AudioManager> AudioManager;
     std::shared_ptr<Managers::SeasonManager> SeasonManager;
 
 protected:

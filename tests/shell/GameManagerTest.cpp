@@ -71,7 +71,11 @@ TEST(GameManagerTest, InstanceIsFoundOrCreatedOnce) {
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(GameManager::Instance(), first);
         EXPECT_EQ(ManagerCount(), 1u);
+        EXPECT_TRUE(first->SettingsManager);
+        EXPECT_TRUE(first->ServerManager);
+        EXPECT_TRUE(first->WorldManager);
         EXPECT_TRUE(first->QuestManager);
+        EXPECT_TRUE(first->AudioManager);
         EXPECT_TRUE(first->SeasonManager);
         if (existing) {
             EXPECT_EQ(first, existing);

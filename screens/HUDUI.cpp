@@ -1,0 +1,5 @@
+#include "screens/HUDUI.h"
+
+void HUDUI::UpdateJoystick(bool isLeft) {
+    isJoystickLeft_ = isLeft;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the shell's managers ask of the in-world HUD. The HUD (HUDUI) is a screen of the "ingame"
+// overlay and lives above the shell, in screens/, so the managers never name it: the HUD implements this
+// interface and Find() answers the loaded one.
+//
+//   if (HUDUIControl* hud = HUDUIControl::Find())
+//       hud->UpdateJoystick(settings.IsJoystickLeft());
+//
+// Main thread only. The pointer is good for the current frame only (the HUD's overlay may unload).
+namespace Harrowlane::Core::Managers {
+
+class HUDUIControl {
+public:
+    virtual ~HUDUIControl() = default;
+
+    // Places the joystick and the sprint button for left-handed (true) or right-handed play.
+    virtual void UpdateJoystick(bool isLeft) = 0;
+
+    // The HUD on an active object of a loaded scene, or none (before a game has started, and between
+    // games) silently.
+    static HUDUIControl* Find();
+
+protected:
+    HUDUIControl() = default;
+    HUDUIControl(const HUDUIControl&) = default;
+    HUDUIControl& operator=(const HUDUIControl&) = default;
+};
+
+}  // namespace Harrowlane::Core::Managers
