@@ -43,9 +43,9 @@
 #include <vector>
 
 #include "platform/content/ContentCatalog.h"
-#include "platform/engine/Sprite.h"
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Sprite.h"
 
 namespace Platform {
 

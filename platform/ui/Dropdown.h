@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/Event.h"
-#include "platform/ui/Selectable.h"
 #include "platform/engine/Sprite.h"
+#include "platform/ui/Selectable.h"
 
 namespace Platform::UI {
 

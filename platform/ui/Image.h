@@ -4,8 +4,8 @@
 // holds what it needs and what a test reads.
 #include <string>
 
-#include "platform/ui/Graphic.h"
 #include "platform/engine/Sprite.h"
+#include "platform/ui/Graphic.h"
 
 namespace Platform::UI {
 

@@ -49,6 +49,7 @@
 // Not here: drawing (platform/render), fonts and text measuring (a label has no preferred size of its
 // own; give it a LayoutElement), masks and clipping (taps on a scroll list's rows outside its viewport
 // still land), rotation in hit tests, world-space canvases, multiple displays.
+#include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -65,6 +66,5 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
-#include "platform/engine/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"

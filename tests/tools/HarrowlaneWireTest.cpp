@@ -210,9 +210,18 @@ TEST_F(HarrowlaneWireTest, BadInputFailsWithAMessageAndNothingOnStandardOutput) 
         {"Decode 0902", "", "unknown subcommand \"Decode\""},
         {"", "", "A subcommand is required"},
         // Pasted text: a UTF-8 en dash, a no-break space and a vertical tab, named for what they are.
-        {"decode", "09\xe2\x80\x93" "02", "the non-ASCII byte 0xe2 at offset 2 is not a hex digit"},
-        {"decode", "0902\xc2\xa0" "0a", "the non-ASCII byte 0xc2 at offset 4"},
-        {"decode", "09\x0b" "02", "the control byte 0x0b at offset 2 is not a hex digit"},
+        {"decode",
+         "09\xe2\x80\x93"
+         "02",
+         "the non-ASCII byte 0xe2 at offset 2 is not a hex digit"},
+        {"decode",
+         "0902\xc2\xa0"
+         "0a",
+         "the non-ASCII byte 0xc2 at offset 4"},
+        {"decode",
+         "09\x0b"
+         "02",
+         "the control byte 0x0b at offset 2 is not a hex digit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Args) + " <<< " + c.Input);

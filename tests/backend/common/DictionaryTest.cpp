@@ -11,7 +11,9 @@ namespace {
 using Backend::Common::Dictionary;
 using Entries = std::vector<std::pair<int, int>>;
 
-Entries All(const Dictionary<int, int>& d) { return Entries(d.begin(), d.end()); }
+Entries All(const Dictionary<int, int>& d) {
+    return Entries(d.begin(), d.end());
+}
 
 TEST(DictionaryTest, InsertsKeepKeyOrderAndALaterKeyReplaces) {
     struct Case {

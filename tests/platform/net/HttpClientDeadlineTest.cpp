@@ -25,9 +25,9 @@ using Platform::Net::HttpResult;
 using Platform::Net::HttpResultKind;
 using Platform::Net::HttpResultKindName;
 using Platform::Net::NetSettings;
+using TestPeers::RawPeer;
 using TestSupport::FramesUntil;
 using TestSupport::Within;
-using TestPeers::RawPeer;
 namespace RawScripts = TestPeers::RawScripts;
 using Clock = std::chrono::steady_clock;
 

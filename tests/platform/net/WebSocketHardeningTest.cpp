@@ -24,10 +24,10 @@ using Platform::Net::NetSettings;
 using Platform::Net::WebSocket;
 using Platform::Net::WebSocketState;
 using TestPeers::OpenSocketCount;
-using TestSupport::FramesUntil;
-using TestSupport::Within;
 using TestPeers::RawPeer;
 using TestPeers::ThreadCount;
+using TestSupport::FramesUntil;
+using TestSupport::Within;
 namespace RawScripts = TestPeers::RawScripts;
 
 bool StartsWith(const std::string& text, std::string_view prefix) {
@@ -70,9 +70,7 @@ protected:
     }
     WebSocket& Open(const std::string& url) { return Open(url, events); }
     // Gives an ended connection the chance to report anything more; nothing should come.
-    static void PumpAWhile() {
-        TestSupport::FramesAWhile(200ms);
-    }
+    static void PumpAWhile() { TestSupport::FramesAWhile(200ms); }
 
     // Declared first: the settings and the main-thread queue are this engine's, and it outlives the
     // connections.
@@ -129,11 +127,9 @@ TEST_F(WebSocketHardeningTest, ReplacedConnectionsToAServerThatIgnoresClosesLeav
     }
     // The objects still exist; their links and network threads must already be gone.
     EXPECT_TRUE(peer.WaitForEnded(Connections));
-    EXPECT_TRUE(FramesUntil([&] {
-        return ThreadCount() <= threads && OpenSocketCount() <= socketsBefore;
-    })) << ThreadCount()
-        << " threads (" << threads << " before), " << OpenSocketCount() << " sockets (" << socketsBefore
-        << " before)";
+    EXPECT_TRUE(FramesUntil([&] { return ThreadCount() <= threads && OpenSocketCount() <= socketsBefore; }))
+        << ThreadCount() << " threads (" << threads << " before), " << OpenSocketCount() << " sockets ("
+        << socketsBefore << " before)";
 }
 
 struct ViolationCase {
