@@ -12,6 +12,7 @@
 #include "backend/data/StoryVariables.h"
 #include "backend/data/config/Conf.h"
 #include "platform/engine/Log.h"
+#include "tests/fuzz/QuietLog.h"
 
 namespace {
 
@@ -85,11 +86,7 @@ void ProbeConf(const std::shared_ptr<Conf>& conf) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Platform::Log::SetLevel(Platform::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    FuzzSupport::QuietLog();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     if (auto conf = Conf::Read(text, &error))

@@ -14,7 +14,6 @@
 //     corpus/FuzzMessageHandler/full-$name
 //   done
 // sequence-* are a few full-* frames joined with the separator.
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -36,9 +35,29 @@
 #include "backend/data/config/MonsterConf.h"
 #include "backend/net/DataStore.h"
 #include "backend/net/MessageHandler.h"
-#include "shell/GameManager.h"
+#include "backend/net/DataStoreListener.h"
+#include "shell/QuestManager.h"
+#include "shell/SeasonManager.h"
+#include "tests/fuzz/QuietLog.h"
 
 namespace {
+
+// The shell's quest and season managers behind the store's listener, as the game manager installs
+// them, without the rest of the game manager (its audio and scene routines are not needed here).
+class ManagersListener final : public Backend::DataStoreListener {
+public:
+    void OnPlayerQuestsData(const QuestList& quests) override { quests_.OnPlayerQuestsData(quests); }
+    void OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::QuestData>& quest) override {
+        quests_.OnQuestUpdate(quest);
+    }
+    void OnSeasonPassData(const std::shared_ptr<Backend::Gloamkin::Data::SeasonPassData>& pass) override {
+        season_.OnDataUpdate(pass);
+    }
+
+private:
+    Harrowlane::Core::Managers::QuestManager quests_;
+    Harrowlane::Core::Managers::SeasonManager season_;
+};
 
 using Backend::Net::DecodeBudget;
 using Backend::Net::MessageHandler;
@@ -76,9 +95,7 @@ void Reencode(MessageHandler& handler, const std::shared_ptr<T>& record) {
 
 MessageHandler& Codec() {
     static MessageHandler* handler = [] {
-        // Hostile frames are meant to log errors (a malformed body, a monster of an unknown species);
-        // written out, they would cost more than the decoding. The fuzzer looks for crashes, not lines.
-        spdlog::set_level(spdlog::level::off);
+        FuzzSupport::QuietLog();
         auto* h = new MessageHandler();
         // Every class with a number, also those that only travel inside others, so that each one's
         // decoder meets hostile input directly.
@@ -118,7 +135,8 @@ void PrepareStoreSurroundings() {
         if (!conf->Init())
             std::abort();
         Config::Conf::SetData(conf);
-        Harrowlane::Core::Managers::GameManager::Instance();
+        static ManagersListener managers;
+        Backend::DataStoreListener::Install(managers);
         return true;
     }();
     (void)prepared;

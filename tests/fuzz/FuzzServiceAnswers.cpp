@@ -23,6 +23,7 @@
 #include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "shell/AssetBundlesInfo.h"
+#include "tests/fuzz/QuietLog.h"
 
 namespace {
 
@@ -95,11 +96,7 @@ void ProbeWebBody(std::span<const std::uint8_t> body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        Platform::Log::SetLevel(Platform::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
+    FuzzSupport::QuietLog();
     if (size == 0)
         return 0;
     static constexpr int Statuses[] = {200, 200, 200, 204, 302, 400, 401, 404, 429, 500, 502, 0};
