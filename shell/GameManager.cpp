@@ -174,7 +174,7 @@ void GameManager::EndGame() {
     const auto& info = Backend::Server::PlayerInfo();
     const std::string target(info && info->HasTfa ? Data::SceneData::LOGIN : Data::SceneData::MAINMENU);
     if (UIManager)
-        StartCoroutine(UIManager->UnLoadGameUI(target));
+        gameEnd = StartCoroutine(UIManager->UnLoadGameUI(target));
 }
 
 void GameManager::StartBattle() {
@@ -214,6 +214,10 @@ Platform::Routine GameManager::EndAndAlert(GameManager& self, std::string messag
         co_await Platform::NextFrame{};
     self.EndGame();
     co_await Platform::WaitForSeconds(3.0);
+    // An end that waited for a start still loading clears the world UI (and closes alerts) later: the
+    // alert comes after that.
+    if (self.gameEnd.IsRunning())
+        co_await self.gameEnd;
     if (self.hasExited)
         co_return;
     if (self.UIManager)

@@ -102,6 +102,7 @@ private:
     bool hasExited = false;
     Platform::Ref<Platform::Component> playerController;
     Platform::Subscription disconnection;
+    Platform::RoutineHandle gameEnd;  // the world UI's end of the last game
 
     void OnPlayerQuestsData(const QuestList& quests) override;
     void OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::QuestData>& quest) override;
