@@ -12,6 +12,7 @@
 #include "backend/net/SocketClient.h"
 #include "platform/engine/Log.h"
 #include "shell/GameManager.h"
+#include "tests/peers/GameServerPeer.h"
 #include "tests/shell/FlowFixture.h"
 
 namespace FlowTest {
@@ -120,6 +121,23 @@ TEST(GameFlowTest, ADisconnectionEndsTheGameOnce) {
             EXPECT_EQ(g.AlertUp(), c.alert);
         }
     }
+}
+
+// The game server really goes away while the player stands in a room.
+TEST(GameFlowTest, AGameServerThatDropsTheConnectionEndsTheGame) {
+    TestPeers::GameServerPeer peer;
+    Game g(false);
+    g.socket->Connect(peer.Url());
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return g.socket->IsConnected(); }));
+    g.game->StartGame();
+    ASSERT_TRUE(g.Until([&] { return g.Standing(); }));
+    peer.Drop();
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return !g.game->HasGameStarted(); }));
+    ASSERT_TRUE(g.Until([&] { return g.AlertUp(); }, 200));
+    EXPECT_EQ(g.AlertText(), "Error / You were disconnected from the server!");
+    ASSERT_TRUE(g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
+    EXPECT_FALSE(Flow::Loaded("ingame"));
+    EXPECT_TRUE(g.AlertUp());
 }
 
 // Standing the world UI and clearing it run their parts in a fixed order.
