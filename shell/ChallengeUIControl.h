@@ -17,7 +17,8 @@ public:
     // Stops the countdown and hides both prompts.
     virtual void Clear() = 0;
     // Asks the player whether to challenge the avatar at the given world position.
-    virtual void ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float y, float z) = 0;
+    virtual void ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float y,
+                                    float z) = 0;
 
     // The one on an active object of a loaded scene, or none, silently.
     static ChallengeUIControl* Find();

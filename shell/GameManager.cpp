@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "backend/net/Server.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
-#include "backend/net/Server.h"
 #include "shell/NotificationUI.h"
 #include "shell/SceneData.h"
 
@@ -206,7 +206,8 @@ void GameManager::OnDisconnected() {
 void GameManager::OnSceneLoadFailed(const std::string& sceneName) {
     if (!hasGameStarted)
         return;
-    StartCoroutine(EndAndAlert(*this, fmt::format("The scene {} could not be loaded!", Platform::Log::OneLine(sceneName))));
+    StartCoroutine(EndAndAlert(
+        *this, fmt::format("The scene {} could not be loaded!", Platform::Log::OneLine(sceneName))));
 }
 
 Platform::Routine GameManager::EndAndAlert(GameManager& self, std::string message) {

@@ -54,15 +54,15 @@ void SceneManager::LoadBaseScene(const std::string& sceneName, bool transition, 
         game->StartCoroutine(LoadBaseSceneCR(sceneName, transition, loading));
 }
 
-Platform::Routine SceneManager::LoadBaseSceneCR(std::string sceneName, bool showTransition, bool showLoadingHint,
-                                                BaseSceneResultPtr result) {
+Platform::Routine SceneManager::LoadBaseSceneCR(std::string sceneName, bool showTransition,
+                                                bool showLoadingHint, BaseSceneResultPtr result) {
     return LoadBaseSceneRoutine(shared_from_this(), std::move(sceneName), showTransition, showLoadingHint,
                                 std::move(result));
 }
 
-Platform::Routine SceneManager::LoadBaseSceneRoutine(std::shared_ptr<SceneManager> self, std::string sceneName,
-                                                     bool showTransition, bool showLoadingHint,
-                                                     BaseSceneResultPtr result) {
+Platform::Routine SceneManager::LoadBaseSceneRoutine(std::shared_ptr<SceneManager> self,
+                                                     std::string sceneName, bool showTransition,
+                                                     bool showLoadingHint, BaseSceneResultPtr result) {
     while (self->isLoadingBaseScene) {
         Platform::Log::Warning("Base transition already in process, waiting...");
         co_await Platform::NextFrame{};
@@ -186,9 +186,11 @@ Platform::Routine SceneManager::LoadOverlayRoutine(std::shared_ptr<SceneManager>
         co_await Platform::WaitForSeconds(delay);
 
     // A second request while the overlay is up or on its way (two quick taps) would stack a copy.
-    if (self->loadingOverlays.contains(sceneName) || self->currentAdditiveSceneInstances.contains(sceneName) ||
+    if (self->loadingOverlays.contains(sceneName) ||
+        self->currentAdditiveSceneInstances.contains(sceneName) ||
         (IsBuiltInOverlay(sceneName) && IsLoaded(sceneName))) {
-        Platform::Log::Info("Overlay {} already loaded or loading, ignored", Platform::Log::OneLine(sceneName));
+        Platform::Log::Info("Overlay {} already loaded or loading, ignored",
+                            Platform::Log::OneLine(sceneName));
         co_return;
     }
     self->loadingOverlays.insert(sceneName);
@@ -220,8 +222,8 @@ Platform::Routine SceneManager::UnLoadOverlaySceneCR(std::string sceneName, floa
     return UnLoadOverlayRoutine(shared_from_this(), std::move(sceneName), delay);
 }
 
-Platform::Routine SceneManager::UnLoadOverlayRoutine(std::shared_ptr<SceneManager> self, std::string sceneName,
-                                                     float delay) {
+Platform::Routine SceneManager::UnLoadOverlayRoutine(std::shared_ptr<SceneManager> self,
+                                                     std::string sceneName, float delay) {
     if (delay > 0)
         co_await Platform::WaitForSeconds(delay);
 

@@ -17,8 +17,8 @@
 // still finishes the change (bar, hint, fade back), logs an error and reports to its caller.
 // Main thread only.
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/engine/AsyncOperation.h"
@@ -71,7 +71,9 @@ public:
     // The remote base scene loaded last (kept after it was unloaded), or an invalid scene.
     Platform::Scene CurrentBaseScene() const { return currentBaseSceneInstance.scene; }
     // Whether the overlay table holds a handle under that name.
-    bool HasOverlay(const std::string& sceneName) const { return currentAdditiveSceneInstances.contains(sceneName); }
+    bool HasOverlay(const std::string& sceneName) const {
+        return currentAdditiveSceneInstances.contains(sceneName);
+    }
 
 private:
     struct SceneInstance {

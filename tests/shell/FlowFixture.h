@@ -49,7 +49,9 @@ struct FakeChallenge : Platform::Component, Harrowlane::Core::Managers::Challeng
 struct FakeDialogue : Platform::Component, Harrowlane::Core::Managers::DialogueUIControl {
     void Init() override { Calls().push_back("Dialogue.Init"); }
     void Clear() override { Calls().push_back("Dialogue.Clear"); }
-    void StartDialogue(Harrowlane::Core::Managers::NpcControl&) override { Calls().push_back("Dialogue.Start"); }
+    void StartDialogue(Harrowlane::Core::Managers::NpcControl&) override {
+        Calls().push_back("Dialogue.Start");
+    }
 };
 struct FakeHUD : Platform::Component, Harrowlane::Core::Managers::HUDUIControl {
     void UpdateJoystick(bool) override {}
@@ -147,7 +149,8 @@ public:
         for (const char* name : {"splash", "login2", "download", "Settings"})
             Platform::SceneManager::Register(name, [this, name](Platform::Scene) { ++builds[name]; });
         for (const char* name : {"mainmenu", "room_a", "room_b", "Quest", "Store"})
-            Platform::SceneManager::Register(name, [this, name](Platform::Scene) { ++builds[name]; }, true);
+            Platform::SceneManager::Register(
+                name, [this, name](Platform::Scene) { ++builds[name]; }, true);
         Platform::SceneManager::Register(
             "ingame",
             [](Platform::Scene) {
@@ -158,8 +161,8 @@ public:
             },
             true);
         Platform::SceneManager::Register(
-            "Battle_v2", [](Platform::Scene) { Platform::GameObject::Create("Battle").AddComponent<FakeBattle>(); },
-            true);
+            "Battle_v2",
+            [](Platform::Scene) { Platform::GameObject::Create("Battle").AddComponent<FakeBattle>(); }, true);
         game = GameManager::Instance();
         game->QuestManager = std::make_shared<RecordingQuests>();
         game->InteractionManger = std::make_shared<RecordingInteractions>();
@@ -209,9 +212,7 @@ public:
         return n;
     }
     bool AlertUp() const { return ui && ui->alertPanel && ui->alertPanel->ActiveInHierarchy(); }
-    std::string AlertText() const {
-        return ui->alertTitleTxt->text() + " / " + ui->alertBodyTxt->text();
-    }
+    std::string AlertText() const { return ui->alertTitleTxt->text() + " / " + ui->alertBodyTxt->text(); }
 
     NotificationUI* ui = nullptr;
 
@@ -241,6 +242,7 @@ public:
             text_ = text;
         }
     }
+
 private:
     Platform::TweenPtr lastFade_;
     bool hint_ = false, bar_ = false;

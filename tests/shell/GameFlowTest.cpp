@@ -109,7 +109,8 @@ TEST(GameFlowTest, ADisconnectionEndsTheGameOnce) {
                 EXPECT_NEAR((Platform::Time::timeAsDouble() - end) / TestSupport::kFrame, c.alertFrames, 0.5);
                 EXPECT_EQ(g.AlertText(), "Error / You were disconnected from the server!");
             }
-            ASSERT_TRUE(g.Until([&] { return Flow::Loaded(target) && !g.game->SceneManager->IsLoadingBaseScene(); }));
+            ASSERT_TRUE(
+                g.Until([&] { return Flow::Loaded(target) && !g.game->SceneManager->IsLoadingBaseScene(); }));
             g.Frames(60);
             EXPECT_EQ(g.builds[target], 1);
             EXPECT_FALSE(Flow::Loaded("ingame"));
@@ -135,7 +136,8 @@ TEST(GameFlowTest, AGameServerThatDropsTheConnectionEndsTheGame) {
     ASSERT_TRUE(TestSupport::FramesUntil([&] { return !g.game->HasGameStarted(); }));
     ASSERT_TRUE(g.Until([&] { return g.AlertUp(); }, 200));
     EXPECT_EQ(g.AlertText(), "Error / You were disconnected from the server!");
-    ASSERT_TRUE(g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
+    ASSERT_TRUE(
+        g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
     EXPECT_FALSE(Flow::Loaded("ingame"));
     EXPECT_TRUE(g.AlertUp());
 }
@@ -145,17 +147,17 @@ TEST(GameFlowTest, InitAndClearTheWorldUIInOrder) {
     Game g(false);
     g.game->StartGame();
     ASSERT_TRUE(g.Until([&] { return g.Standing(); }));
-    const std::vector<std::string> start{"Quests.Init(true)", "Interactions.Init", "Movement.On",
-                                         "Challenge.Init",    "HUD.Init",          "Interactions.Init",
+    const std::vector<std::string> start{"Quests.Init(true)",  "Interactions.Init", "Movement.On",
+                                         "Challenge.Init",     "HUD.Init",          "Interactions.Init",
                                          "Quests.Init(false)", "Dialogue.Init"};
     EXPECT_EQ(Calls(), start);
 
     Calls().clear();
     g.game->LoadGameLevel("room_b");
     ASSERT_TRUE(g.Until([&] { return g.Standing(); }));
-    const std::vector<std::string> change{"Challenge.Clear", "HUD.Clear",       "Interactions.Clear",
-                                          "Dialogue.Clear",  "Quests.Clear",    "Movement.On",
-                                          "Challenge.Init",  "HUD.Init",        "Interactions.Init",
+    const std::vector<std::string> change{"Challenge.Clear",    "HUD.Clear",    "Interactions.Clear",
+                                          "Dialogue.Clear",     "Quests.Clear", "Movement.On",
+                                          "Challenge.Init",     "HUD.Init",     "Interactions.Init",
                                           "Quests.Init(false)", "Dialogue.Init"};
     EXPECT_EQ(Calls(), change);
     EXPECT_TRUE(Flow::Loaded("room_b"));
@@ -172,8 +174,9 @@ TEST(GameFlowTest, BattleStartAndEnd) {
     Calls().clear();
     g.game->StartBattle();
     ASSERT_TRUE(g.Until([&] { return g.game->UIManager->InBattle(); }));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Movement.Off", "Challenge.Clear", "HUD.Clear", "Interactions.Clear",
-                                                 "Dialogue.Clear", "Quests.Clear", "Battle.ShowUI"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"Movement.Off", "Challenge.Clear", "HUD.Clear", "Interactions.Clear",
+                                        "Dialogue.Clear", "Quests.Clear", "Battle.ShowUI"}));
     EXPECT_TRUE(g.game->UIManager->IsUIOverlayed());
     EXPECT_TRUE(Flow::Loaded("Battle_v2"));
     EXPECT_TRUE(Flow::Loaded("ingame"));
@@ -198,7 +201,8 @@ TEST(GameFlowTest, AFailedRoomEndsTheGameWithAnAlert) {
     EXPECT_FALSE(g.game->HasGameStarted());
     EXPECT_EQ(g.AlertText(), "Error / The scene room_unknown could not be loaded!");
     EXPECT_EQ(g.ui->alertOkBtn->GetComponentInChildren<Platform::UI::Text>()->text(), "Close");
-    ASSERT_TRUE(g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
+    ASSERT_TRUE(
+        g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
     EXPECT_FALSE(Flow::Loaded("ingame"));
     EXPECT_EQ(g.Count("HUD.Init"), 0u);
 }

@@ -53,15 +53,15 @@ TEST(SceneManagerTest, MainMenuToRoomShowsFadeHintAndBarInOrder) {
 
     const std::vector<Shown> expected{
         {0, "FadeIn"},
-        {30, "Hint Loading..."},                  // after the 1 s fade
-        {30, "ShowBar"},                          // the main menu unloads within a frame
+        {30, "Hint Loading..."},  // after the 1 s fade
+        {30, "ShowBar"},          // the main menu unloads within a frame
         {30, "Bar 0 0%"},
-        {121, "Bar 0.200000003 20%"},             // 2 s + 1 s after the unload, the room starts
+        {121, "Bar 0.200000003 20%"},  // 2 s + 1 s after the unload, the room starts
         {122, "Bar 0.399999797 40%"},
-        {123, "Bar 0.600000083 61%"},             // the float above 0.6 rounds the label up
+        {123, "Bar 0.600000083 61%"},  // the float above 0.6 rounds the label up
         {124, "Bar 0.799999893 80%"},
         {125, "Bar 1 100%"},
-        {170, "FadeOut"},                         // 0.5 s at 100 %, then 1 s
+        {170, "FadeOut"},  // 0.5 s at 100 %, then 1 s
         {170, "CloseHint"},
         {170, "CloseBar"},
     };
@@ -106,9 +106,9 @@ TEST(SceneManagerTest, OverlappingChangesRunOneAfterTheOther) {
             order.push_back(s.what);
     // The second starts in the frame the first closes its bar and hint, so its fade replaces the first's
     // fade back before that shows.
-    const std::vector<std::string> expected{"FadeIn",   "Hint Loading...", "ShowBar", "FadeIn",
-                                            "CloseHint", "CloseBar",       "Hint Loading...", "ShowBar",
-                                            "FadeOut",  "CloseHint",       "CloseBar"};
+    const std::vector<std::string> expected{"FadeIn",    "Hint Loading...", "ShowBar",         "FadeIn",
+                                            "CloseHint", "CloseBar",        "Hint Loading...", "ShowBar",
+                                            "FadeOut",   "CloseHint",       "CloseBar"};
     EXPECT_EQ(order, expected);
     // The second waited from its start to the first's end of bar and hint, 170 frames.
     EXPECT_EQ(CountLines(log, LogLevel::Warning, "Base transition already in process, waiting..."), 170u);
@@ -133,7 +133,8 @@ TEST(SceneManagerTest, ASecondLoadOfAnOverlayIsIgnored) {
         flow.Frames(10);
         EXPECT_EQ(Flow::LoadedCount(name), 1);
         EXPECT_EQ(flow.builds[name], 1);
-        EXPECT_EQ(CountLines(log, LogLevel::Info, "Overlay " + name + " already loaded or loading, ignored"), 2u);
+        EXPECT_EQ(CountLines(log, LogLevel::Info, "Overlay " + name + " already loaded or loading, ignored"),
+                  2u);
         EXPECT_EQ(Platform::SceneManager::GetActiveScene().Name(), "mainmenu");
 
         // Once unloaded it loads again.
