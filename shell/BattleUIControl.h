@@ -3,7 +3,6 @@
 // UI. The controller lives above the shell, with the battles, and implements this interface.
 //
 // Main thread only. The pointer is good for the current frame only (its scene may unload).
-#include <cstdint>
 
 namespace Harrowlane::Core::Managers {
 

@@ -4,7 +4,6 @@
 // manager caches the locally controlled one.
 //
 // Main thread only. The pointer is good for the current frame only (its scene may unload).
-#include <cstdint>
 
 namespace Harrowlane::Core::Managers {
 
