@@ -12,6 +12,10 @@ public:
     std::string TypeName() const override { return "HUDUI"; }
 
     void UpdateJoystick(bool isLeft) override;
+    void Init() override { shown_ = true; }
+    void Clear() override { shown_ = false; }
+    void EnableUI(bool enable) override { shown_ = enable; }
+    bool IsShown() const { return shown_; }
 
     // The side last placed: true for the left; true before the first placement, like a new settings
     // record.
@@ -19,4 +23,5 @@ public:
 
 private:
     bool isJoystickLeft_ = true;
+    bool shown_ = false;
 };

@@ -6,17 +6,32 @@
 // When it wakes it installs itself as the data store's listener, so the store hands quest and
 // season-pass changes to the quest and season managers (whichever ones the members hold at that moment)
 // before it raises its own events.
+//
+// The flow: Init at boot, StartGame after the login, StartBattle / EndBattle around a battle,
+// LoadGameLevel on a room change, EndGame (or ExitGame, the player's own) at the end. A lost connection
+// during a game ends it and, 3 s later, shows an alert unless the player had left by themselves; so does
+// a scene of the game that does not come up, with an alert naming it. The disconnection handler is one
+// subscription, made again by every StartGame and given up when the connection drops.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "backend/net/DataStoreListener.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "shell/AppConf.h"
 #include "shell/AudioManager.h"
+#include "shell/InteractionManger.h"
+#include "shell/PlayerControllerControl.h"
 #include "shell/QuestManager.h"
+#include "shell/SceneManager.h"
 #include "shell/SeasonManager.h"
 #include "shell/ServerManager.h"
 #include "shell/SettingsManager.h"
+#include "shell/UIManager.h"
 #include "shell/WorldManager.h"
 
 namespace Harrowlane::Core::Managers {
@@ -40,12 +55,55 @@ public:
     std::shared_ptr<Managers::QuestManager> QuestManager;
     std::shared_ptr<Managers::AudioManager> AudioManager;
     std::shared_ptr<Managers::SeasonManager> SeasonManager;
+    // The client's scene layout, not Platform::SceneManager.
+    std::shared_ptr<Managers::SceneManager> SceneManager;
+    std::shared_ptr<Managers::UIManager> UIManager;
+    std::shared_ptr<Managers::InteractionManger> InteractionManger;
+
+    // The debug console's object, shown when the configuration asks for it.
+    Platform::Ref<Platform::GameObject> debugConsole;
+    // Required; a manager without one warns at Init and goes on without it.
+    std::shared_ptr<AppConf> appConf;
+
+    bool HasGameStarted() const { return hasGameStarted; }
+    bool HasExited() const { return hasExited; }
+
+    // The locally controlled avatar, or none (cached while its object exists).
+    PlayerControllerControl* PlayerController();
+    void SetPlayerController(PlayerControllerControl* controller);
+    void SetPlayerMovementEnable(bool enable);
+
+    // Boot: the managers, in order; the boot screen runs it and waits.
+    Platform::Routine Init();
+    // The game's sound banks, not waited for.
+    void InitAudio();
+    void StartGame();
+    void ExitGame();
+    void EndGame();
+    void StartBattle();
+    void EndBattle();
+    void LoadGameLevel(const std::string& levelName);
+    void OnLoadGameLevel() {}
+
+    // A scene of the running game did not come up: the game ends as after a lost connection, and an
+    // alert names the scene.
+    void OnSceneLoadFailed(const std::string& sceneName);
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    void OnDisconnected();
+    static Platform::Routine InitRoutine(GameManager& self);
+    static Platform::Routine EndAndAlert(GameManager& self, std::string message);
+
+    bool hasGameStarted = false;
+    bool hasExited = false;
+    Platform::Ref<Platform::Component> playerController;
+    Platform::Subscription disconnection;
+    Platform::RoutineHandle gameEnd;  // the world UI's end of the last game
+
     void OnPlayerQuestsData(const QuestList& quests) override;
     void OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::QuestData>& quest) override;
     void OnSeasonPassData(const std::shared_ptr<Backend::Gloamkin::Data::SeasonPassData>& pass) override;

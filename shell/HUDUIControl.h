@@ -15,6 +15,12 @@ public:
 
     // Places the joystick and the sprint button for left-handed (true) or right-handed play.
     virtual void UpdateJoystick(bool isLeft) = 0;
+    // The world UI stands: binds the joystick and shows the HUD.
+    virtual void Init() = 0;
+    // The world UI is cleared: hides the HUD, clears the treasure map and the joystick.
+    virtual void Clear() = 0;
+    // Shows or hides the HUD while something else covers the world.
+    virtual void EnableUI(bool enable) = 0;
 
     // The HUD on an active object of a loaded scene, or none (before a game has started, and between
     // games) silently.

@@ -20,4 +20,11 @@ void QuestManager::OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::
     lastUpdate_ = questData;
 }
 
+void QuestManager::Init(bool clear) {
+    if (!clear)
+        return;
+    receivedQuests_.clear();
+    lastUpdate_.reset();
+}
+
 }  // namespace Harrowlane::Core::Managers

@@ -19,6 +19,12 @@ public:
     QuestManager(const QuestManager&) = delete;
     QuestManager& operator=(const QuestManager&) = delete;
 
+    // The world UI stands. With clear (a new game), the quests handed over before it are dropped, so
+    // the tracker fills from the next list or update; otherwise the kept list stays.
+    virtual void Init(bool clear);
+    // The world UI is cleared; the kept list stays for the next Init(false).
+    virtual void Clear() {}
+
     // The full quest list of a player-state push (the store's own list, possibly empty).
     virtual void OnPlayerQuestsData(const QuestList& quests);
     // One changed quest.
