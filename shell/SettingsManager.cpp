@@ -9,6 +9,7 @@
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/i18n/Localization.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
@@ -96,8 +97,8 @@ void SettingsManager::SetIsFTUEDone(bool value) {
 Data::Resolution SettingsManager::Resolution() {
     Data::Resolution& stored = settingsData.Resolution;
     if (stored.width == 0 || stored.height == 0 || stored.refreshRate == 0) {
-        const glm::ivec2 screen = Platform::Camera::ScreenSize();
-        stored = Data::Resolution{screen.x, screen.y, DefaultRefreshRate};
+        const Platform::Resolution screen = Platform::Screen::currentResolution();
+        stored = Data::Resolution{screen.width, screen.height, screen.refreshRate};
     }
     return stored;
 }

@@ -84,9 +84,6 @@ public:
     // more than 1.8 times its shorter one, else 16.
     std::int32_t PPU() const;
 
-    // The refresh rate reported for the screen while the host gives none (headless).
-    static constexpr std::int32_t DefaultRefreshRate = 60;
-
 private:
     // The record of the file, or nothing when there is no file or it is unusable (then kept aside).
     static std::optional<Data::SettingsData> ReadFile(const std::string& path);

@@ -1,7 +1,8 @@
 #pragma once
 // What one engine knows about its application: the data folder, version, language, device identifier,
-// frame-rate cap, quit request, address opener, stored preferences and screen size. Plain state that the
-// Application, PlayerPrefs and Camera facades read and set; they hold the rules (defaults, validation).
+// frame-rate cap, quit request, address opener, stored preferences, screen size and refresh rate. Plain state
+// that the Application, PlayerPrefs and Camera facades read and set; they hold the rules (defaults,
+// validation).
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ struct ApplicationState {
     UrlOpener opener;                    // empty: the default opener
     std::unique_ptr<Preferences> prefs;  // opened on first use, for the current data folder
     glm::ivec2 screenSize{1920, 1080};
+    int refreshRate = 60;
 
     // Writes unsaved preferences (the engine calls this on shutdown).
     void SavePreferences() {

@@ -14,6 +14,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/i18n/Localization.h"
 #include "screens/HUDUI.h"
 #include "shell/GameManager.h"
@@ -307,12 +308,12 @@ TEST(SettingsManagerTest, OnlySettingTheTutorialFlagSaves) {
 
 TEST(SettingsManagerTest, AResolutionWithAZeroIsTheScreens) {
     ShellTest::ShellFolders folders;
-    Platform::Camera::SetScreenSize({1600, 900});
+    Platform::Screen::SetCurrentResolution({1600, 900, 144});
     SettingsManager settings;
     settings.Init();
-    EXPECT_EQ(settings.Resolution(), (Data::Resolution{1600, 900, SettingsManager::DefaultRefreshRate}));
+    EXPECT_EQ(settings.Resolution(), (Data::Resolution{1600, 900, 144}));
     settings.SetResolution({1280, 720, 0});
-    EXPECT_EQ(settings.Resolution(), (Data::Resolution{1600, 900, SettingsManager::DefaultRefreshRate}));
+    EXPECT_EQ(settings.Resolution(), (Data::Resolution{1600, 900, 144}));
     settings.SetResolution({1280, 720, 75});
     EXPECT_EQ(settings.Resolution(), (Data::Resolution{1280, 720, 75}));
 }
