@@ -12,11 +12,13 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "shell/AudioManager.h"
 #include "shell/BattleUIControl.h"
 #include "shell/ChallengeUIControl.h"
 #include "shell/DialogueUIControl.h"
@@ -142,7 +144,8 @@ public:
     std::map<std::string, int> builds;  // how often each plain scene was built
     GameManager* game = nullptr;
 
-    Flow() {
+    // Without initManagers the test boots the managers itself (GameManager::Init).
+    explicit Flow(bool initManagers = true) {
         Calls().clear();
         NotificationScene::Register();
         Platform::SceneManager::SetSceneSource(source);
@@ -166,11 +169,40 @@ public:
         game = GameManager::Instance();
         game->QuestManager = std::make_shared<RecordingQuests>();
         game->InteractionManger = std::make_shared<RecordingInteractions>();
+        if (!initManagers)
+            return;
         game->SceneManager->Init();
         game->StartCoroutine(game->UIManager->Init());
         Frames(5);
         ui = Platform::FindObjectOfType<NotificationUI>();
         EXPECT_NE(ui, nullptr);
+    }
+
+    // The seven sound banks under the audio manager's default addresses, with the music the flow plays
+    // and the buses the settings drive.
+    void ListBanks() {
+        const Harrowlane::Core::Managers::AudioManager d;
+        using Audio = Harrowlane::Core::Managers::AudioManager;
+        auto bank = [](const std::string& name, nlohmann::json events) {
+            return nlohmann::json{{"name", name}, {"events", std::move(events)}};
+        };
+        auto master = bank("Master", nlohmann::json::array());
+        master["buses"] = {std::string(Audio::MusicBusPath), std::string(Audio::SFXBusPath),
+                           std::string(Audio::UIBusPath)};
+        const nlohmann::json title{{"path", Audio::MenuMusicPath}, {"length", 60.0}, {"loop", true}};
+        const nlohmann::json world{
+            {"path", Audio::GameMusicPath},
+            {"length", 8.0},
+            {"loop", true},
+            {"parameters", {{{"name", "MusicControl"}, {"default", 1}, {"min", 0}, {"max", 1}}}}};
+        const nlohmann::json loop{{"path", Audio::TextLoopPath}, {"length", 1.0}, {"loop", true}};
+        ListTexts({{d.titleMusicBankAsset, bank("TitleMusic", {title}).dump()},
+                   {d.sfxUIBankAsset, bank("SFX UI", nlohmann::json::array()).dump()},
+                   {d.bankAsset, master.dump()},
+                   {d.bankAssetString, bank("Master.strings", nlohmann::json::array()).dump()},
+                   {d.musicBankAsset, bank("Music", {world}).dump()},
+                   {d.sfxGameBankAsset, bank("SFX Game", {loop}).dump()},
+                   {d.sfxMonsterBankAsset, bank("SFX Monster", nlohmann::json::array()).dump()}});
     }
 
     // A base scene loaded plainly (no fade, no bar), as the start-up screens leave it.
