@@ -95,9 +95,8 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
 
 // What a bar label says in a "Bar <fill> <label>" entry.
 bool BarSays(const std::vector<std::string>& shown, const std::string& label) {
-    return std::ranges::any_of(shown, [&](const std::string& s) {
-        return s.starts_with("Bar ") && s.ends_with(" " + label);
-    });
+    return std::ranges::any_of(
+        shown, [&](const std::string& s) { return s.starts_with("Bar ") && s.ends_with(" " + label); });
 }
 
 // The road of one player: boot, the menu, the world, a battle, a room change, and the game server
@@ -135,12 +134,13 @@ TEST(GameFlowEndToEndTest, FromTheBootThroughABattleToALostConnection) {
     c.socket->Connect(peer.Url());
     ASSERT_TRUE(TestSupport::FramesUntil([&] { return c.socket->IsConnected(); }));
     std::shared_ptr<D::AuthResult> auth;
-    auto onAuth = Backend::Server::Store()->OnAuthResult.Subscribe([&](const std::shared_ptr<D::AuthResult>& r) {
-        // What the login screen keeps of the answer.
-        auth = r;
-        Backend::Server::PlayerInfo() = r->PlayerInfo;
-        Backend::Server::PlayerData() = r->PlayerData;
-    });
+    auto onAuth =
+        Backend::Server::Store()->OnAuthResult.Subscribe([&](const std::shared_ptr<D::AuthResult>& r) {
+            // What the login screen keeps of the answer.
+            auth = r;
+            Backend::Server::PlayerInfo() = r->PlayerInfo;
+            Backend::Server::PlayerData() = r->PlayerData;
+        });
     D::AuthResult answer;
     answer.PlayerInfo = std::make_shared<D::PlayerInfo>();
     answer.PlayerInfo->HasTfa = false;
@@ -170,9 +170,9 @@ TEST(GameFlowEndToEndTest, FromTheBootThroughABattleToALostConnection) {
     EXPECT_FALSE(Flow::Loaded("mainmenu"));
     EXPECT_EQ(c.builds["room_a"], 1);
     EXPECT_EQ(Calls().back(), "Dialogue.Init");
-    EXPECT_EQ(audio.Take(), (std::vector<std::string>{"stop fade " + kMenuMusic,
-                                                      "set " + kWorldMusic + " MusicControl=1",
-                                                      "start " + kWorldMusic}));
+    EXPECT_EQ(audio.Take(),
+              (std::vector<std::string>{"stop fade " + kMenuMusic, "set " + kWorldMusic + " MusicControl=1",
+                                        "start " + kWorldMusic}));
 
     // A battle: a fade without the bar, the battle scene over the room, the battle mix of the music.
     Calls().clear();
