@@ -1,0 +1,50 @@
+#pragma once
+// A loopback remote configuration service: values per environment id, and the faults a test asks for
+// (an error status, a delay, no answer, a raw body in place of the answer). Records what every fetch
+// sent. Guarded: any thread.
+#include <chrono>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/peers/HttpPeer.h"
+
+namespace TestPeers {
+
+class RemoteConfigPeer {
+public:
+    struct Received {
+        std::string Environment;
+        nlohmann::json User;
+        nlohmann::json App;
+    };
+
+    RemoteConfigPeer();
+
+    std::string BaseUrl() const { return http_.BaseUrl(); }
+
+    // An environment without values is unknown: its fetches get 404.
+    void SetValues(const std::string& environment, nlohmann::json values);
+    void FailWith(int status);          // every answer; 0 clears
+    void AnswerWith(std::string body);  // sent with 200 as it stands; empty clears
+    void SetDelay(std::chrono::milliseconds delay);
+    void SetNoAnswer(bool never);
+
+    std::vector<Received> Fetches() const;
+
+private:
+    HttpPeerResponse Answer(const HttpPeerRequest& request);
+
+    mutable std::mutex mutex_;
+    nlohmann::json values_ = nlohmann::json::object();
+    int failStatus_ = 0;
+    std::string rawBody_;
+    std::chrono::milliseconds delay_{0};
+    bool never_ = false;
+    std::vector<Received> fetches_;
+    HttpPeer http_;  // last: stops before the state it reads goes
+};
+
+}  // namespace TestPeers
