@@ -202,6 +202,13 @@ const std::string& Application::deviceUniqueIdentifier() {
     return e.deviceId;
 }
 
+bool Application::isEditor() {
+    return State().editor;
+}
+void Application::SetIsEditor(bool editor) {
+    State().editor = editor;
+}
+
 int Application::targetFrameRate() {
     return State().targetFrameRate;
 }

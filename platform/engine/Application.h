@@ -61,6 +61,11 @@ public:
     // Generated once and kept in the data folder. A secret: never log it.
     static const std::string& deviceUniqueIdentifier();
 
+    // Whether the game runs inside an editing tool. This client has none, so it is false unless a test
+    // sets it to exercise the paths written for one.
+    static bool isEditor();
+    static void SetIsEditor(bool editor);
+
     // Frames per second the real clock aims at; -1 (or 0): as fast as possible.
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);

@@ -19,6 +19,7 @@ struct ApplicationState {
     SystemLanguage language = SystemLanguage::Unknown;
     bool languageSet = false;  // language was read from the environment or set
     std::string deviceId;      // a secret: never log it
+    bool editor = false;
     int targetFrameRate = -1;
     bool quitRequested = false;
     UrlOpener opener;                    // empty: the default opener

@@ -80,6 +80,12 @@ const nlohmann::json* Value(std::string_view key) {
     return value && !value->is_null() ? value : nullptr;
 }
 
+// An operator's typo should show in the log, not only as a default that silently took its place.
+void WrongType(std::string_view key, std::string_view expected) {
+    Log::Warning("remote configuration value \"{}\" is not {}: using the default",
+                 Log::OneLine(std::string(key)), expected);
+}
+
 }  // namespace
 
 std::string_view FetchStatusName(FetchStatus status) {
@@ -152,12 +158,20 @@ Event<FetchStatus>& OnFetchCompleted() {
 
 std::string GetString(std::string_view key, std::string defaultValue) {
     const nlohmann::json* value = Value(key);
-    return value && value->is_string() ? value->get<std::string>() : defaultValue;
+    if (value && value->is_string())
+        return value->get<std::string>();
+    if (value)
+        WrongType(key, "a text");
+    return defaultValue;
 }
 
 bool GetBool(std::string_view key, bool defaultValue) {
     const nlohmann::json* value = Value(key);
-    return value && value->is_boolean() ? value->get<bool>() : defaultValue;
+    if (value && value->is_boolean())
+        return value->get<bool>();
+    if (value)
+        WrongType(key, "true or false");
+    return defaultValue;
 }
 
 std::string GetJsonText(std::string_view key, std::string defaultValue) {

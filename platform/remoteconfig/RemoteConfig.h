@@ -46,7 +46,8 @@ bool Fetch(const Attributes& userAttributes, const Attributes& appAttributes);
 FetchStatus LastStatus();
 Event<FetchStatus>& OnFetchCompleted();
 
-// The value of the key when it has the asked type, else the default. GetJsonText gives a text value as
+// The value of the key when it has the asked type, else the default; a value of another type also logs
+// a warning naming the key (an absent or null key is no warning). GetJsonText gives a text value as
 // it stands (operators keep JSON in texts) and any other value as compact JSON.
 std::string GetString(std::string_view key, std::string defaultValue = {});
 bool GetBool(std::string_view key, bool defaultValue = false);

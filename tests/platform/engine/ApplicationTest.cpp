@@ -151,6 +151,8 @@ TEST_F(ApplicationTest, SettingsBelongToTheEngine) {
         EngineScope engine;
         Application::SetTargetFrameRate(30);
         Application::SetVersion("2.3.4");
+        Application::SetIsEditor(true);
+        EXPECT_TRUE(Application::isEditor());
         EXPECT_EQ(Application::targetFrameRate(), 30);
         Application::SetTargetFrameRate(0);
         EXPECT_EQ(Application::targetFrameRate(), -1);
@@ -159,6 +161,7 @@ TEST_F(ApplicationTest, SettingsBelongToTheEngine) {
     EXPECT_EQ(Application::targetFrameRate(), -1);
     EXPECT_EQ(Application::version(), "1.0.0");
     EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_FALSE(Application::isEditor());
 }
 
 }  // namespace

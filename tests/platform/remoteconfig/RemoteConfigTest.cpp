@@ -73,18 +73,23 @@ TEST_F(RemoteConfigTest, GettersFallBackOnMissingAndWrongTypes) {
         std::string text;
         bool flag;
         std::string jsonText;
+        std::vector<std::string> warnings;  // a wrong type names the key; absent is no warning
     };
     const Case cases[] = {
-        {"missing", "dflt", false, "{}"},
-        {"none", "dflt", false, "{}"},
-        {"text", "yes", false, "yes"},   // a text is no bool
-        {"flag", "dflt", true, "true"},  // a bool is no text
+        {"missing", "dflt", false, "{}", {}},
+        {"none", "dflt", false, "{}", {}},
+        {"text", "yes", false, "yes",  // a text is no bool
+         {"remote configuration value \"text\" is not true or false: using the default"}},
+        {"flag", "dflt", true, "true",  // a bool is no text
+         {"remote configuration value \"flag\" is not a text: using the default"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
+        Platform::LogCapture log;
         EXPECT_EQ(GetString(c.key, "dflt"), c.text);
         EXPECT_EQ(GetBool(c.key, false), c.flag);
         EXPECT_EQ(GetJsonText(c.key, "{}"), c.jsonText);
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), c.warnings);
     }
 }
 

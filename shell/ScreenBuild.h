@@ -1,0 +1,28 @@
+#pragma once
+// What the start-up screens' scene builders share: a screen-space canvas below the notification
+// overlay, rectangles placed on it, labels, a horizontal fill bar, and the fade of a screen's content in
+// ("OnEnter") and out ("OnExit") that the screens collect by id.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/UI.h"
+
+namespace Harrowlane::Core::UI::ScreenBuild {
+
+// A screen-space canvas at this sorting order, scaled from 1920 x 1080 like the overlay.
+Platform::UI::RectTransform& Canvas(std::string name, int sortingOrder);
+Platform::UI::RectTransform& Stretched(std::string name, Platform::UI::RectTransform& parent);
+// A rectangle of `size` whose pivot sits at `anchor` of the parent, moved by `offset`.
+Platform::UI::RectTransform& Placed(std::string name, Platform::UI::RectTransform& parent, glm::vec2 anchor,
+                                    glm::vec2 offset, glm::vec2 size);
+Platform::UI::Image& Picture(Platform::UI::RectTransform& rt, Platform::UI::Color color);
+// Labels never take taps.
+Platform::UI::Text& Label(Platform::UI::RectTransform& rt, float size, Platform::UI::TextAlignment alignment,
+                          std::string text = {});
+// A filled image growing from the left, empty at first.
+Platform::UI::Image& FillBar(Platform::UI::RectTransform& rt, Platform::UI::Color color);
+// Gives rt a canvas group and two tweens of its alpha: "OnEnter" from 0 to 1, "OnExit" to 0.
+void FadeTweens(Platform::UI::RectTransform& rt, float duration);
+
+}  // namespace Harrowlane::Core::UI::ScreenBuild

@@ -1,0 +1,30 @@
+#pragma once
+// Values built into the boot screen rather than delivered by the remote configuration: which remote
+// configuration environment to ask, under which key the account title arrives, and what the client
+// falls back to when the configuration cannot be had. One record per engine, so a build (or a test)
+// changes them in one place before the boot scene wakes.
+#include <string>
+
+namespace Harrowlane::Core::UI {
+
+struct SplashSettings {
+    // Remote configuration environments. Shipped builds always ask production; staging is asked only
+    // inside an editing tool whose configuration asset says Stage.
+    std::string ProductionEnvironmentId = "production";
+    std::string StagingEnvironmentId = "staging";
+    // The remote configuration key that carries the account title.
+    std::string TitleIdKey = "titleId";
+
+    // Used when the configuration request fails: the live title, each platform's content bucket and the
+    // live cloud. The badge comes from the application's version.
+    std::string FallbackTitleId = "HL-LIVE";
+    std::string FallbackIosBucket = "hl-content-ios";
+    std::string FallbackAndroidBucket = "hl-content-android";
+    std::string FallbackWindowsBucket = "hl-content-windows";
+    std::string FallbackOsxBucket = "hl-content-osx";
+    std::string FallbackCloudHost = "https://cloud.harrowlane.example";
+
+    static SplashSettings& Current();
+};
+
+}  // namespace Harrowlane::Core::UI
