@@ -9,7 +9,7 @@ namespace Harrowlane::Core::UI::ScreenBuild {
 
 using namespace Platform::UI;
 
-RectTransform& Canvas(std::string name, int sortingOrder) {
+RectTransform& ScreenCanvas(std::string name, int sortingOrder) {
     RectTransform& canvas = RectTransform::Create(std::move(name));
     Platform::GameObject& root = canvas.GetGameObject();
     auto& c = root.AddComponent<Platform::UI::Canvas>();
@@ -83,6 +83,19 @@ void FadeTweens(RectTransform& rt, float duration) {
     exit.target = alpha();
     exit.endValue = glm::vec4(0.0f);
     exit.duration = duration;
+}
+
+TweenRefs Tweens(Platform::GameObject& root, std::string_view id) {
+    TweenRefs out;
+    for (Platform::TweenComponent* tween : Platform::TweenComponent::FindById(root, id))
+        out.emplace_back(tween);
+    return out;
+}
+
+void RestartAll(const TweenRefs& tweens) {
+    for (const auto& tween : tweens)
+        if (Platform::TweenComponent* t = tween.Get())
+            t->Restart(true);
 }
 
 }  // namespace Harrowlane::Core::UI::ScreenBuild

@@ -3,15 +3,19 @@
 // overlay, rectangles placed on it, labels, a horizontal fill bar, and the fade of a screen's content in
 // ("OnEnter") and out ("OnExit") that the screens collect by id.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Ref.h"
+#include "platform/tween/TweenComponent.h"
 #include "platform/ui/UI.h"
 
 namespace Harrowlane::Core::UI::ScreenBuild {
 
 // A screen-space canvas at this sorting order, scaled from 1920 x 1080 like the overlay.
-Platform::UI::RectTransform& Canvas(std::string name, int sortingOrder);
+Platform::UI::RectTransform& ScreenCanvas(std::string name, int sortingOrder);
 Platform::UI::RectTransform& Stretched(std::string name, Platform::UI::RectTransform& parent);
 // A rectangle of `size` whose pivot sits at `anchor` of the parent, moved by `offset`.
 Platform::UI::RectTransform& Placed(std::string name, Platform::UI::RectTransform& parent, glm::vec2 anchor,
@@ -24,5 +28,11 @@ Platform::UI::Text& Label(Platform::UI::RectTransform& rt, float size, Platform:
 Platform::UI::Image& FillBar(Platform::UI::RectTransform& rt, Platform::UI::Color color);
 // Gives rt a canvas group and two tweens of its alpha: "OnEnter" from 0 to 1, "OnExit" to 0.
 void FadeTweens(Platform::UI::RectTransform& rt, float duration);
+
+// For the screens: the tweens of root and below with this id, inactive ones included, and their restart
+// (with their delays); a tween whose object is gone is skipped.
+using TweenRefs = std::vector<Platform::Ref<Platform::TweenComponent>>;
+TweenRefs Tweens(Platform::GameObject& root, std::string_view id);
+void RestartAll(const TweenRefs& tweens);
 
 }  // namespace Harrowlane::Core::UI::ScreenBuild

@@ -15,7 +15,7 @@ using namespace ScreenBuild;
 void SplashScene::Build(Platform::Scene) {
     Backend::BackendObject::Create();
 
-    RectTransform& canvas = Canvas("Splash", SortingOrder);
+    RectTransform& canvas = ScreenCanvas("Splash", SortingOrder);
     Picture(Stretched("Background", canvas), {0.05f, 0.06f, 0.09f, 1.0f});
     RectTransform& content = Stretched("Content", canvas);
     Label(Placed("Title", content, {0.5f, 0.5f}, {0.0f, 40.0f}, {1200.0f, 160.0f}), 120.0f,

@@ -11,6 +11,7 @@
 #include "shell/GameManager.h"
 #include "shell/NotificationUI.h"
 #include "shell/SceneData.h"
+#include "shell/ScreenBuild.h"
 #include "shell/SplashSettings.h"
 
 namespace Harrowlane::Core::UI {
@@ -20,19 +21,6 @@ namespace {
 using Platform::Log;
 namespace RemoteConfig = Platform::RemoteConfig;
 using Managers::GameManager;
-
-std::vector<Platform::Ref<Platform::TweenComponent>> Tweens(Platform::GameObject& root, std::string_view id) {
-    std::vector<Platform::Ref<Platform::TweenComponent>> out;
-    for (Platform::TweenComponent* tween : Platform::TweenComponent::FindById(root, id))
-        out.emplace_back(tween);
-    return out;
-}
-
-void RestartAll(const std::vector<Platform::Ref<Platform::TweenComponent>>& tweens) {
-    for (const auto& tween : tweens)
-        if (Platform::TweenComponent* t = tween.Get())
-            t->Restart(true);
-}
 
 template <class E>
 E FallbackEntry(const std::string& bucket, const std::string& badge) {
@@ -73,12 +61,12 @@ void SplashUI::Awake() {
         editor && appConf ? appConf->appVersion : Platform::Application::version();
     RemoteConfig::Fetch({{"deviceId", Platform::Application::deviceUniqueIdentifier()}}, {{"env", version}});
 
-    entryTweens = Tweens(GetGameObject(), "OnEnter");
-    exitTweens = Tweens(GetGameObject(), "OnExit");
+    entryTweens = ScreenBuild::Tweens(GetGameObject(), "OnEnter");
+    exitTweens = ScreenBuild::Tweens(GetGameObject(), "OnExit");
 }
 
 void SplashUI::Start() {
-    RestartAll(entryTweens);
+    ScreenBuild::RestartAll(entryTweens);
 }
 
 void SplashUI::SetConfigs(RemoteConfig::FetchStatus status) {
@@ -202,7 +190,7 @@ Platform::Routine SplashUI::GoToLoginScreenCR() {
     GameManager* game = GameManager::Instance();
     co_await game->Init();
     co_await Platform::WaitForSeconds(1.0);
-    RestartAll(exitTweens);
+    ScreenBuild::RestartAll(exitTweens);
     co_await Platform::WaitForSeconds(TransitionDuration());
     if (::NotificationUI* ui = Notifications())
         ui->SetVersion(VersionLabel());
