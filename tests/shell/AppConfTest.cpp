@@ -114,6 +114,31 @@ TEST(ContentPathVarsTest, ReadPlaceholdersUntilSet) {
     EXPECT_EQ(ContentPathVars::BADGE(), "badge");
 }
 
+// The provider the content library asks: only the two names, and only values that stay one folder of
+// the content server's path.
+TEST(ContentPathVarsTest, VariablesAreSinglePathSegments) {
+    Platform::EngineScope engine;
+    struct Case {
+        const char* value;
+        bool segment;
+    };
+    const std::vector<Case> cases{
+        {"eu-content_2", true}, {"1.4.0", true}, {"...", true}, {"", false},      {".", false},
+        {"..", false},          {"a/b", false},  {"a\\b", false}, {"a b", false},   {"%2e%2e", false},
+        {"a\nb", false},        {"caf\xc3\xa9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(ContentPathVars::IsPathSegment(c.value), c.segment);
+        ContentPathVars::BUCKET() = c.value;
+        EXPECT_EQ(ContentPathVars::Variable("BUCKET"), c.segment ? std::optional<std::string>(c.value) : std::nullopt);
+    }
+    ContentPathVars::BADGE() = "140";
+    EXPECT_EQ(ContentPathVars::Variable("BADGE"), "140");
+    EXPECT_EQ(ContentPathVars::Variable("bucket"), std::nullopt);
+    EXPECT_EQ(ContentPathVars::Variable("HOME"), std::nullopt);
+}
+
 TEST(AppConfTest, EnvironmentNamesAndNumbers) {
     struct Case {
         AppEnvironment Value;

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/net/Server.h"
+#include "backend/net/ServerSettings.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/remoteconfig/RemoteConfig.h"
+#include "shell/ContentPathVars.h"
+#include "shell/SplashScene.h"
+#include "shell/SplashSettings.h"
+#include "shell/SplashUI.h"
+#include "tests/peers/RemoteConfigPeer.h"
+#include "tests/shell/FlowFixture.h"
+
+namespace FlowTest {
+namespace {
+
+using Harrowlane::AppEnvironment;
+using Harrowlane::ContentPathVars;
+using Harrowlane::Core::UI::SplashScene;
+using Harrowlane::Core::UI::SplashUI;
+using Platform::LogLevel;
+using Platform::RemoteConfig::FetchStatus;
+using json = nlohmann::json;
+
+constexpr const char* kRunningVersion = "1.4.0";
+constexpr const char* kAssetVersion = "1.2.3";
+
+const json kBundles = {{"android", {{"id", "and-b"}, {"badge", "140"}}},
+                       {"windows", {{"id", "win-b"}, {"badge", "140"}}}};
+
+// The boot scene over a loopback configuration service, with the managers booted by the splash itself
+// and an asset that says Dev and 1.2.3.
+class Boot : public Flow {
+public:
+    explicit Boot(bool editor = false, AppEnvironment assetEnvironment = AppEnvironment::Dev) : Flow(false) {
+        SplashScene::Register();
+        Platform::Application::SetVersion(kRunningVersion);
+        Platform::Application::SetIsEditor(editor);
+        Platform::RemoteConfig::SetBaseUrl(peer.BaseUrl());
+        game->appConf->appVersion = kAssetVersion;
+        game->appConf->Environment = assetEnvironment;
+        game->appConf->ServerURL = "asset-server:1";
+    }
+
+    void Start() { Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single); }
+    bool UntilLogin() {
+        const bool in = TestSupport::FramesUntil([] { return Loaded("login2"); },
+                                                 TestSupport::Within(std::chrono::seconds(10)));
+        ui = Platform::FindObjectOfType<NotificationUI>();
+        return in;
+    }
+    SplashUI* Splash() const { return Platform::FindObjectOfType<SplashUI>(); }
+    std::string Version() const {
+        auto* notifications = Platform::FindObjectOfType<NotificationUI>();
+        return notifications && notifications->versionText ? notifications->versionText->text() : "";
+    }
+
+    TestPeers::RemoteConfigPeer peer;
+};
+
+struct Expected {
+    std::string titleId;
+    bool debugConsole;
+    std::optional<Harrowlane::AssetBundlesInfo::Entry> android;
+    std::string serverUrl, cloudHost;
+    AppEnvironment environment;
+    bool fallback;
+    std::string version;      // the label
+    std::string setupServer;  // what Server::Setup chose for the game server
+};
+
+struct BootCase {
+    std::string name;
+    std::optional<FetchStatus> raised;  // raised by hand while the real fetch hangs; else the peer answers
+    int failStatus;                     // the peer's error status, 0 for none
+    json values;
+    Expected expected;
+    std::string warning;  // a warning line that must be there, empty for none
+    std::string assetLine;
+};
+
+Expected Fallback() {
+    const auto& s = Harrowlane::Core::UI::SplashSettings{};
+    return {s.FallbackTitleId,
+            false,
+            Harrowlane::AssetBundlesInfo::Entry{s.FallbackAndroidBucket, "123"},
+            "asset-server:1",
+            s.FallbackCloudHost,
+            AppEnvironment::Prod,
+            true,
+            "v1.4.0." + s.FallbackAndroidBucket + ".123.True.Prod",
+            "asset-server:1"};
+}
+
+// Every status but Success, and a Success without a usable android entry, take the fallback; a Success
+// reads each key with its default and lets "environment" pick Prod or Stage, nothing else.
+TEST(SplashUITest, StatusAndKeysFillTheConfiguration) {
+    const json full = {{"titleId", "T-1"},         {"debugConsole", true},
+                       {"assetBundles", kBundles}, {"serverUrl", "game.example:9000"},
+                       {"cloudHost", "https://c.example"}, {"environment", "production"}};
+    auto with = [&](json changes) {
+        json v = full;
+        for (auto& [key, value] : changes.items())
+            if (value.is_null())
+                v.erase(key);
+            else
+                v[key] = value;
+        return v;
+    };
+    const Backend::ServerSettings server;
+    const std::vector<BootCase> cases{
+        {"success reads every key",
+         std::nullopt,
+         0,
+         full,
+         {"T-1", true, {{"and-b", "140"}}, "game.example:9000", "https://c.example", AppEnvironment::Prod, false,
+          "v1.4.0.and-b.140.False.Prod", "game.example:9000"},
+         "",
+         "assetBundles win-b appVersion: 1.4.0"},
+        {"staging selects Stage",
+         std::nullopt,
+         0,
+         with({{"environment", "staging"}}),
+         {"T-1", true, {{"and-b", "140"}}, "game.example:9000", "https://c.example", AppEnvironment::Stage,
+          false, "v1.4.0.and-b.140.False.Stage", server.StageServerUrl},
+         "",
+         ""},
+        {"another environment keeps the asset's",
+         std::nullopt,
+         0,
+         with({{"environment", "qa"}}),
+         {"T-1", true, {{"and-b", "140"}}, "game.example:9000", "https://c.example", AppEnvironment::Dev, false,
+          "v1.4.0.and-b.140.False.Dev", server.DevServerUrl},
+         "",
+         ""},
+        {"absent keys take their defaults",
+         std::nullopt,
+         0,
+         json{{"assetBundles", {{"android", {{"id", "and-b"}, {"badge", "140"}}}}}},
+         {"", false, {{"and-b", "140"}}, "", "", AppEnvironment::Dev, false, "v1.4.0.and-b.140.False.Dev",
+          server.DevServerUrl},
+         "",
+         "assetBundles none appVersion: 1.4.0"},
+        {"bundles as a JSON text",
+         std::nullopt,
+         0,
+         with({{"assetBundles", kBundles.dump()}}),
+         {"T-1", true, {{"and-b", "140"}}, "game.example:9000", "https://c.example", AppEnvironment::Prod, false,
+          "v1.4.0.and-b.140.False.Prod", "game.example:9000"},
+         "",
+         ""},
+        {"no android entry", std::nullopt, 0,
+         with({{"assetBundles", {{"windows", {{"id", "w"}, {"badge", "1"}}}}}, {"environment", "staging"}}),
+         Fallback(), "no android entry", ""},
+        {"bucket climbs out", std::nullopt, 0,
+         with({{"assetBundles", {{"android", {{"id", ".."}, {"badge", "140"}}}}}}), Fallback(),
+         "the android bucket is not a single path segment", ""},
+        {"badge with a slash", std::nullopt, 0,
+         with({{"assetBundles", {{"android", {{"id", "and-b"}, {"badge", "1/../2"}}}}}}), Fallback(),
+         "the android badge is not a single path segment", ""},
+        {"bundles not JSON", std::nullopt, 0, with({{"assetBundles", "{oops"}}), Fallback(), "assetBundles: ",
+         ""},
+        {"failed request", std::nullopt, 503, full, Fallback(), "", ""},
+        {"None", FetchStatus::None, 0, full, Fallback(), "", ""},
+        {"Pending", FetchStatus::Pending, 0, full, Fallback(), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::LogCapture log;
+        Boot boot;
+        boot.peer.SetValues("production", c.values);
+        boot.peer.FailWith(c.failStatus);
+        boot.peer.SetNoAnswer(c.raised.has_value());
+        boot.Start();
+        if (c.raised) {
+            ASSERT_TRUE(TestSupport::FramesUntil([&] { return boot.Splash() != nullptr; }));
+            Platform::RemoteConfig::OnFetchCompleted()(*c.raised);
+        }
+        ASSERT_TRUE(boot.UntilLogin());
+
+        const Harrowlane::AppConf& conf = *boot.game->appConf;
+        const Expected& e = c.expected;
+        EXPECT_EQ(conf.accountSettings.TitleId, e.titleId);
+        EXPECT_EQ(conf.debugConsole, e.debugConsole);
+        ASSERT_EQ(conf.assetBundles.android.has_value(), e.android.has_value());
+        if (e.android) {
+            EXPECT_EQ(Harrowlane::AssetBundlesInfo::Entry(*conf.assetBundles.android), *e.android);
+        }
+        EXPECT_EQ(conf.ServerURL, e.serverUrl);
+        EXPECT_EQ(conf.cloudHost, e.cloudHost);
+        EXPECT_EQ(conf.appVersion, kRunningVersion);
+        EXPECT_EQ(conf.Environment, e.environment);
+        EXPECT_EQ(boot.Version(), e.version);
+        EXPECT_EQ(Backend::Server::ServerUrl(), e.setupServer);
+        // The content requests go to the android entry.
+        EXPECT_EQ(ContentPathVars::BUCKET(), e.android->id);
+        EXPECT_EQ(ContentPathVars::BADGE(), e.android->badge);
+        if (e.fallback) {
+            // The badge comes from the asset's version for all four platforms.
+            for (const auto* entry : std::vector<const Harrowlane::AssetBundlesInfo::Entry*>{
+                     &*conf.assetBundles.ios, &*conf.assetBundles.windows, &*conf.assetBundles.osx})
+                EXPECT_EQ(entry->badge, "123");
+            EXPECT_TRUE(log.Contains(LogLevel::Info, "failed to request remote config, fallback!"));
+        } else {
+            EXPECT_TRUE(log.Contains(LogLevel::Info, "setting remote configs"));
+        }
+        if (!c.warning.empty()) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        }
+        if (!c.assetLine.empty()) {
+            EXPECT_TRUE(log.Contains(LogLevel::Info, c.assetLine));
+        }
+        EXPECT_FALSE(log.Contains(Platform::Application::deviceUniqueIdentifier()));
+    }
+}
+
+// The request names the environment and carries the device and the version; inside an editor a Stage
+// asset asks staging with the asset's version, and the asset's environment stays whatever the key says.
+TEST(SplashUITest, RequestAttributesAndTheEditor) {
+    struct Case {
+        std::string name;
+        bool editor;
+        AppEnvironment asset;
+        std::string environmentId;
+        std::string env;
+        AppEnvironment result;
+    };
+    const std::vector<Case> cases{
+        {"shipped", false, AppEnvironment::Stage, "production", kRunningVersion, AppEnvironment::Prod},
+        {"editor on Stage", true, AppEnvironment::Stage, "staging", kAssetVersion, AppEnvironment::Stage},
+        {"editor on Dev", true, AppEnvironment::Dev, "production", kAssetVersion, AppEnvironment::Dev},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot boot(c.editor, c.asset);
+        const json values = {{"assetBundles", kBundles}, {"environment", "production"}};
+        boot.peer.SetValues("production", values);
+        boot.peer.SetValues("staging", values);
+        boot.Start();
+        ASSERT_TRUE(boot.UntilLogin());
+        const auto fetches = boot.peer.Fetches();
+        ASSERT_EQ(fetches.size(), 1u);
+        EXPECT_EQ(fetches[0].Environment, c.environmentId);
+        EXPECT_EQ(fetches[0].User, json({{"deviceId", Platform::Application::deviceUniqueIdentifier()}}));
+        EXPECT_EQ(fetches[0].App, json({{"env", c.env}}));
+        EXPECT_EQ(boot.game->appConf->Environment, c.result);
+    }
+}
+
+// No answer at all: the configuration service's own time-out ends the request, and the boot goes on with
+// the fallback, silently, to the login.
+TEST(SplashUITest, AnUnansweredRequestTimesOutIntoTheFallback) {
+    Boot boot;
+    boot.peer.SetNoAnswer(true);
+    Platform::RemoteConfig::SetTimeout(0.5);
+    Platform::LogCapture log;
+    boot.Start();
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return boot.Splash() != nullptr; }));
+    const double woke = Platform::Time::timeAsDouble();
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return log.Contains("fallback!"); }));
+    EXPECT_NEAR(Platform::Time::timeAsDouble() - woke, 0.5, 2 * TestSupport::kFrame);
+    ASSERT_TRUE(boot.UntilLogin());
+    EXPECT_TRUE(boot.Splash() == nullptr);
+    EXPECT_EQ(boot.Version(), Fallback().version);
+    EXPECT_FALSE(boot.AlertUp());
+}
+
+// With nothing newer in the catalogs no update is asked for: the check, then the managers, 1 s, the exit
+// tweens, the transition, the version label and "login2" without fade. The managers start once.
+TEST(SplashUITest, ZeroCatalogsGoStraightToTheLogin) {
+    Boot boot;
+    boot.peer.SetValues("production", {{"assetBundles", kBundles}});
+    Platform::LogCapture log;
+    boot.Start();
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return log.Contains("catalog check done! "); }));
+    SplashUI* splash = boot.Splash();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_EQ(splash->exitTweens.size(), 1u);
+    EXPECT_FALSE(splash->exitTweens[0]->IsPlaying());
+    const double checked = Platform::Time::timeAsDouble();
+
+    ASSERT_TRUE(TestSupport::FramesUntil([&] {
+        SplashUI* s = boot.Splash();
+        return !s || s->exitTweens[0]->IsPlaying();
+    }));
+    const double exitAt = Platform::Time::timeAsDouble() - checked;
+    EXPECT_TRUE(boot.Version().empty());
+    ASSERT_TRUE(boot.UntilLogin());
+    const double loginAt = Platform::Time::timeAsDouble() - checked;
+    // Init loads the overlay over a few frames, then 1 s; then the 0.5 s transition.
+    EXPECT_GE(exitAt, 1.0);
+    EXPECT_LT(exitAt, 1.0 + 10 * TestSupport::kFrame);
+    EXPECT_NEAR(loginAt - exitAt, 0.5, 3 * TestSupport::kFrame);
+    EXPECT_EQ(boot.Version(), "v1.4.0.and-b.140.False.Dev");
+
+    const auto lines = log.Texts(LogLevel::Info);
+    auto at = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) - lines.begin();
+    };
+    EXPECT_LT(at("Checking for update..."), at("found 0 updated catalogues"));
+    EXPECT_LT(at("found 0 updated catalogues"), at("catalog check done! "));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Checking for update..."), 1);
+    EXPECT_EQ(Boot::LoadedCount("Notification"), 1);
+    EXPECT_FALSE(boot.AlertUp());
+}
+
+}  // namespace
+}  // namespace FlowTest
