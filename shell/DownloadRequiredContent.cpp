@@ -17,7 +17,8 @@ Platform::Routine DownloadRequiredContent::DownloadRoutine() {
     for (;;) {
         const bool done = download->IsDone();
         if (auto* label = progressLabel.Get())
-            label->SetText(fmt::format("Downloading update {}B/{}B", download->Status().DownloadedBytes, total));
+            label->SetText(
+                fmt::format("Downloading update {}B/{}B", download->Status().DownloadedBytes, total));
         if (done)
             co_return;
         co_await Platform::NextFrame{};

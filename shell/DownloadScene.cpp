@@ -27,8 +27,9 @@ void DownloadScene::Build(Platform::Scene) {
     Image& fill = FillBar(Stretched("Fill", bar), {0.22f, 0.45f, 0.85f, 1.0f});
     Text& progress = Label(Placed("ProgressLabel", content, {0.5f, 0.3f}, {-350.0f, -60.0f}, {700.0f, 48.0f}),
                            32.0f, TextAlignment::Left);
-    Text& percentage = Label(Placed("PercentageLabel", content, {0.5f, 0.3f}, {350.0f, -60.0f}, {700.0f, 48.0f}),
-                             32.0f, TextAlignment::Right, "0.00%");
+    Text& percentage =
+        Label(Placed("PercentageLabel", content, {0.5f, 0.3f}, {350.0f, -60.0f}, {700.0f, 48.0f}), 32.0f,
+              TextAlignment::Right, "0.00%");
     FadeTweens(content, FadeSeconds);
 
     auto& ui = root.AddComponent<DownloadUI>();

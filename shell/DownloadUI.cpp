@@ -17,8 +17,8 @@ namespace Harrowlane::Core::UI {
 
 namespace {
 
-using Platform::Log;
 using Managers::GameManager;
+using Platform::Log;
 
 constexpr std::int64_t kMebibyte = 1048576;
 
@@ -121,7 +121,8 @@ Platform::Routine DownloadUI::GoToMainMenuScreenCR() {
     co_await Platform::WaitForSeconds(1.0);
     ScreenBuild::RestartAll(exitTweens);
     GameManager* game = GameManager::Instance();
-    co_await Platform::WaitForSeconds(game && game->UIManager ? game->UIManager->ScreenTransitionDuration : 0.5f);
+    co_await Platform::WaitForSeconds(game && game->UIManager ? game->UIManager->ScreenTransitionDuration
+                                                              : 0.5f);
     game = GameManager::Instance();
     if (game && game->SceneManager)
         game->SceneManager->LoadBaseScene(std::string(Data::SceneData::MAINMENU), false, false);

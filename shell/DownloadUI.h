@@ -65,7 +65,8 @@ protected:
 private:
     // Downloads the label's content under the prefix's progress; false once it failed (the alert is up).
     Platform::Routine DownloadLabel(std::string label, std::string prefix, std::shared_ptr<bool> ok);
-    void ShowProgress(std::string_view prefix, const Platform::DownloadStatus& status, std::int64_t totalBytes);
+    void ShowProgress(std::string_view prefix, const Platform::DownloadStatus& status,
+                      std::int64_t totalBytes);
     Platform::Routine CatalogsThenDownload();
 };
 

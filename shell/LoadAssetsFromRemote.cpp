@@ -11,8 +11,8 @@
 
 namespace {
 
-using Platform::Log;
 using Harrowlane::Core::UI::NumberText;
+using Platform::Log;
 
 constexpr std::int64_t kMebibyte = 1048576;
 
@@ -82,7 +82,8 @@ Platform::Routine LoadAssetsFromRemote::PlaceRemoteTemplates() {
     for (const Platform::ContentLocation& location : Platform::Content::Locations(RemoteKey)) {
         if (location.Kind != Platform::ContentKind::Template)
             continue;
-        Platform::ContentHandle<Platform::TemplateAsset> handle = Platform::Content::LoadTemplate(location.Address);
+        Platform::ContentHandle<Platform::TemplateAsset> handle =
+            Platform::Content::LoadTemplate(location.Address);
         placed_.push_back(handle);
         co_await handle.Operation();
         if (handle.HasFailed()) {

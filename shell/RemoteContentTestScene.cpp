@@ -50,14 +50,17 @@ void RemoteContentTestScene::Build(Platform::Scene) {
     Platform::Ref<LoadAssetsFromRemote> target = loader;
     auto wire = [target](Button& button, void (LoadAssetsFromRemote::*action)()) {
         // The subscription lives as long as the button; the loader may go first.
-        button.onClick.Subscribe([target, action] {
-            if (LoadAssetsFromRemote* l = target.Get())
-                (l->*action)();
-        }).Release();
+        button.onClick
+            .Subscribe([target, action] {
+                if (LoadAssetsFromRemote* l = target.Get())
+                    (l->*action)();
+            })
+            .Release();
     };
     wire(AddButton("GetRemoteContentButton", "Place remote", canvas, -460.0f),
          &LoadAssetsFromRemote::TestGetRemoteContent);
-    wire(AddButton("CheckCatalogButton", "Check catalogs", canvas, 0.0f), &LoadAssetsFromRemote::CheckForCatalogUpdate);
+    wire(AddButton("CheckCatalogButton", "Check catalogs", canvas, 0.0f),
+         &LoadAssetsFromRemote::CheckForCatalogUpdate);
     wire(AddButton("ClearCacheButton", "Clear cache", canvas, 460.0f), &LoadAssetsFromRemote::ClearCache);
     root.SetActive(true);
 }

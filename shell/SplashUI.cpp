@@ -57,8 +57,7 @@ void SplashUI::Awake() {
 
     configured_ = RemoteConfig::OnFetchCompleted().Subscribe(
         [this](RemoteConfig::FetchStatus status) { SetConfigs(status); });
-    const std::string version =
-        editor && appConf ? appConf->appVersion : Platform::Application::version();
+    const std::string version = editor && appConf ? appConf->appVersion : Platform::Application::version();
     RemoteConfig::Fetch({{"deviceId", Platform::Application::deviceUniqueIdentifier()}}, {{"env", version}});
 
     entryTweens = ScreenBuild::Tweens(GetGameObject(), "OnEnter");
@@ -127,8 +126,10 @@ void SplashUI::ApplyFallback() {
     conf.debugConsole = false;
     conf.assetBundles = {};
     conf.assetBundles.ios = FallbackEntry<AssetBundlesInfo::Ios>(settings.FallbackIosBucket, badge);
-    conf.assetBundles.android = FallbackEntry<AssetBundlesInfo::Android>(settings.FallbackAndroidBucket, badge);
-    conf.assetBundles.windows = FallbackEntry<AssetBundlesInfo::Windows>(settings.FallbackWindowsBucket, badge);
+    conf.assetBundles.android =
+        FallbackEntry<AssetBundlesInfo::Android>(settings.FallbackAndroidBucket, badge);
+    conf.assetBundles.windows =
+        FallbackEntry<AssetBundlesInfo::Windows>(settings.FallbackWindowsBucket, badge);
     conf.assetBundles.osx = FallbackEntry<AssetBundlesInfo::Osx>(settings.FallbackOsxBucket, badge);
     conf.Environment = AppEnvironment::Prod;
     conf.appVersion = Platform::Application::version();
@@ -204,7 +205,8 @@ Platform::Routine SplashUI::QuitGameOnFail() {
     co_await GameManager::Instance()->Init();
     co_await Platform::WaitForSeconds(1.0);
     if (::NotificationUI* ui = Notifications())
-        ui->ShowAlertPanel(std::string("Error"), QuitMessage, "Quit Game", [] { Platform::Application::Quit(); });
+        ui->ShowAlertPanel(std::string("Error"), QuitMessage, "Quit Game",
+                           [] { Platform::Application::Quit(); });
     else
         Log::Error("the connection error alert cannot show: no notification overlay");
 }

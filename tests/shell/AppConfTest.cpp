@@ -123,15 +123,16 @@ TEST(ContentPathVarsTest, VariablesAreSinglePathSegments) {
         bool segment;
     };
     const std::vector<Case> cases{
-        {"eu-content_2", true}, {"1.4.0", true}, {"...", true}, {"", false},      {".", false},
-        {"..", false},          {"a/b", false},  {"a\\b", false}, {"a b", false},   {"%2e%2e", false},
-        {"a\nb", false},        {"caf\xc3\xa9", false},
+        {"eu-content_2", true}, {"1.4.0", true},   {"...", true},   {"", false},
+        {".", false},           {"..", false},     {"a/b", false},  {"a\\b", false},
+        {"a b", false},         {"%2e%2e", false}, {"a\nb", false}, {"caf\xc3\xa9", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(ContentPathVars::IsPathSegment(c.value), c.segment);
         ContentPathVars::BUCKET() = c.value;
-        EXPECT_EQ(ContentPathVars::Variable("BUCKET"), c.segment ? std::optional<std::string>(c.value) : std::nullopt);
+        EXPECT_EQ(ContentPathVars::Variable("BUCKET"),
+                  c.segment ? std::optional<std::string>(c.value) : std::nullopt);
     }
     ContentPathVars::BADGE() = "140";
     EXPECT_EQ(ContentPathVars::Variable("BADGE"), "140");

@@ -41,7 +41,10 @@ TEST(DownloadUITest, ProgressTexts) {
         std::string text;
     };
     const std::vector<Percent> percents{
-        {0.5f, "50.00%"}, {0.0f, "0.00%"}, {1.0f, "100.00%"}, {0.123456f, "12.35%"},
+        {0.5f, "50.00%"},
+        {0.0f, "0.00%"},
+        {1.0f, "100.00%"},
+        {0.123456f, "12.35%"},
         {std::numeric_limits<float>::quiet_NaN(), "0.00%"},
     };
     for (const auto& c : percents)

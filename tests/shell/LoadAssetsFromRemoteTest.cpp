@@ -21,7 +21,8 @@ class RemoteContentScene : public ShellTest::ShellFolders {
 public:
     RemoteContentScene() {
         RemoteContentTestScene::Register();
-        Platform::SceneManager::Register("levels", [this](Platform::Scene) { ++levelsBuilt; }, true);
+        Platform::SceneManager::Register(
+            "levels", [this](Platform::Scene) { ++levelsBuilt; }, true);
         Platform::SceneManager::LoadSceneAsync(std::string(RemoteContentTestScene::Name));
     }
     int levelsBuilt = 0;

@@ -73,15 +73,13 @@ TEST_F(RemoteConfigTest, GettersFallBackOnMissingAndWrongTypes) {
         std::string text;
         bool flag;
         std::string jsonText;
-        std::vector<std::string> warnings;  // a wrong type names the key; absent is no warning
+        const char* wrongFor;  // the getter whose type the value is not, named in a warning; none: silent
     };
     const Case cases[] = {
-        {"missing", "dflt", false, "{}", {}},
-        {"none", "dflt", false, "{}", {}},
-        {"text", "yes", false, "yes",  // a text is no bool
-         {"remote configuration value \"text\" is not true or false: using the default"}},
-        {"flag", "dflt", true, "true",  // a bool is no text
-         {"remote configuration value \"flag\" is not a text: using the default"}},
+        {"missing", "dflt", false, "{}", nullptr},
+        {"none", "dflt", false, "{}", nullptr},
+        {"text", "yes", false, "yes", "true or false"},  // a text is no bool
+        {"flag", "dflt", true, "true", "a text"},        // a bool is no text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -89,7 +87,11 @@ TEST_F(RemoteConfigTest, GettersFallBackOnMissingAndWrongTypes) {
         EXPECT_EQ(GetString(c.key, "dflt"), c.text);
         EXPECT_EQ(GetBool(c.key, false), c.flag);
         EXPECT_EQ(GetJsonText(c.key, "{}"), c.jsonText);
-        EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), c.warnings);
+        std::vector<std::string> warnings;
+        if (c.wrongFor)
+            warnings.push_back(std::string("remote configuration value \"") + c.key + "\" is not " +
+                               c.wrongFor + ": using the default");
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), warnings);
     }
 }
 
