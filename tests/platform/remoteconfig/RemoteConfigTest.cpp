@@ -136,6 +136,11 @@ TEST_F(RemoteConfigTest, NoAnswerTimesOutOnTheEngineClock) {
     ASSERT_TRUE(Fetch({{"deviceId", kDevice}}, {}));
     // A second fetch while the first is pending starts nothing.
     EXPECT_FALSE(Fetch({}, {}));
+    // The clock stands still until the request has reached the peer, which on a loaded machine can take
+    // longer than the time-out's worth of fast frames.
+    TestSupport::FrameLimits arrive;
+    arrive.HoldClock = [&] { return peer.Fetches().empty(); };
+    ASSERT_TRUE(FramesUntil([&] { return !peer.Fetches().empty(); }, arrive));
     TestSupport::RunFrames(50);  // 1.67 s on the manual clock: not yet
     EXPECT_TRUE(raised.empty());
     EXPECT_EQ(LastStatus(), FetchStatus::Pending);
