@@ -132,7 +132,8 @@ void LoginScene::Build(Scene) {
     ui.LoginPanel = login.GetGameObject();
     ui.LoginEmailInput = AddField("LoginEmailInput", login, 0, "E-mail", Type::EmailAddress);
     ui.LoginPasswordInput = AddField("LoginPasswordInput", login, 1, "Password", Type::Password);
-    ui.LoginButton = AddButton("LoginButton", login, {0.5f, 1.0f}, Row(2) + glm::vec2(-200.0f, 0.0f), "Login");
+    ui.LoginButton =
+        AddButton("LoginButton", login, {0.5f, 1.0f}, Row(2) + glm::vec2(-200.0f, 0.0f), "Login");
     ui.ShowRegisterButton =
         AddButton("ShowRegisterButton", login, {0.5f, 1.0f}, Row(2) + glm::vec2(200.0f, 0.0f), "Register");
 
@@ -158,7 +159,8 @@ void LoginScene::Build(Scene) {
 
     RectTransform& setup = Panel("TfaSetupPanel", canvas, 5);
     ui.TfaSetupPanel = setup.GetGameObject();
-    ui.QrImage = AddImage(Placed("QrImage", setup, {0.5f, 1.0f}, Row(0), {240.0f, 240.0f}), Colors::White, false);
+    ui.QrImage =
+        AddImage(Placed("QrImage", setup, {0.5f, 1.0f}, Row(0), {240.0f, 240.0f}), Colors::White, false);
     ui.TfaCodeSetupInput = AddField("TfaCodeSetupInput", setup, 3, "Code", Type::IntegerNumber);
     ui.ConfirmTfaButton = AddButton("ConfirmTfaButton", setup, {0.5f, 1.0f}, Row(4), "Confirm");
 

@@ -212,7 +212,8 @@ void LoginUI::LinkDevice() {
     request.AndroidDeviceId = *id;
     request.ForceLink = true;
     Account::AccountService::Default().LinkAndroidDeviceID(
-        request, [](const Account::LinkAndroidDeviceIDResult&) {
+        request,
+        [](const Account::LinkAndroidDeviceIDResult&) {
             Log::Info("successfully linked android device to account");
         },
         [](const Account::AccountError& error) {

@@ -42,7 +42,7 @@ bool SecretServiceStore::HasSessionBus() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime)
         return false;
-    struct stat st{};
+    struct stat st {};
     const std::string socket = std::string(runtime) + "/bus";
     return ::stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
@@ -100,9 +100,9 @@ bool SecretServiceStore::Set(const std::string& key, const std::string& secret) 
         return false;
     GError* error = nullptr;
     const std::string label = std::string("Harrowlane: ") + key;
-    const gboolean stored = secret_password_store_sync(&Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                       secret.c_str(), nullptr, &error, "key", key.c_str(),
-                                                       nullptr);
+    const gboolean stored =
+        secret_password_store_sync(&Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+                                   nullptr, &error, "key", key.c_str(), nullptr);
     if (error) {
         GiveUp(Consume(error));
         return false;

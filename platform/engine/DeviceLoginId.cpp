@@ -48,7 +48,7 @@ std::string NewId() {
 
 // The folder opens an account: only its owner may look into it.
 void OwnerOnly(const fs::path& folder) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & 077) == 0)
         return;
     if (::chmod(folder.c_str(), st.st_mode & 0700) != 0)

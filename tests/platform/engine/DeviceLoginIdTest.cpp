@@ -31,7 +31,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     static unsigned Mode(const fs::path& p) {
-        struct stat st{};
+        struct stat st {};
         EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
         return st.st_mode & 0777;
     }
