@@ -15,6 +15,7 @@
 #include "backend/net/Server.h"
 #include "platform/account/Settings.h"
 #include "platform/credentials/CredentialStore.h"
+#include "platform/engine/Application.h"
 #include "platform/credentials/MemoryCredentialStore.h"
 #include "platform/engine/DeviceLoginId.h"
 #include "platform/engine/Input.h"
@@ -333,6 +334,70 @@ TEST(LoginUITest, ReturnInThePasswordFieldLogsIn) {
     Platform::Input::Feed().Release(Platform::KeyCode::Return);
     ASSERT_TRUE(f.Until([&] { return f.Left(); }));
     EXPECT_EQ(f.CallsOf("LoginWithEmailAddress"), 1);
+}
+
+TEST(LoginUITest, TheButtonsThatAreAlwaysThere) {
+    struct Case {
+        const char* button;
+        std::function<bool(LoginFlow&, const std::vector<std::string>& opened)> happened;
+    };
+    const std::vector<Case> cases = {
+        {"ShowRegisterButton",
+         [](LoginFlow&, const std::vector<std::string>& opened) {
+             return opened == std::vector<std::string>{"https://play.example.org/register"};
+         }},
+        {"SettingsButton", [](LoginFlow& f, const auto&) { return f.builds["Settings"] == 1; }},
+        {"QuitButton", [](LoginFlow&, const auto&) { return Platform::Application::IsQuitRequested(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        LoginFlow f;
+        std::vector<std::string> opened;
+        Platform::Application::SetUrlOpener([&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        f.Enter();
+        ASSERT_TRUE(f.Until([&] { return f.Settled(); }));
+        f.login->webSite = "https://play.example.org";
+        Platform::GameObject* button = Platform::GameObject::Find(c.button);
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<Platform::UI::Button>()->onClick.Raise();
+        f.Frames(10);
+        EXPECT_TRUE(c.happened(f, opened));
+    }
+}
+
+TEST(LoginUITest, AFailedRegistrationLetsThePlayerTryAgain) {
+    LogCapture log;
+    LoginFlow f;
+    f.Enter();
+    ASSERT_TRUE(f.Until([&] { return f.Settled(); }));
+    f.login->RegisterPanel->SetActive(true);
+    f.login->UsernameInput->SetText("grace");
+    f.login->EmailInput->SetText(kEmail);  // taken
+    f.login->PasswordInput->SetText("s3cond-secret");
+    f.login->OnRegisterClicked();
+    ASSERT_TRUE(f.Until([&] { return !f.login->IsRequestPending(); }));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Email address not available"));
+    EXPECT_FALSE(f.AlertUp());
+
+    f.login->EmailInput->SetText("grace@example.org");
+    f.login->OnRegisterClicked();
+    ASSERT_TRUE(f.Until([&] { return f.Left(); }));
+    EXPECT_EQ(f.CallsOf("RegisterUser"), 2);
+    EXPECT_EQ(Backend::Server::Token(), f.peer.IssuedTickets().back());
+}
+
+TEST(LoginUITest, AHiddenScreenHearsNoButton) {
+    LoginFlow f;
+    f.Enter();
+    ASSERT_TRUE(f.Until([&] { return f.Settled(); }));
+    f.TypeLogin(kEmail, kPassword);
+    f.login->GetGameObject().SetActive(false);
+    f.login->LoginButton->onClick.Raise();
+    f.AWhile();
+    EXPECT_EQ(f.CallsOf("LoginWithEmailAddress"), 0);
 }
 
 TEST(LoginUITest, TabMovesToTheFieldBelow) {
