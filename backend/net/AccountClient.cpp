@@ -58,12 +58,17 @@ void AccountClient::LoginWithEmail(const std::string& email, const std::string& 
 
 void AccountClient::RegisterEmail(const std::string& username, const std::string& email,
                                   const std::string& password,
-                                  std::function<void(const RegisterUserResult&)> done) {
+                                  std::function<void(const RegisterUserResult&)> done,
+                                  std::function<void()> failed) {
     Account::RegisterUserRequest request;
     request.Username = username;
     request.Email = email;
     request.Password = password;
-    service_->RegisterUser(request, std::move(done), &OnError);
+    service_->RegisterUser(request, std::move(done), [failed = std::move(failed)](const AccountError& error) {
+        OnError(error);
+        if (failed)
+            failed();
+    });
 }
 
 void AccountClient::SavePlayerName(const std::string& playerName,

@@ -89,6 +89,7 @@ public:
     std::vector<AccountCall> calls_;
     std::mt19937_64 random_{std::random_device{}()};
     int nextPlayer_ = 1;
+    std::optional<std::string> adopter_;
     // Last, so that its thread stops before the state it reads goes.
     HttpPeer http_;
 
@@ -209,6 +210,10 @@ public:
             for (const auto& a : accounts_) {
                 if (Contains(device ? a.Devices : a.CustomIds, *id))
                     return Ok(LoginData(a, false, body));
+            }
+            if (PeerAccount* adopter = device && adopter_ ? Find(*adopter_) : nullptr) {
+                adopter->Devices.push_back(*id);
+                return Ok(LoginData(*adopter, false, body));
             }
             if (!Flag(body, "CreateAccount"))
                 return Fail(400, "AccountNotFound", 1001, "User not found");
@@ -332,6 +337,11 @@ std::optional<std::string> AccountServicePeer::AccountOfDevice(const std::string
             return a.PlayerId;
     }
     return std::nullopt;
+}
+
+void AccountServicePeer::AdoptUnknownDevices(std::optional<std::string> playerId) {
+    std::lock_guard lock(impl_->mutex_);
+    impl_->adopter_ = std::move(playerId);
 }
 
 std::size_t AccountServicePeer::AccountCount() const {

@@ -10,7 +10,7 @@
 //
 // Calls and their errors:
 //   LoginWithEmailAddress      InvalidEmailOrPassword (400)
-//   LoginWithAndroidDeviceID   AccountNotFound (400) unless CreateAccount
+//   LoginWithAndroidDeviceID   AccountNotFound (400) unless CreateAccount or an adopting account
 //   LoginWithCustomID          AccountNotFound (400) unless CreateAccount
 //   RegisterUser               EmailAddressNotAvailable, UsernameNotAvailable, InvalidParams (400)
 //   LinkAndroidDeviceID        LinkedDeviceAlreadyClaimed (400) when another account has it and no ForceLink
@@ -72,6 +72,9 @@ public:
     void LinkCustomId(const std::string& playerId, std::string customId);
     std::optional<PeerAccount> Account(const std::string& playerId) const;
     std::optional<std::string> AccountOfDevice(const std::string& deviceId) const;
+    // From now on a device login with a device id that no account has links it to this account and logs
+    // in to it (a sandbox with one account); nullopt: such logins fail with AccountNotFound again.
+    void AdoptUnknownDevices(std::optional<std::string> playerId);
     std::size_t AccountCount() const;
 
     void SetTitleData(std::string key, std::string value);

@@ -259,6 +259,23 @@ TEST_F(AccountClientTest, EveryOtherFailureIsOneErrorLineWithTheServicesMessage)
     }
 }
 
+// The caller learns that the registration is over (to let the player try again); the line is still
+// the wrapper's.
+TEST_F(AccountClientTest, FailedRegistrationIsLoggedThenReported) {
+    LogCapture log;
+    bool failed = false, succeeded = false;
+    std::size_t errorsWhenFailed = 0;
+    account.RegisterEmail(
+        "x", "x@example.org", "pw", [&](const RegisterUserResult&) { succeeded = true; },
+        [&] {
+            failed = true;
+            errorsWhenFailed = log.Texts(LogLevel::Error).size();
+        });
+    ASSERT_TRUE(FramesUntil([&] { return failed; }));
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(errorsWhenFailed, 1u);
+}
+
 TEST_F(AccountClientTest, PublisherDataFailureGoesToTheGivenCallback) {
     LogIn();
     accounts.ForceError("GetUserPublisherReadOnlyData", ForcedError{400, "Nope", 1, "no data for you"});
