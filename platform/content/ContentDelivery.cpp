@@ -196,6 +196,7 @@ std::vector<std::string> AddressesOfKey(std::string_view key) {
 }
 
 void Step();
+void StartWaiting();
 
 void EnsurePolling() {
     State& state = TheState();
@@ -216,6 +217,7 @@ void EndFetch(const FileFetchPtr& fetch, const HttpResult& result) {
                      Log::OneLine(fetch->Entry.Address), Log::OneLine(reason));
         fetch->Op->Fail("'" + fetch->Entry.File + "': " + reason);
     }
+    StartWaiting();
     EnsurePolling();
 }
 
@@ -232,7 +234,10 @@ void StartFetch(const FileFetchPtr& fetch) {
         return;
     }
     Net::HttpRequest request = Net::HttpRequest::Get(*base + "/" + fetch->Entry.File);
-    request.Download = Net::HttpDownload{ContentCache::PathOf(fetch->Entry), fetch->Entry.Size, fetch->Entry.Sha256};
+    // Not flushed file by file: a file torn by a crash fails its hash when it is read, and is fetched
+    // again.
+    request.Download =
+        Net::HttpDownload{ContentCache::PathOf(fetch->Entry), fetch->Entry.Size, fetch->Entry.Sha256, false};
     // An error answer's text stays small; the file itself is held to its size by the download.
     request.MaxResponseBytes = std::max<std::size_t>(static_cast<std::size_t>(fetch->Entry.Size), 64 * 1024);
     fetch->Http = state.Http().Send(std::move(request), [fetch](const HttpResult& r) { EndFetch(fetch, r); });
@@ -471,6 +476,8 @@ AsyncOperationPtr ContentCache::Fetch(const ContentEntry& entry) {
     fetch->Entry = entry;
     state.fetches.emplace(entry.Sha256, fetch);
     state.waiting.push_back(fetch);
+    // Started now rather than at the next poll: results still arrive only from the frame loop.
+    StartWaiting();
     EnsurePolling();
     return fetch->Op;
 }

@@ -133,8 +133,8 @@ struct DownloadFile {
         return {};
     }
 
-    std::string Commit(const std::string& target) {
-        if (::fsync(Fd) != 0)
+    std::string Commit(const std::string& target, bool sync) {
+        if (sync && ::fsync(Fd) != 0)
             return "cannot flush " + Temp + ": " + ErrnoText();
         const int fd = std::exchange(Fd, -1);
         if (::close(fd) != 0)
@@ -173,6 +173,8 @@ public:
     void CancelAll();
     void Shutdown();
     void Poll();
+    void Round();
+    bool HasDownload() const;
     std::size_t ActiveCount() const { return transfers_.size(); }
 
 private:
@@ -343,6 +345,10 @@ bool HttpTransfers::Prepare(Transfer& t, const NetSettings& settings) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&t));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfers::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(&t));
+    // Transfers move only when the frame polls them: a larger read buffer lets a download take more of
+    // what has arrived at each poll.
+    if (r.Download)
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
     auto asLong = [](std::chrono::milliseconds d) {
         return d.count() > LONG_MAX ? LONG_MAX : static_cast<long>(std::max<std::int64_t>(d.count(), 1));
     };
@@ -532,7 +538,7 @@ void HttpTransfers::FinishDownload(Transfer& t, HttpResult& r) {
     if (error.empty() && !download.ExpectedSha256.empty() && !EqualHex(digest, download.ExpectedSha256))
         error = "the body's SHA-256 does not match";
     if (error.empty())
-        error = file->Commit(download.Path);
+        error = file->Commit(download.Path, download.Sync);
     if (!error.empty()) {
         r.Kind = HttpResultKind::OtherError;
         r.Error = std::move(error);
@@ -563,11 +569,35 @@ bool HttpTransfers::CheckStalled(Transfer& t, std::chrono::steady_clock::time_po
     return t.Stalled;
 }
 
+bool HttpTransfers::HasDownload() const {
+    return std::any_of(transfers_.begin(), transfers_.end(),
+                       [](const auto& t) { return t.second->Request.Download.has_value(); });
+}
+
+// Downloads move only when the frame polls them, and between two polls a connection holds no more than
+// its socket buffers: at 30 frames a second that would cap a download far below what the link carries,
+// and a file finished in one frame would leave its successor to start in the next. So while a download
+// is under way and bytes keep arriving, the poll goes round again, up to its budget.
 void HttpTransfers::Poll() {
     if (polling_ || shut_ || transfers_.empty())
         return;
     auto self = shared_from_this();  // a callback may destroy the client
     polling_ = true;
+    const auto budget = NetSettings::Current().HttpDownloadPollBudget;
+    const auto until = std::chrono::steady_clock::now() + budget;
+    Round();
+    while (!shut_ && budget.count() > 0 && HasDownload() && std::chrono::steady_clock::now() < until) {
+        // A short wait lets a file started by a completion (its request just sent) get its answer.
+        int ready = 0;
+        if (curl_multi_wait(multi_, nullptr, 0, 1, &ready) != CURLM_OK || ready == 0)
+            break;
+        Round();
+    }
+    polling_ = false;
+}
+
+// Moves every transfer on once and completes the finished ones.
+void HttpTransfers::Round() {
     int running = 0;
     curl_multi_perform(multi_, &running);
 
@@ -617,7 +647,6 @@ void HttpTransfers::Poll() {
             Log::Error("HTTP completion callback for {} failed", RedactUserInfo(op->Url()));
         }
     }
-    polling_ = false;
 }
 
 // ---- HttpOperation ----------------------------------------------------------------------------------

@@ -26,6 +26,10 @@ struct HttpDownload {
     std::optional<std::int64_t> ExpectedBytes;
     // Hex SHA-256 (either case); a body that does not match fails the download (OtherError).
     std::string ExpectedSha256;
+    // Flushes the file to disk before the rename, so that a crash leaves the old file or the whole new
+    // one. A cache that checks its files when it reads them may skip it: a flush costs milliseconds
+    // per file, which a label of many small files feels.
+    bool Sync = true;
 };
 
 // "GET" or "POST".

@@ -57,7 +57,12 @@ class ContentPeer::Connection : public std::enable_shared_from_this<Connection> 
 public:
     using Lookup = std::function<ContentPeer::Answer(const std::string&)>;
     Connection(tcp::socket socket, Lookup lookup, std::vector<std::shared_ptr<Connection>>& silent)
-        : socket_(std::move(socket)), timer_(socket_.get_executor()), lookup_(std::move(lookup)), silent_(silent) {}
+        : socket_(std::move(socket)), timer_(socket_.get_executor()), lookup_(std::move(lookup)), silent_(silent) {
+        // The head and the body go out in separate writes: without this, the body would wait for the
+        // client's delayed acknowledgement of the head.
+        beast::error_code ignored;
+        socket_.set_option(tcp::no_delay(true), ignored);
+    }
 
     void Read() {
         parser_.emplace();
