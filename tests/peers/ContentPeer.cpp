@@ -4,7 +4,12 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+// GCC 12 at -O2 sees Beast's empty content length (boost::none) as maybe uninitialised once the parser
+// is inlined here: a known false positive of its flow analysis, silenced for Beast's headers alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/beast/http.hpp>
+#pragma GCC diagnostic pop
 #include <utility>
 #include <vector>
 
@@ -66,6 +71,7 @@ public:
 
     void Read() {
         parser_.emplace();
+        parser_->body_limit(64 * 1024);  // requests are GETs: anything bigger is not one of ours
         http::async_read(socket_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRequest(ec); });
     }
@@ -176,7 +182,7 @@ private:
     Lookup lookup_;
     std::vector<std::shared_ptr<Connection>>& silent_;
     beast::flat_buffer buffer_;
-    std::optional<http::request_parser<http::empty_body>> parser_;
+    std::optional<http::request_parser<http::string_body>> parser_;
     ContentPeer::Answer answer_;
     std::string head_;
     std::size_t sent_ = 0;
