@@ -137,7 +137,8 @@ void BM_LabelDownloadAt30Fps(benchmark::State& state) {
     }
     fs::remove_all(cache);
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(server.bytes * static_cast<std::int64_t>(state.iterations())));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(server.bytes * static_cast<std::int64_t>(state.iterations())));
     state.counters["frames"] = frames / runs;
     state.counters["vs_curl"] = curlSeconds / (spent / runs);
     state.counters["curl_MiB/s"] = static_cast<double>(server.bytes) / curlSeconds / (1024.0 * 1024.0);

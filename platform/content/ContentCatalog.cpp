@@ -51,7 +51,8 @@ bool ReadNames(const json& entry, const char* key, std::vector<std::string>& out
 }
 
 // "size" and "sha256": both or neither; required on a remote entry with a file.
-bool ReadIntegrity(const json& entry, ContentEntry& e, bool remote, const std::string& named, std::string& error) {
+bool ReadIntegrity(const json& entry, ContentEntry& e, bool remote, const std::string& named,
+                   std::string& error) {
     auto size = entry.find("size");
     auto hash = entry.find("sha256");
     const bool hasSize = size != entry.end();

@@ -57,8 +57,9 @@ public:
                 s.DownloadedBytes += std::clamp<std::int64_t>(f->Http->BytesReceived(), 0, f->Entry.Size);
         }
         s.CompletedFraction =
-            Total > 0 ? static_cast<float>(static_cast<double>(s.DownloadedBytes) / static_cast<double>(Total))
-                      : 1.0f;
+            Total > 0
+                ? static_cast<float>(static_cast<double>(s.DownloadedBytes) / static_cast<double>(Total))
+                : 1.0f;
         return s;
     }
 };
@@ -460,7 +461,8 @@ std::optional<std::string> ContentCache::Read(const ContentEntry& entry, std::st
         return std::nullopt;
     }
     auto bytes = AtomicFile::Read(path);
-    if (!bytes || static_cast<std::int64_t>(bytes->size()) != entry.Size || Net::Sha256::Hex(*bytes) != entry.Sha256) {
+    if (!bytes || static_cast<std::int64_t>(bytes->size()) != entry.Size ||
+        Net::Sha256::Hex(*bytes) != entry.Sha256) {
         ::unlink(path.c_str());
         error = "the cached file of '" + entry.Address + "' was damaged and is dropped";
         return std::nullopt;

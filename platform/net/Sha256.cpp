@@ -57,8 +57,9 @@ std::string Sha256::Hex(std::string_view bytes) {
 }
 
 bool Sha256::IsHexDigest(std::string_view text) {
-    return text.size() == 64 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
 }
 
 }  // namespace Platform::Net

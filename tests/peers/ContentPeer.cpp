@@ -62,7 +62,10 @@ class ContentPeer::Connection : public std::enable_shared_from_this<Connection> 
 public:
     using Lookup = std::function<ContentPeer::Answer(const std::string&)>;
     Connection(tcp::socket socket, Lookup lookup, std::vector<std::shared_ptr<Connection>>& silent)
-        : socket_(std::move(socket)), timer_(socket_.get_executor()), lookup_(std::move(lookup)), silent_(silent) {
+        : socket_(std::move(socket)),
+          timer_(socket_.get_executor()),
+          lookup_(std::move(lookup)),
+          silent_(silent) {
         // The head and the body go out in separate writes: without this, the body would wait for the
         // client's delayed acknowledgement of the head.
         beast::error_code ignored;
@@ -72,8 +75,9 @@ public:
     void Read() {
         parser_.emplace();
         parser_->body_limit(64 * 1024);  // requests are GETs: anything bigger is not one of ours
-        http::async_read(socket_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRequest(ec); });
+        http::async_read(
+            socket_, buffer_, *parser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRequest(ec); });
     }
 
 private:
@@ -122,12 +126,13 @@ private:
     }
 
     void WriteHead() {
-        asio::async_write(socket_, asio::buffer(head_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec)
-                return self->Close();
-            self->started_ = std::chrono::steady_clock::now();
-            self->WriteBody();
-        });
+        asio::async_write(socket_, asio::buffer(head_),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec)
+                                  return self->Close();
+                              self->started_ = std::chrono::steady_clock::now();
+                              self->WriteBody();
+                          });
     }
 
     // The next chunk, cut at a drop or stall point and held back to the throughput cap.
@@ -154,8 +159,10 @@ private:
             const double seconds = std::chrono::duration<double>(elapsed).count();
             const auto allowed = static_cast<std::size_t>(seconds * static_cast<double>(answer_.Throughput));
             if (allowed <= sent_) {
-                const std::size_t step = std::min<std::size_t>(kChunk, std::max<std::size_t>(answer_.Throughput / 50, 1));
-                const double due = static_cast<double>(sent_ + step) / static_cast<double>(answer_.Throughput);
+                const std::size_t step =
+                    std::min<std::size_t>(kChunk, std::max<std::size_t>(answer_.Throughput / 50, 1));
+                const double due =
+                    static_cast<double>(sent_ + step) / static_cast<double>(answer_.Throughput);
                 timer_.expires_at(started_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                  std::chrono::duration<double>(due)));
                 timer_.async_wait([self = shared_from_this()](beast::error_code e) {
@@ -230,7 +237,8 @@ std::string ContentPeer::LoadPath(std::string_view bucket, std::string_view badg
     return url;
 }
 
-void ContentPeer::SetFile(std::string_view bucket, std::string_view badge, std::string_view file, std::string bytes) {
+void ContentPeer::SetFile(std::string_view bucket, std::string_view badge, std::string_view file,
+                          std::string bytes) {
     std::lock_guard lock(mutex_);
     files_.insert_or_assign(Key(bucket, badge, file), std::make_shared<const std::string>(std::move(bytes)));
 }
@@ -263,7 +271,8 @@ void ContentPeer::SetThroughput(std::size_t bytesPerSecond) {
     throughput_ = bytesPerSecond;
 }
 
-std::size_t ContentPeer::RequestCount(std::string_view bucket, std::string_view badge, std::string_view file) const {
+std::size_t ContentPeer::RequestCount(std::string_view bucket, std::string_view badge,
+                                      std::string_view file) const {
     std::lock_guard lock(mutex_);
     auto it = counts_.find(Key(bucket, badge, file));
     return it == counts_.end() ? 0 : it->second;

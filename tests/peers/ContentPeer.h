@@ -29,11 +29,11 @@
 namespace TestPeers {
 
 struct ContentFault {
-    int Status = 0;                      // answer with this status (and a short text) instead; 0: none
-    std::chrono::milliseconds Delay{0};  // before the answer
-    bool WrongBytes = false;             // the body's bytes changed, its length kept
-    std::optional<std::size_t> DropAfter{}; // close the connection after this many body bytes
-    std::optional<std::size_t> StallAfter{}; // send nothing more after this many body bytes
+    int Status = 0;                           // answer with this status (and a short text) instead; 0: none
+    std::chrono::milliseconds Delay{0};       // before the answer
+    bool WrongBytes = false;                  // the body's bytes changed, its length kept
+    std::optional<std::size_t> DropAfter{};   // close the connection after this many body bytes
+    std::optional<std::size_t> StallAfter{};  // send nothing more after this many body bytes
 };
 
 class ContentPeer {
@@ -45,14 +45,13 @@ public:
     ContentPeer& operator=(const ContentPeer&) = delete;
 
     std::uint16_t Port() const;
-    std::string BaseUrl() const;                                         // "http://127.0.0.1:<port>"
+    std::string BaseUrl() const;                                                  // "http://127.0.0.1:<port>"
     std::string LoadPath(std::string_view bucket, std::string_view badge) const;  // BaseUrl()/bucket/badge
 
     void SetFile(std::string_view bucket, std::string_view badge, std::string_view file, std::string bytes);
     void RemoveFile(std::string_view bucket, std::string_view badge, std::string_view file);
     // <name>.json with these bytes and <name>.hash with their hex SHA-256.
-    void SetCatalog(std::string_view bucket, std::string_view badge, std::string_view name,
-                    std::string json);
+    void SetCatalog(std::string_view bucket, std::string_view badge, std::string_view name, std::string json);
     // Applies to every later request of that file (a file that does not exist yet included).
     void SetFault(std::string_view bucket, std::string_view badge, std::string_view file, ContentFault fault);
     void ClearFaults();

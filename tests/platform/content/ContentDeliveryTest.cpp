@@ -152,7 +152,8 @@ protected:
 std::int64_t SizeOf(const std::vector<File>& files, const std::string& label) {
     std::int64_t n = 0;
     for (const auto& f : files)
-        if (std::find(f.Labels.begin(), f.Labels.end(), label) != f.Labels.end() || f.Address == "Assets/UI/panel.png")
+        if (std::find(f.Labels.begin(), f.Labels.end(), label) != f.Labels.end() ||
+            f.Address == "Assets/UI/panel.png")
             n += static_cast<std::int64_t>(f.Bytes.size());
     return n;
 }
@@ -188,12 +189,15 @@ TEST_F(ContentDeliveryTest, ALabelIsFetchedIntoTheCacheWithLiveProgressAndOnlyOn
     EXPECT_FLOAT_EQ(download->Status().CompletedFraction, 1.0f);
     EXPECT_FLOAT_EQ(download->Progress(), 1.0f);
     EXPECT_GT(std::count_if(seen.begin(), seen.end(),
-                            [&](const DownloadStatus& s) { return s.DownloadedBytes > 0 && s.DownloadedBytes < expected; }),
+                            [&](const DownloadStatus& s) {
+                                return s.DownloadedBytes > 0 && s.DownloadedBytes < expected;
+                            }),
               1)
         << "no progress between start and end";
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const DownloadStatus& a, const DownloadStatus& b) {
-        return a.DownloadedBytes < b.DownloadedBytes;
-    }));
+    EXPECT_TRUE(
+        std::is_sorted(seen.begin(), seen.end(), [](const DownloadStatus& a, const DownloadStatus& b) {
+            return a.DownloadedBytes < b.DownloadedBytes;
+        }));
 
     // Cached by hash, for this user only; the far label's file is not fetched.
     std::vector<File> label(files.begin(), files.begin() + 4);
@@ -385,9 +389,12 @@ TEST_F(ContentDeliveryTest, AMalformedCatalogFailsTheUpdateAndTheCachedOneStays)
     Publish(files);
     Boot();
     const std::string before = *AtomicFile::Read((Cache() / "catalogs" / "catalog.json").string());
-    const std::string entryWithNewFile =
-        json{{"address", "New/x"}, {"kind", "text"}, {"file", "x"}, {"size", 1}, {"sha256", std::string(64, 'a')}}
-            .dump();
+    const std::string entryWithNewFile = json{
+        {"address", "New/x"},
+        {"kind", "text"},
+        {"file", "x"},
+        {"size", 1},
+        {"sha256", std::string(64, 'a')}}.dump();
     struct Case {
         std::string Name;
         std::string Catalog;
@@ -398,11 +405,12 @@ TEST_F(ContentDeliveryTest, AMalformedCatalogFailsTheUpdateAndTheCachedOneStays)
         {"not JSON", "{\"entries\": [", std::nullopt, "catalog"},
         {"not an object", "[1, 2]", std::nullopt, "entries"},
         {"entries not a list", "{\"entries\": {}}", std::nullopt, "entries"},
-        {"an address twice", "{\"entries\": [" + entryWithNewFile + "," + entryWithNewFile + "]}", std::nullopt,
-         "twice"},
+        {"an address twice", "{\"entries\": [" + entryWithNewFile + "," + entryWithNewFile + "]}",
+         std::nullopt, "twice"},
         {"bytes that do not match the hash", "{\"entries\": [" + entryWithNewFile + "]}",
          Net::Sha256::Hex("something else"), "hash"},
-        {"a hash file that is no hash", "{\"entries\": [" + entryWithNewFile + "]}", "not a hash\n", "SHA-256"},
+        {"a hash file that is no hash", "{\"entries\": [" + entryWithNewFile + "]}", "not a hash\n",
+         "SHA-256"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -509,6 +517,5 @@ TEST_F(ContentDeliveryTest, ClearingALabelRemovesItsFilesOnly) {
     Await(size);
     EXPECT_EQ(size->Bytes(), SizeOf(files, "default"));
 }
-
 
 }  // namespace

@@ -234,7 +234,9 @@ TEST_F(HttpDownloadTest, ProgressIsReadableEveryFrameAndSeveralRunAtOnce) {
         EXPECT_EQ(ops[i]->BytesExpected(), static_cast<std::int64_t>(bodies[i].size()));
         EXPECT_TRUE(std::is_sorted(seen[i].begin(), seen[i].end()));
         EXPECT_GT(std::count_if(seen[i].begin(), seen[i].end(),
-                                [&](std::int64_t n) { return n > 0 && n < static_cast<std::int64_t>(bodies[i].size()); }),
+                                [&](std::int64_t n) {
+                                    return n > 0 && n < static_cast<std::int64_t>(bodies[i].size());
+                                }),
                   2);
         EXPECT_EQ(ReadAll(folder / ("f" + std::to_string(i))), bodies[i]);
     }
