@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/content/ContentCache.h"
 #include "platform/content/ImageDecoder.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/Log.h"
@@ -34,6 +35,7 @@ struct Load {
     std::vector<std::string> chain;  // this address and the loads that asked for it, for cycles
     std::string failure;             // set at request time: fails on its first step
     bool requested = false;
+    AsyncOperationPtr fetch;  // a remote entry's file on its way into the download cache
 };
 
 struct HandleState {
@@ -53,6 +55,7 @@ struct SceneRequest {
 struct Core : std::enable_shared_from_this<Core> {
     std::string folder;
     std::map<std::string, ContentEntry, std::less<>> entries;
+    std::map<std::string, std::string, std::less<>> sourceOf;  // the catalog each address came from
     std::vector<std::string> order;  // addresses in catalog order
     std::map<std::string, std::shared_ptr<Load>, std::less<>> loads;
     std::vector<std::shared_ptr<Load>> pending;
@@ -166,7 +169,7 @@ struct Core : std::enable_shared_from_this<Core> {
         std::string error;
         std::optional<std::string> bytes;
         if (!e.File.empty()) {
-            bytes = ReadFile(e.File, error);
+            bytes = e.Remote ? ContentCache::Read(e, error) : ReadFile(e.File, error);
             if (!bytes)
                 return Fail(load, error);
         }
@@ -236,7 +239,31 @@ struct Core : std::enable_shared_from_this<Core> {
             load->op->SetProgress(0.9f * static_cast<float>(done) / static_cast<float>(load->deps.size()));
             return;
         }
+        if (!AwaitFile(*load))
+            return;
         Complete(*load);
+    }
+
+    // A remote entry's file must be in the download cache before it is read: fetched first when not.
+    // False while the fetch runs or once it failed the load.
+    bool AwaitFile(Load& load) {
+        const ContentEntry& e = load.entry;
+        if (!e.Remote || e.File.empty())
+            return true;
+        if (!load.fetch) {
+            if (ContentCache::IsCached(e))
+                return true;
+            load.fetch = ContentCache::Fetch(e);
+            load.op->SetProgress(0.9f);
+            return false;
+        }
+        if (!load.fetch->IsDone())
+            return false;
+        if (load.fetch->HasFailed()) {
+            Fail(load, "its file could not be fetched: " + load.fetch->Error());
+            return false;
+        }
+        return true;
     }
 
     void StepScenes() {
@@ -400,14 +427,32 @@ bool Content::LoadCatalog(std::string_view json, std::string_view source) {
                    Log::OneLine(error));
         return false;
     }
+    AddEntries(std::move(*catalog), source);
+    return true;
+}
+
+void Content::AddEntries(ContentCatalog catalog, std::string_view source) {
     Core& core = TheCore();
-    for (ContentEntry& e : catalog->Entries) {
+    for (ContentEntry& e : catalog.Entries) {
         if (!core.entries.contains(e.Address))
             core.order.push_back(e.Address);
+        core.sourceOf.insert_or_assign(e.Address, std::string(source));
         std::string address = e.Address;
         core.entries.insert_or_assign(std::move(address), std::move(e));
     }
-    return true;
+}
+
+void Content::SetCatalog(ContentCatalog catalog, std::string_view source) {
+    Core& core = TheCore();
+    std::erase_if(core.order, [&](const std::string& address) {
+        auto it = core.sourceOf.find(address);
+        if (it == core.sourceOf.end() || it->second != source)
+            return false;
+        core.sourceOf.erase(it);
+        core.entries.erase(address);
+        return true;
+    });
+    AddEntries(std::move(catalog), source);
 }
 
 bool Content::LoadCatalogFile(std::string_view file) {
@@ -424,6 +469,7 @@ void Content::Reset() {
     Core& core = TheCore();
     core.DropAll();
     core.entries.clear();
+    core.sourceOf.clear();
     core.order.clear();
 }
 

@@ -27,7 +27,10 @@
 // Trust. Addresses (some come from the server: room ids, effect ids) are only looked up in the
 // catalog, never made into paths; an unlisted one fails and its error names it. Only catalog files
 // become paths, and only inside the content folder (checked when the catalog is read, and again, after
-// links are followed, when a file is opened). A malformed catalog gives one error line and changes
+// links are followed, when a file is opened). Entries of remote catalogs are read from the download
+// cache instead, by their hash (see ContentDelivery); a load of one whose file is not cached yet fetches
+// it first, and one whose cached file fails its hash fails (the file is dropped, so the next load
+// fetches it again). A malformed catalog gives one error line and changes
 // nothing loaded. A file that cannot be read or decoded fails its handle.
 //
 // Scenes stay code: a builder registered with SceneManager under the scene's name (as remote). The
@@ -100,6 +103,10 @@ struct Content {
     // Adds a catalog: its entries replace listed ones of the same address. False (and one error line
     // naming source) for a malformed catalog, which changes nothing.
     static bool LoadCatalog(std::string_view json, std::string_view source);
+    // Puts a parsed catalog in the place of the entries that an earlier one of the same source added:
+    // addresses it no longer lists are forgotten (loads already made stay). How updated remote catalogs
+    // take effect.
+    static void SetCatalog(ContentCatalog catalog, std::string_view source);
     // A catalog file inside the content folder, by a relative path.
     static bool LoadCatalogFile(std::string_view file);
     // Forgets every catalog entry and drops every load (their handles become invalid).
@@ -125,6 +132,7 @@ struct Content {
 private:
     friend class ContentDetail::Source;
     static ContentHandleBase Load(std::string_view address, ContentKind kind);
+    static void AddEntries(ContentCatalog catalog, std::string_view source);
 };
 
 }  // namespace Platform

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/net/Sha256.h"
 
 namespace Platform {
 namespace {
@@ -47,7 +50,42 @@ bool ReadNames(const json& entry, const char* key, std::vector<std::string>& out
     return true;
 }
 
-std::optional<ContentEntry> ReadEntry(const json& entry, std::size_t index, std::string& error) {
+// "size" and "sha256": both or neither; required on a remote entry with a file.
+bool ReadIntegrity(const json& entry, ContentEntry& e, bool remote, const std::string& named,
+                   std::string& error) {
+    auto size = entry.find("size");
+    auto hash = entry.find("sha256");
+    const bool hasSize = size != entry.end();
+    const bool hasHash = hash != entry.end();
+    if (!hasSize && !hasHash) {
+        if (remote && !e.File.empty()) {
+            error = named + " has no size and SHA-256 for its file";
+            return false;
+        }
+        return true;
+    }
+    if (hasSize != hasHash || e.File.empty()) {
+        error = named + " needs a file with both a size and a SHA-256";
+        return false;
+    }
+    if (!size->is_number_integer() || size->get<std::int64_t>() < 0 ||
+        size->get<std::int64_t>() > ContentCatalog::kMaxFileBytes) {
+        error = named + " has a size that is not a count of bytes up to " +
+                std::to_string(ContentCatalog::kMaxFileBytes);
+        return false;
+    }
+    if (!hash->is_string() || !Net::Sha256::IsHexDigest(hash->get_ref<const std::string&>())) {
+        error = named + " has a SHA-256 that is not 64 hex digits";
+        return false;
+    }
+    e.Size = size->get<std::int64_t>();
+    e.Sha256 = hash->get<std::string>();
+    std::transform(e.Sha256.begin(), e.Sha256.end(), e.Sha256.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return true;
+}
+
+std::optional<ContentEntry> ReadEntry(const json& entry, std::size_t index, bool remote, std::string& error) {
     const std::string at = "entry " + std::to_string(index);
     if (!entry.is_object()) {
         error = at + " is not an object";
@@ -74,6 +112,10 @@ std::optional<ContentEntry> ReadEntry(const json& entry, std::size_t index, std:
             error = named + " has a file path outside the content folder";
             return std::nullopt;
         }
+        if (remote && !ContentCatalog::IsSafeRemotePath(file->get_ref<const std::string&>())) {
+            error = named + " has a file path that is not plain segments under the load path";
+            return std::nullopt;
+        }
         e.File = file->get<std::string>();
     } else if (NeedsFile(e.Kind)) {
         error = named + " has no file";
@@ -95,6 +137,9 @@ std::optional<ContentEntry> ReadEntry(const json& entry, std::size_t index, std:
         e.Columns = static_cast<int>((*grid)[0].get<std::int64_t>());
         e.Rows = static_cast<int>((*grid)[1].get<std::int64_t>());
     }
+    if (!ReadIntegrity(entry, e, remote, named, error))
+        return std::nullopt;
+    e.Remote = remote;
     return e;
 }
 
@@ -127,7 +172,39 @@ bool ContentCatalog::IsSafeRelativePath(std::string_view path) {
     return true;
 }
 
+bool ContentCatalog::IsSafeSegment(std::string_view segment) {
+    if (segment.empty() || segment == "." || segment == "..")
+        return false;
+    return std::all_of(segment.begin(), segment.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '_' || c == '-';
+    });
+}
+
+bool ContentCatalog::IsSafeRemotePath(std::string_view path) {
+    if (path.empty())
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (!IsSafeSegment(path.substr(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::optional<ContentCatalog> ContentCatalog::Parse(std::string_view text, std::string& error) {
+    return Read(text, error, nullptr);
+}
+
+std::optional<ContentCatalog> ContentCatalog::ParseRemote(std::string_view text, std::string& error,
+                                                          std::vector<std::string>& refused) {
+    return Read(text, error, &refused);
+}
+
+std::optional<ContentCatalog> ContentCatalog::Read(std::string_view text, std::string& error,
+                                                   std::vector<std::string>* refused) {
     std::optional<json> parsed = Json::Parse(text, error);
     if (!parsed)
         return std::nullopt;
@@ -140,7 +217,12 @@ std::optional<ContentCatalog> ContentCatalog::Parse(std::string_view text, std::
     ContentCatalog catalog;
     std::set<std::string, std::less<>> seen;
     for (std::size_t i = 0; i < entries->size(); ++i) {
-        auto e = ReadEntry((*entries)[i], i, error);
+        auto e = ReadEntry((*entries)[i], i, refused != nullptr, error);
+        if (!e && refused) {
+            refused->push_back(std::move(error));
+            error.clear();
+            continue;
+        }
         if (!e)
             return std::nullopt;
         if (!seen.insert(e->Address).second) {

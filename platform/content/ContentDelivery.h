@@ -17,9 +17,16 @@
 // path is a setting with {NAME} placeholders, filled at each request from the installed provider (a
 // placeholder the provider does not know fails the request).
 //
-// Disk cache: <data folder>/content-cache; a downloaded file is written aside, checked for its size and
-// hash, then renamed into place, so a failed download leaves no partial file and the next run fetches
-// only what is missing. Loads of an entry whose file is not cached fetch it first.
+// Disk cache: <data folder>/content-cache (0700, files 0600); a downloaded file is written aside, checked
+// for its size and hash, then renamed into place, so a failed download leaves no partial file and the
+// next run fetches only what is missing. Loads of an entry whose file is not cached fetch it first. The
+// catalogs last fetched, with their hashes, are kept in its "catalogs" folder. A few files are fetched
+// side by side and the rest wait their turn; a file asked for by several downloads and loads is fetched
+// once. A failed download fails at its first failed file; the files still on their way go on into the
+// cache, so a retry fetches only what is missing.
+//
+// Hostile catalogs: see ContentCatalog (faulty entries are left out with a log line; a catalog that does
+// not match its hash, or is no catalog at all, fails the update and the cached one stays).
 //
 // Operations never complete inside the call that starts them; they complete from the frame loop, on the
 // main thread. Main thread only; the state belongs to the current engine.

@@ -1,11 +1,18 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,6 +23,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/net/NetSettings.h"
+#include "platform/net/Sha256.h"
 #include "platform/net/Url.h"
 
 namespace Platform::Net {
@@ -49,6 +57,96 @@ bool IsConnectionFailure(CURLcode code) {
     }
 }
 
+bool EqualHex(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Makes the missing folders of `dir`, each for this user only: downloads land in the data folder.
+bool MakeFolders(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    for (auto p = dir; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    return true;
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+// The file a download writes aside: made under a fresh name beside its target, hashed as it fills, and
+// removed unless it was renamed into place.
+struct DownloadFile {
+    int Fd = -1;
+    std::string Temp;
+    std::int64_t Written = 0;
+    Sha256 Hash;
+    bool Committed = false;
+
+    DownloadFile() = default;
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+    ~DownloadFile() {
+        if (Fd >= 0)
+            ::close(Fd);
+        if (!Temp.empty() && !Committed)
+            ::unlink(Temp.c_str());
+    }
+
+    // Empty on success, else the reason.
+    std::string Open(const std::string& target) {
+        const std::filesystem::path path(target);
+        if (path.has_parent_path() && !MakeFolders(path.parent_path()))
+            return "cannot create the folder of " + target + ": " + ErrnoText();
+        std::string name = target + ".part.XXXXXX";
+        // mkostemp makes the file itself (O_EXCL): nothing planted at a guessable name is ever opened.
+        Fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (Fd < 0)
+            return "cannot create a file beside " + target + ": " + ErrnoText();
+        Temp = std::move(name);
+        if (::fchmod(Fd, 0600) != 0)
+            return "cannot restrict " + Temp + ": " + ErrnoText();
+        return {};
+    }
+
+    std::string Write(const char* data, std::size_t size) {
+        Hash.Update(std::string_view(data, size));
+        while (size > 0) {
+            const ssize_t n = ::write(Fd, data, size);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return "cannot write " + Temp + ": " + ErrnoText();
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            Written += n;
+        }
+        return {};
+    }
+
+    std::string Commit(const std::string& target, bool sync) {
+        if (sync && ::fsync(Fd) != 0)
+            return "cannot flush " + Temp + ": " + ErrnoText();
+        const int fd = std::exchange(Fd, -1);
+        if (::close(fd) != 0)
+            return "cannot close " + Temp + ": " + ErrnoText();
+        if (::rename(Temp.c_str(), target.c_str()) != 0)
+            return "cannot move the download to " + target + ": " + ErrnoText();
+        Committed = true;
+        return {};
+    }
+};
+
 }  // namespace
 
 // The transfers of one client. Shared so that a completion callback may destroy the client while the
@@ -76,6 +174,8 @@ public:
     void CancelAll();
     void Shutdown();
     void Poll();
+    void Round();
+    bool HasDownload() const;
     std::size_t ActiveCount() const { return transfers_.size(); }
 
 private:
@@ -96,6 +196,9 @@ private:
         curl_off_t Moved = -1;  // bytes moved either way, headers included, at the last poll
         std::chrono::steady_clock::time_point LastMoved;
         bool Stalled = false;
+        bool BodyStarted = false;
+        std::unique_ptr<DownloadFile> File;  // a download's, once its successful answer began
+        std::string DownloadError;           // why a download stopped
 
         ~Transfer() {
             if (Easy)
@@ -107,6 +210,8 @@ private:
     using TransferPtr = std::unique_ptr<Transfer>;
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
+    static bool StartBody(Transfer& t);
+    static void FinishDownload(Transfer& t, HttpResult& r);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
     static std::string Validate(const HttpRequest& request);
     bool Prepare(Transfer& t, const NetSettings& settings);
@@ -122,9 +227,55 @@ private:
     Subscription poll_;
 };
 
+// At the first body bytes: the expected total, and for a download with a successful answer, its file.
+// False stops the transfer (a length that cannot be right, or no file).
+bool HttpTransfers::StartBody(Transfer& t) {
+    t.BodyStarted = true;
+    long status = 0;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(t.Easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(t.Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    const auto& download = t.Request.Download;
+    if (download && download->ExpectedBytes)
+        t.Operation->expected_ = *download->ExpectedBytes;
+    else if (announced >= 0)
+        t.Operation->expected_ = announced;
+    if (announced >= 0 && static_cast<std::uint64_t>(announced) > t.Request.MaxResponseBytes) {
+        t.TooLarge = true;
+        return false;
+    }
+    if (!download || status < 200 || status >= 300)
+        return true;
+    if (download->ExpectedBytes && announced >= 0 && announced != *download->ExpectedBytes) {
+        t.DownloadError = "the server announced " + std::to_string(announced) + " bytes, expected " +
+                          std::to_string(*download->ExpectedBytes);
+        return false;
+    }
+    t.File = std::make_unique<DownloadFile>();
+    t.DownloadError = t.File->Open(download->Path);
+    return t.DownloadError.empty();
+}
+
 std::size_t HttpTransfers::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::size_t total = size * count;
+    if (!t->BodyStarted && !StartBody(*t))
+        return 0;  // anything but `total` makes the library stop the transfer
+    t->Operation->received_ += static_cast<std::int64_t>(total);
+    if (t->File) {
+        const std::int64_t after = t->File->Written + static_cast<std::int64_t>(total);
+        const auto& expected = t->Request.Download->ExpectedBytes;
+        if (expected && after > *expected) {
+            t->DownloadError = "more than the expected " + std::to_string(*expected) + " bytes arrived";
+            return 0;
+        }
+        if (static_cast<std::uint64_t>(after) > t->Request.MaxResponseBytes) {
+            t->TooLarge = true;
+            return 0;
+        }
+        t->DownloadError = t->File->Write(data, total);
+        return t->DownloadError.empty() ? total : 0;
+    }
     if (total > t->Request.MaxResponseBytes - std::min(t->Body.size(), t->Request.MaxResponseBytes)) {
         t->TooLarge = true;
         return 0;  // anything but `total` makes the library stop the transfer
@@ -160,6 +311,10 @@ std::string HttpTransfers::Validate(const HttpRequest& request) {
     if (request.Method == HttpMethod::Get && !request.Body.empty()) {
         return "a GET request cannot carry a body";
     }
+    if (request.Download && request.Method != HttpMethod::Get)
+        return "only a GET request can download to a file";
+    if (request.Download && request.Download->Path.empty())
+        return "a download needs a file to write";
     for (const auto& h : request.Headers) {
         // The name is safe to show; the value may be a ticket and is never repeated.
         if (!IsValidHeaderName(h.Name))
@@ -191,6 +346,10 @@ bool HttpTransfers::Prepare(Transfer& t, const NetSettings& settings) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&t));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfers::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(&t));
+    // Transfers move only when the frame polls them: a larger read buffer lets a download take more of
+    // what has arrived at each poll.
+    if (r.Download)
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
     auto asLong = [](std::chrono::milliseconds d) {
         return d.count() > LONG_MAX ? LONG_MAX : static_cast<long>(std::max<std::int64_t>(d.count(), 1));
     };
@@ -327,6 +486,12 @@ HttpResult HttpTransfers::MakeResult(Transfer& t, CURLcode code) {
     if (code == CURLE_OK) {
         if (r.Status >= 200 && r.Status < 400) {
             r.Kind = HttpResultKind::Success;
+            if (t.Request.Download && r.Status < 300) {
+                FinishDownload(t, r);
+            } else if (t.Request.Download) {
+                r.Kind = HttpResultKind::OtherError;
+                r.Error = "the download was redirected (HTTP " + std::to_string(r.Status) + ")";
+            }
         } else {
             r.Kind = HttpResultKind::OtherError;
             r.Error = r.Status >= 400 ? "HTTP " + std::to_string(r.Status)
@@ -340,6 +505,12 @@ HttpResult HttpTransfers::MakeResult(Transfer& t, CURLcode code) {
         r.Body.clear();
         return r;
     }
+    if (!t.DownloadError.empty()) {
+        r.Kind = HttpResultKind::OtherError;
+        r.Error = t.DownloadError;
+        r.Body.clear();
+        return r;
+    }
     if (t.TooLarge) {
         r.Kind = HttpResultKind::OtherError;
         r.Error = "response body larger than " + std::to_string(t.Request.MaxResponseBytes) + " bytes";
@@ -349,6 +520,33 @@ HttpResult HttpTransfers::MakeResult(Transfer& t, CURLcode code) {
     r.Kind = IsConnectionFailure(code) ? HttpResultKind::ConnectionError : HttpResultKind::OtherError;
     r.Error = t.ErrorBuffer[0] != 0 ? std::string(t.ErrorBuffer) : std::string(curl_easy_strerror(code));
     return r;
+}
+
+// A download whose answer arrived in full: checked for size and hash, then moved into place. An empty
+// body brought no bytes to open the file with, so it is opened here.
+void HttpTransfers::FinishDownload(Transfer& t, HttpResult& r) {
+    const HttpDownload& download = *t.Request.Download;
+    std::string error;
+    if (!t.BodyStarted && !StartBody(t))
+        error = t.DownloadError;
+    DownloadFile* file = t.File.get();
+    if (error.empty() && !file)
+        error = "no file was written";
+    if (error.empty() && download.ExpectedBytes && file->Written != *download.ExpectedBytes)
+        error = "the body ended after " + std::to_string(file->Written) + " of " +
+                std::to_string(*download.ExpectedBytes) + " bytes";
+    std::string digest = error.empty() ? file->Hash.HexDigest() : std::string();
+    if (error.empty() && !download.ExpectedSha256.empty() && !EqualHex(digest, download.ExpectedSha256))
+        error = "the body's SHA-256 does not match";
+    if (error.empty())
+        error = file->Commit(download.Path, download.Sync);
+    if (!error.empty()) {
+        r.Kind = HttpResultKind::OtherError;
+        r.Error = std::move(error);
+        return;
+    }
+    r.DownloadedBytes = file->Written;
+    r.DownloadSha256 = std::move(digest);
 }
 
 // True when a transfer under the stall rule has moved no byte, either way, for its stall time. Polled once
@@ -372,11 +570,35 @@ bool HttpTransfers::CheckStalled(Transfer& t, std::chrono::steady_clock::time_po
     return t.Stalled;
 }
 
+bool HttpTransfers::HasDownload() const {
+    return std::any_of(transfers_.begin(), transfers_.end(),
+                       [](const auto& t) { return t.second->Request.Download.has_value(); });
+}
+
+// Downloads move only when the frame polls them, and between two polls a connection holds no more than
+// its socket buffers: at 30 frames a second that would cap a download far below what the link carries,
+// and a file finished in one frame would leave its successor to start in the next. So while a download
+// is under way and bytes keep arriving, the poll goes round again, up to its budget.
 void HttpTransfers::Poll() {
     if (polling_ || shut_ || transfers_.empty())
         return;
     auto self = shared_from_this();  // a callback may destroy the client
     polling_ = true;
+    const auto budget = NetSettings::Current().HttpDownloadPollBudget;
+    const auto until = std::chrono::steady_clock::now() + budget;
+    Round();
+    while (!shut_ && budget.count() > 0 && HasDownload() && std::chrono::steady_clock::now() < until) {
+        // A short wait lets a file started by a completion (its request just sent) get its answer.
+        int ready = 0;
+        if (curl_multi_wait(multi_, nullptr, 0, 1, &ready) != CURLM_OK || ready == 0)
+            break;
+        Round();
+    }
+    polling_ = false;
+}
+
+// Moves every transfer on once and completes the finished ones.
+void HttpTransfers::Round() {
     int running = 0;
     curl_multi_perform(multi_, &running);
 
@@ -426,7 +648,6 @@ void HttpTransfers::Poll() {
             Log::Error("HTTP completion callback for {} failed", RedactUserInfo(op->Url()));
         }
     }
-    polling_ = false;
 }
 
 // ---- HttpOperation ----------------------------------------------------------------------------------

@@ -4,7 +4,14 @@
 // Send() hands the request to the transfer engine and returns at once. Every frame, at step 2, the client
 // advances its transfers without waiting (MainThread::OnPoll) and completes the finished ones there: the
 // operation's result is filled in and then the completion callback runs, on the main thread. A result is
-// never delivered from inside Send(), not even for a request that fails before it is sent.
+// never delivered from inside Send(), not even for a request that fails before it is sent. While a
+// download to a file is under way and bytes keep arriving, the poll goes round again (waiting at most a
+// millisecond for more) until NetSettings::HttpDownloadPollBudget is spent, so a request a completion
+// callback sends may be answered in the same frame.
+//
+// Downloads (HttpRequest::Download) write the body to a file aside, hash it as it comes and rename it
+// into place only once its size and hash check out; their bytes so far and expected total are readable
+// on the operation every frame.
 //
 // Several requests may run at once; results arrive in the order the transfers finish. Destroying the
 // client aborts every transfer: no callback runs afterwards, and the operations that callers still hold

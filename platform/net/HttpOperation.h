@@ -25,6 +25,10 @@ public:
     const HttpResult& Result() const { return result_; }
     HttpMethod Method() const { return method_; }
     const std::string& Url() const { return url_; }
+    // Body bytes received so far, and the total expected: the download's ExpectedBytes, else the
+    // announced Content-Length, else 0 (not known). Readable every frame; they move during step 2.
+    std::int64_t BytesReceived() const { return received_; }
+    std::int64_t BytesExpected() const { return expected_; }
 
     // Stops the transfer. The completion callback, if it has not run yet, never runs; the operation is
     // done at once with OtherError, Aborted set and the text "Request aborted". Does nothing once done.
@@ -36,6 +40,8 @@ private:
     std::string url_;
     HttpResult result_;
     std::uint64_t id_ = 0;
+    std::int64_t received_ = 0;
+    std::int64_t expected_ = 0;
     std::weak_ptr<HttpTransfers> owner_;
 };
 

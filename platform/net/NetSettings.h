@@ -33,6 +33,10 @@ struct NetSettings {
     // An HTTP transfer during which no byte moves, either way, for this long fails as a connection error.
     // A request's own time-out (HttpRequest::Timeout) applies on top of this one.
     Duration HttpStallTimeout = std::chrono::seconds(30);
+    // How long one frame's poll may keep reading while a download to a file has bytes waiting (zero:
+    // one read per frame). A few milliseconds of a 33 ms frame lift a download from what the socket
+    // buffers hold between frames to what the link carries.
+    Duration HttpDownloadPollBudget = std::chrono::milliseconds(4);
 
     // The current engine's settings.
     static NetSettings& Current();

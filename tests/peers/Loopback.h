@@ -15,9 +15,9 @@
 
 namespace TestPeers {
 
-// Opens, binds and listens; answers the port.
-inline std::uint16_t ListenOnLoopback(boost::asio::ip::tcp::acceptor& acceptor) {
-    const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), 0);
+// Opens, binds and listens on `port` (0: one the system picks); answers the port.
+inline std::uint16_t ListenOnLoopback(boost::asio::ip::tcp::acceptor& acceptor, std::uint16_t port = 0) {
+    const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), port);
     acceptor.open(endpoint.protocol());
     acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true));
     acceptor.bind(endpoint);
@@ -29,7 +29,8 @@ class LoopbackListener {
 public:
     using AcceptHandler = std::function<void(boost::asio::ip::tcp::socket)>;
 
-    LoopbackListener();
+    // Throws when a fixed port is taken.
+    explicit LoopbackListener(std::uint16_t port = 0);
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;

@@ -213,6 +213,9 @@ TEST_F(ContentTest, AMalformedCatalogIsRefusedWholeWithOneErrorLine) {
         R"({"entries": [{"address": "New", "kind": "movie", "file": "a.mp4"}]})",
         R"({"entries": [{"address": "New", "kind": "spritesheet", "file": "a.png", "grid": [0, 2]}]})",
         R"({"entries": [{"address": "New", "kind": "text", "file": "a"}, {"address": "New", "kind": "text", "file": "b"}]})",
+        // Size and hash are optional in a local catalog, but checked when given.
+        R"({"entries": [{"address": "New", "kind": "text", "file": "a", "size": -3, "sha256": "00"}]})",
+        R"({"entries": [{"address": "New", "kind": "text", "file": "a", "size": 3}]})",
         // A good entry ahead of a bad one is not applied either.
         R"({"entries": [{"address": "Strings/menu", "kind": "text", "file": "other.json"}, {"kind": "text"}]})",
     };
