@@ -120,7 +120,6 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     LayerRun& run = layers_[static_cast<std::size_t>(f.layer)];
     const bool same = run.current.state == f.state;
     run.next = {};
-    run.next.state = -1;
     if (std::isinf(normalizedTime) && normalizedTime < 0.0f && same)
         return;
     run.current.state = f.state;
@@ -158,13 +157,11 @@ void Animator::StartFade(const Found& target, float seconds, float offset) {
     if (fading && run.current.state == target.state) {
         // Back to where the fade came from: drop the fade.
         run.next = {};
-        run.next.state = -1;
         return;
     }
     if (!(seconds > 0.0f)) {
         run.current = start;
         run.next = {};
-        run.next.state = -1;
         return;
     }
     run.next = start;
@@ -172,8 +169,7 @@ void Animator::StartFade(const Found& target, float seconds, float offset) {
     run.fadeDuration = seconds;
 }
 
-int Animator::FindParameter(int hash, std::string_view nameForLog, AnimatorControllerParameterType,
-                            bool) const {
+int Animator::FindParameter(int hash, std::string_view nameForLog) const {
     for (std::size_t i = 0; i < paramHashes_.size(); ++i)
         if (paramHashes_[i] == hash)
             return static_cast<int>(i);
@@ -183,37 +179,35 @@ int Animator::FindParameter(int hash, std::string_view nameForLog, AnimatorContr
     return -1;
 }
 
-void Animator::SetParam(int hash, std::string_view name, AnimatorControllerParameterType type, float value) {
-    const int i = FindParameter(hash, name, type, false);
+void Animator::SetParam(int hash, std::string_view name, float value) {
+    const int i = FindParameter(hash, name);
     if (i >= 0)
         params_[static_cast<std::size_t>(i)].f = value;
 }
 
-float Animator::GetParam(int hash, std::string_view name, AnimatorControllerParameterType type) const {
-    const int i = FindParameter(hash, name, type, false);
+float Animator::GetParam(int hash, std::string_view name) const {
+    const int i = FindParameter(hash, name);
     return i >= 0 ? params_[static_cast<std::size_t>(i)].f : 0.0f;
 }
 
-using PT = AnimatorControllerParameterType;
-
-void Animator::SetTrigger(std::string_view n) { SetParam(StringToHash(n), n, PT::Trigger, 1.0f); }
-void Animator::ResetTrigger(std::string_view n) { SetParam(StringToHash(n), n, PT::Trigger, 0.0f); }
-void Animator::SetBool(std::string_view n, bool v) { SetParam(StringToHash(n), n, PT::Bool, v ? 1.0f : 0.0f); }
-bool Animator::GetBool(std::string_view n) const { return GetParam(StringToHash(n), n, PT::Bool) != 0.0f; }
-void Animator::SetFloat(std::string_view n, float v) { SetParam(StringToHash(n), n, PT::Float, v); }
-float Animator::GetFloat(std::string_view n) const { return GetParam(StringToHash(n), n, PT::Float); }
-void Animator::SetInteger(std::string_view n, int v) { SetParam(StringToHash(n), n, PT::Int, static_cast<float>(v)); }
+void Animator::SetTrigger(std::string_view n) { SetParam(StringToHash(n), n, 1.0f); }
+void Animator::ResetTrigger(std::string_view n) { SetParam(StringToHash(n), n, 0.0f); }
+void Animator::SetBool(std::string_view n, bool v) { SetParam(StringToHash(n), n, v ? 1.0f : 0.0f); }
+bool Animator::GetBool(std::string_view n) const { return GetParam(StringToHash(n), n) != 0.0f; }
+void Animator::SetFloat(std::string_view n, float v) { SetParam(StringToHash(n), n, v); }
+float Animator::GetFloat(std::string_view n) const { return GetParam(StringToHash(n), n); }
+void Animator::SetInteger(std::string_view n, int v) { SetParam(StringToHash(n), n, static_cast<float>(v)); }
 int Animator::GetInteger(std::string_view n) const {
-    return static_cast<int>(GetParam(StringToHash(n), n, PT::Int));
+    return static_cast<int>(GetParam(StringToHash(n), n));
 }
-void Animator::SetTrigger(int id) { SetParam(id, {}, PT::Trigger, 1.0f); }
-void Animator::ResetTrigger(int id) { SetParam(id, {}, PT::Trigger, 0.0f); }
-void Animator::SetBool(int id, bool v) { SetParam(id, {}, PT::Bool, v ? 1.0f : 0.0f); }
-bool Animator::GetBool(int id) const { return GetParam(id, {}, PT::Bool) != 0.0f; }
-void Animator::SetFloat(int id, float v) { SetParam(id, {}, PT::Float, v); }
-float Animator::GetFloat(int id) const { return GetParam(id, {}, PT::Float); }
-void Animator::SetInteger(int id, int v) { SetParam(id, {}, PT::Int, static_cast<float>(v)); }
-int Animator::GetInteger(int id) const { return static_cast<int>(GetParam(id, {}, PT::Int)); }
+void Animator::SetTrigger(int id) { SetParam(id, {}, 1.0f); }
+void Animator::ResetTrigger(int id) { SetParam(id, {}, 0.0f); }
+void Animator::SetBool(int id, bool v) { SetParam(id, {}, v ? 1.0f : 0.0f); }
+bool Animator::GetBool(int id) const { return GetParam(id, {}) != 0.0f; }
+void Animator::SetFloat(int id, float v) { SetParam(id, {}, v); }
+float Animator::GetFloat(int id) const { return GetParam(id, {}); }
+void Animator::SetInteger(int id, int v) { SetParam(id, {}, static_cast<float>(v)); }
+int Animator::GetInteger(int id) const { return static_cast<int>(GetParam(id, {})); }
 
 const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
     static const std::vector<AnimatorControllerParameter> none;
@@ -381,7 +375,6 @@ void Animator::Advance(float deltaSeconds) {
         if (run.fadeElapsed >= run.fadeDuration) {
             run.current = run.next;
             run.next = {};
-            run.next.state = -1;
         }
     }
     std::stable_sort(fired.begin(), fired.end(), [](const Fired& a, const Fired& b) { return a.at < b.at; });

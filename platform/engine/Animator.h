@@ -127,10 +127,11 @@ private:
     };
 
     Found FindState(std::string_view name, int layer) const;
-    int FindParameter(int hash, std::string_view nameForLog, AnimatorControllerParameterType type,
-                      bool any) const;
-    void SetParam(int hash, std::string_view name, AnimatorControllerParameterType type, float value);
-    float GetParam(int hash, std::string_view name, AnimatorControllerParameterType type) const;
+    // Parameters of any type answer to any setter: a bool reads 0 or 1, a trigger is a bool that a
+    // transition clears.
+    int FindParameter(int hash, std::string_view nameForLog) const;
+    void SetParam(int hash, std::string_view name, float value);
+    float GetParam(int hash, std::string_view name) const;
     void StartFade(const Found& target, float seconds, float offset);
     bool ConditionsHold(const AnimatorTransition& t, const LayerRun& run, int layer);
     void TakeTransitions(int layer);
