@@ -53,8 +53,10 @@ struct Room {
         ++frame;
         for (int i = 0; i < kAvatars; ++i) {
             const float a = static_cast<float>(frame) * 0.05f + static_cast<float>(i);
-            const float cx = std::fmod(static_cast<float>(i) * 7.0f, kRoom), cz = std::fmod(static_cast<float>(i) * 11.0f, kRoom);
-            avatars[static_cast<std::size_t>(i)]->SetPosition({cx + 4 * std::cos(a), 1, cz + 4 * std::sin(a)});
+            const float cx = std::fmod(static_cast<float>(i) * 7.0f, kRoom),
+                        cz = std::fmod(static_cast<float>(i) * 11.0f, kRoom);
+            avatars[static_cast<std::size_t>(i)]->SetPosition(
+                {cx + 4 * std::cos(a), 1, cz + 4 * std::sin(a)});
         }
     }
 };
@@ -77,8 +79,8 @@ void BM_RoomFrame(benchmark::State& state) {
         room.Move();
         room.engine->Step(kFrame);
         const glm::vec3 follow = room.avatars.front()->Position() + glm::vec3(0, 1.5f, 0);
-        benchmark::DoNotOptimize(
-            Physics::SphereCastNonAlloc(follow, 0.2f, {0, 0.3f, -1}, hits, 8.0f, Physics::DefaultRaycastLayers));
+        benchmark::DoNotOptimize(Physics::SphereCastNonAlloc(follow, 0.2f, {0, 0.3f, -1}, hits, 8.0f,
+                                                             Physics::DefaultRaycastLayers));
     });
     state.counters["contacts"] = static_cast<double>(PhysicsWorld::Current().ContactCount());
 }
@@ -97,8 +99,8 @@ void BM_SphereCast(benchmark::State& state) {
     Room room;
     std::array<RaycastHit, 32> hits;
     Timed(state, [&] {
-        benchmark::DoNotOptimize(
-            Physics::SphereCastNonAlloc({30, 2, 30}, 0.2f, {0.1f, 0, -1}, hits, 40.0f, Physics::DefaultRaycastLayers));
+        benchmark::DoNotOptimize(Physics::SphereCastNonAlloc({30, 2, 30}, 0.2f, {0.1f, 0, -1}, hits, 40.0f,
+                                                             Physics::DefaultRaycastLayers));
     });
 }
 BENCHMARK(BM_SphereCast);

@@ -39,7 +39,8 @@ struct AnimatorRunner {
             Animator* a = r.Get();
             if (!a || !a->IsActiveAndEnabled())
                 continue;
-            Guarded([&] { return "Animator on '" + a->Name() + "': advance failed"; }, [&] { a->Advance(dt); });
+            Guarded([&] { return "Animator on '" + a->Name() + "': advance failed"; },
+                    [&] { a->Advance(dt); });
         }
     }
 };
@@ -84,10 +85,18 @@ void Animator::runtimeAnimatorController(std::shared_ptr<const AnimatorControlle
     for (const auto& p : controller_->parameters) {
         Param v;
         switch (p.type) {
-            case AnimatorControllerParameterType::Float: v.f = p.defaultFloat; break;
-            case AnimatorControllerParameterType::Int: v.f = static_cast<float>(p.defaultInt); break;
-            case AnimatorControllerParameterType::Bool: v.f = p.defaultBool ? 1.0f : 0.0f; break;
-            case AnimatorControllerParameterType::Trigger: v.f = 0.0f; break;
+            case AnimatorControllerParameterType::Float:
+                v.f = p.defaultFloat;
+                break;
+            case AnimatorControllerParameterType::Int:
+                v.f = static_cast<float>(p.defaultInt);
+                break;
+            case AnimatorControllerParameterType::Bool:
+                v.f = p.defaultBool ? 1.0f : 0.0f;
+                break;
+            case AnimatorControllerParameterType::Trigger:
+                v.f = 0.0f;
+                break;
         }
         params_.push_back(v);
         paramHashes_.push_back(StringToHash(p.name));
@@ -140,7 +149,8 @@ void Animator::CrossFade(std::string_view state, float normalizedTransitionDurat
     StartFade(f, d * target.length, normalizedTimeOffset);
 }
 
-void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float normalizedTimeOffset) {
+void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer,
+                                    float normalizedTimeOffset) {
     if (!controller_)
         return;
     const Found f = FindState(state, layer);
@@ -190,24 +200,54 @@ float Animator::GetParam(int hash, std::string_view name) const {
     return i >= 0 ? params_[static_cast<std::size_t>(i)].f : 0.0f;
 }
 
-void Animator::SetTrigger(std::string_view n) { SetParam(StringToHash(n), n, 1.0f); }
-void Animator::ResetTrigger(std::string_view n) { SetParam(StringToHash(n), n, 0.0f); }
-void Animator::SetBool(std::string_view n, bool v) { SetParam(StringToHash(n), n, v ? 1.0f : 0.0f); }
-bool Animator::GetBool(std::string_view n) const { return GetParam(StringToHash(n), n) != 0.0f; }
-void Animator::SetFloat(std::string_view n, float v) { SetParam(StringToHash(n), n, v); }
-float Animator::GetFloat(std::string_view n) const { return GetParam(StringToHash(n), n); }
-void Animator::SetInteger(std::string_view n, int v) { SetParam(StringToHash(n), n, static_cast<float>(v)); }
+void Animator::SetTrigger(std::string_view n) {
+    SetParam(StringToHash(n), n, 1.0f);
+}
+void Animator::ResetTrigger(std::string_view n) {
+    SetParam(StringToHash(n), n, 0.0f);
+}
+void Animator::SetBool(std::string_view n, bool v) {
+    SetParam(StringToHash(n), n, v ? 1.0f : 0.0f);
+}
+bool Animator::GetBool(std::string_view n) const {
+    return GetParam(StringToHash(n), n) != 0.0f;
+}
+void Animator::SetFloat(std::string_view n, float v) {
+    SetParam(StringToHash(n), n, v);
+}
+float Animator::GetFloat(std::string_view n) const {
+    return GetParam(StringToHash(n), n);
+}
+void Animator::SetInteger(std::string_view n, int v) {
+    SetParam(StringToHash(n), n, static_cast<float>(v));
+}
 int Animator::GetInteger(std::string_view n) const {
     return static_cast<int>(GetParam(StringToHash(n), n));
 }
-void Animator::SetTrigger(int id) { SetParam(id, {}, 1.0f); }
-void Animator::ResetTrigger(int id) { SetParam(id, {}, 0.0f); }
-void Animator::SetBool(int id, bool v) { SetParam(id, {}, v ? 1.0f : 0.0f); }
-bool Animator::GetBool(int id) const { return GetParam(id, {}) != 0.0f; }
-void Animator::SetFloat(int id, float v) { SetParam(id, {}, v); }
-float Animator::GetFloat(int id) const { return GetParam(id, {}); }
-void Animator::SetInteger(int id, int v) { SetParam(id, {}, static_cast<float>(v)); }
-int Animator::GetInteger(int id) const { return static_cast<int>(GetParam(id, {})); }
+void Animator::SetTrigger(int id) {
+    SetParam(id, {}, 1.0f);
+}
+void Animator::ResetTrigger(int id) {
+    SetParam(id, {}, 0.0f);
+}
+void Animator::SetBool(int id, bool v) {
+    SetParam(id, {}, v ? 1.0f : 0.0f);
+}
+bool Animator::GetBool(int id) const {
+    return GetParam(id, {}) != 0.0f;
+}
+void Animator::SetFloat(int id, float v) {
+    SetParam(id, {}, v);
+}
+float Animator::GetFloat(int id) const {
+    return GetParam(id, {});
+}
+void Animator::SetInteger(int id, int v) {
+    SetParam(id, {}, static_cast<float>(v));
+}
+int Animator::GetInteger(int id) const {
+    return static_cast<int>(GetParam(id, {}));
+}
 
 const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
     static const std::vector<AnimatorControllerParameter> none;
@@ -237,7 +277,8 @@ bool Animator::HasState(int layer, int stateHash) const {
 AnimatorStateInfo Animator::Info(int layer, const Playing& p) const {
     if (!controller_ || layer < 0 || layer >= layerCount() || p.state < 0)
         return {};
-    const auto& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
+    const auto& s =
+        controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
     return {s.name, StringToHash(s.name), p.time, s.length, s.speed, s.loop};
 }
 
@@ -257,7 +298,8 @@ bool Animator::IsInTransition(int layer) const {
 
 bool Animator::ConditionsHold(const AnimatorTransition& t, const LayerRun& run, int layer) {
     const auto& states = controller_->layers[static_cast<std::size_t>(layer)].states;
-    if (!t.from.empty() && (run.current.state < 0 || states[static_cast<std::size_t>(run.current.state)].name != t.from))
+    if (!t.from.empty() &&
+        (run.current.state < 0 || states[static_cast<std::size_t>(run.current.state)].name != t.from))
         return false;
     if (t.hasExitTime && run.current.time < t.exitTime)
         return false;
@@ -272,12 +314,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t, const LayerRun& run, 
         const float v = params_[static_cast<std::size_t>(it - paramHashes_.begin())].f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v != 0.0f; break;
-            case AnimatorConditionMode::IfNot: ok = v == 0.0f; break;
-            case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = v != 0.0f;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = v == 0.0f;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok)
             return false;
@@ -301,7 +355,8 @@ void Animator::TakeTransitions(int layer) {
             if (target < 0 || target == run.current.state)
                 continue;
             for (const auto& c : t.conditions) {
-                const auto it = std::find(paramHashes_.begin(), paramHashes_.end(), StringToHash(c.parameter));
+                const auto it =
+                    std::find(paramHashes_.begin(), paramHashes_.end(), StringToHash(c.parameter));
                 const auto i = static_cast<std::size_t>(it - paramHashes_.begin());
                 if (controller_->parameters[i].type == AnimatorControllerParameterType::Trigger)
                     params_[i].f = 0.0f;
@@ -315,7 +370,8 @@ void Animator::TakeTransitions(int layer) {
 void Animator::AdvancePlaying(int layer, Playing& p, float dt, std::vector<Fired>& fired) {
     if (p.state < 0)
         return;
-    const auto& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
+    const auto& s =
+        controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
     const float rate = s.speed / Length(s);
     const float from = p.time;
     const float to = from + dt * rate;
@@ -344,16 +400,21 @@ void Animator::AdvancePlaying(int layer, Playing& p, float dt, std::vector<Fired
 
 void Animator::Deliver(const std::vector<Fired>& fired) {
     for (const Fired& f : fired) {
-        Guarded([&] { return "Animator on '" + Name() + "': handler of " + f.event.functionName + " failed"; },
-                [&] { OnAnimationEvent.Raise(f.event); });
+        Guarded(
+            [&] { return "Animator on '" + Name() + "': handler of " + f.event.functionName + " failed"; },
+            [&] { OnAnimationEvent.Raise(f.event); });
         // A copy: a handler may add components (removals wait for the end of the frame).
         std::vector<Component*> targets;
         for (const auto& c : GetGameObject().Components())
             targets.push_back(c.get());
         for (Component* c : targets)
             if (auto* h = dynamic_cast<IAnimationEventHandler*>(c))
-                Guarded([&] { return c->TypeName() + " on '" + c->Name() + "': exception in " + f.event.functionName; },
-                        [&] { h->OnAnimationEvent(f.event); });
+                Guarded(
+                    [&] {
+                        return c->TypeName() + " on '" + c->Name() + "': exception in " +
+                               f.event.functionName;
+                    },
+                    [&] { h->OnAnimationEvent(f.event); });
     }
 }
 

@@ -35,7 +35,8 @@ glm::mat4 Camera::ProjectionMatrix() const {
     if (customProjection_)
         return projection_;
     const float aspect = Aspect();
-    const float nearPlane = nearClipPlane, farPlane = farClipPlane > nearClipPlane ? farClipPlane : nearClipPlane + 1e-3f;
+    const float nearPlane = nearClipPlane,
+                farPlane = farClipPlane > nearClipPlane ? farClipPlane : nearClipPlane + 1e-3f;
     if (orthographic)
         return glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
                           orthographicSize, nearPlane, farPlane);
@@ -62,7 +63,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
         clip.w = clip.w < 0.0f ? -1e-12f : 1e-12f;
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     const Rect r = PixelRect();
-    const glm::vec3 out{r.x + (ndc.x + 1.0f) * 0.5f * r.width, r.y + (ndc.y + 1.0f) * 0.5f * r.height, -eye.z};
+    const glm::vec3 out{r.x + (ndc.x + 1.0f) * 0.5f * r.width, r.y + (ndc.y + 1.0f) * 0.5f * r.height,
+                        -eye.z};
     return Finite(out) ? out : glm::vec3(0.0f);
 }
 

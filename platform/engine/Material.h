@@ -21,7 +21,9 @@ public:
         auto it = floats_.find(property);
         return it == floats_.end() ? 0.0f : it->second;
     }
-    void SetColor(std::string_view property, const glm::vec4& value) { colors_[std::string(property)] = value; }
+    void SetColor(std::string_view property, const glm::vec4& value) {
+        colors_[std::string(property)] = value;
+    }
     glm::vec4 GetColor(std::string_view property) const {
         auto it = colors_.find(property);
         return it == colors_.end() ? glm::vec4(0.0f) : it->second;

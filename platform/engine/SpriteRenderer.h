@@ -29,7 +29,8 @@ public:
     // This renderer's own material: a copy of sharedMaterial (or a new one without it) made on first use.
     Material& material() {
         if (!ownMaterial_) {
-            ownMaterial_ = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+            ownMaterial_ =
+                sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
             ownMaterial_->name += " (Instance)";
             sharedMaterial = ownMaterial_;
         }

@@ -22,7 +22,8 @@ float TerrainData::GetHeight(int x, int z) const {
         return 0.0f;
     x = std::clamp(x, 0, resX_ - 1);
     z = std::clamp(z, 0, resZ_ - 1);
-    return heights_[static_cast<std::size_t>(z) * static_cast<std::size_t>(resX_) + static_cast<std::size_t>(x)] *
+    return heights_[static_cast<std::size_t>(z) * static_cast<std::size_t>(resX_) +
+                    static_cast<std::size_t>(x)] *
            size.y;
 }
 
@@ -52,17 +53,20 @@ bool TerrainData::SetAlphamaps(int width, int height, int layers, std::vector<fl
     return true;
 }
 
-std::vector<std::vector<std::vector<float>>> TerrainData::GetAlphamaps(int x, int z, int width, int height) const {
+std::vector<std::vector<std::vector<float>>> TerrainData::GetAlphamaps(int x, int z, int width,
+                                                                       int height) const {
     std::vector<std::vector<std::vector<float>>> out;
     const int x0 = std::clamp(x, 0, alphaW_), z0 = std::clamp(z, 0, alphaH_);
-    const int x1 = std::clamp(x + std::max(width, 0), x0, alphaW_), z1 = std::clamp(z + std::max(height, 0), z0, alphaH_);
+    const int x1 = std::clamp(x + std::max(width, 0), x0, alphaW_),
+              z1 = std::clamp(z + std::max(height, 0), z0, alphaH_);
     for (int cz = z0; cz < z1; ++cz) {
         auto& row = out.emplace_back();
         for (int cx = x0; cx < x1; ++cx) {
-            const auto first = weights_.begin() +
-                               static_cast<std::ptrdiff_t>((static_cast<std::size_t>(cz) * static_cast<std::size_t>(alphaW_) +
-                                                            static_cast<std::size_t>(cx)) *
-                                                           static_cast<std::size_t>(alphaLayers_));
+            const auto first =
+                weights_.begin() + static_cast<std::ptrdiff_t>(
+                                       (static_cast<std::size_t>(cz) * static_cast<std::size_t>(alphaW_) +
+                                        static_cast<std::size_t>(cx)) *
+                                       static_cast<std::size_t>(alphaLayers_));
             row.emplace_back(first, first + alphaLayers_);
         }
     }

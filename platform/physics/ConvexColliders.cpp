@@ -19,7 +19,8 @@ std::optional<Shape> BoxCollider::WorldShape() const {
     const Transform& t = GetTransform();
     const glm::quat q = t.Rotation();
     const glm::vec3 s = glm::abs(t.LossyScale());
-    return Shape::Box(t.TransformPoint(center), {q * glm::vec3(1, 0, 0), q * glm::vec3(0, 1, 0), q * glm::vec3(0, 0, 1)},
+    return Shape::Box(t.TransformPoint(center),
+                      {q * glm::vec3(1, 0, 0), q * glm::vec3(0, 1, 0), q * glm::vec3(0, 0, 1)},
                       glm::abs(size) * 0.5f * s);
 }
 

@@ -21,12 +21,14 @@ bool SeesTriggers(QueryTriggerInteraction q) {
 bool Usable(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
     return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
            std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z) &&
-           !std::isnan(maxDistance) && maxDistance >= 0.0f && Vector3::Normalize(direction) != glm::vec3(0.0f);
+           !std::isnan(maxDistance) && maxDistance >= 0.0f &&
+           Vector3::Normalize(direction) != glm::vec3(0.0f);
 }
 
 // Every hit of the sweep, nearest first (ties in the order the colliders were enabled).
-std::vector<RaycastHit> Sweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
-                              int layerMask, QueryTriggerInteraction triggers, bool countStartInside) {
+std::vector<RaycastHit> Sweep(const glm::vec3& origin, const glm::vec3& direction, float radius,
+                              float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                              bool countStartInside) {
     std::vector<RaycastHit> hits;
     if (!Usable(origin, direction, maxDistance) || std::isnan(radius))
         return hits;
@@ -98,7 +100,8 @@ int Physics::SphereCastNonAlloc(const glm::vec3& origin, float radius, const glm
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
-    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) || std::isnan(radius))
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
+        std::isnan(radius))
         return out;
     radius = std::max(radius, 0.0f);
     const bool seeTriggers = SeesTriggers(triggers);

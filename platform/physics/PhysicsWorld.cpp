@@ -25,8 +25,8 @@ std::int64_t CellIndex(float coordinate) {
 }
 
 bool Finite(const Bounds& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-           std::isfinite(b.max.y) && std::isfinite(b.max.z);
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+           std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
 }
 
 template <class H>
@@ -42,7 +42,8 @@ template <class H, class F>
 void Call(GameObject& object, bool enabledOnly, const char* what, F&& f) {
     for (H* h : HandlersOf<H>(object, enabledOnly)) {
         auto* c = dynamic_cast<Component*>(h);
-        Guarded([&] { return c->TypeName() + " on '" + c->Name() + "': exception in " + what; }, [&] { f(*h); });
+        Guarded([&] { return c->TypeName() + " on '" + c->Name() + "': exception in " + what; },
+                [&] { f(*h); });
     }
 }
 
@@ -213,8 +214,8 @@ void PhysicsWorld::PointerStep() {
     Camera* camera = Camera::main();
     if (camera && !(ui && ui->Raycast(position).gameObject)) {
         RaycastHit hit;
-        if (Physics::Raycast(camera->ScreenPointToRay(position), hit, Physics::Infinity, Physics::DefaultRaycastLayers,
-                             QueryTriggerInteraction::Collide))
+        if (Physics::Raycast(camera->ScreenPointToRay(position), hit, Physics::Infinity,
+                             Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide))
             over = &hit.collider->GetGameObject();
     }
     Hover(over);

@@ -16,7 +16,8 @@ glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::ve
 }
 
 // Squared distance between segments p1q1 and p2q2 (the closest pair of points, clamped to both).
-float SegmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
+float SegmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                              const glm::vec3& q2) {
     const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
     float s = 0.0f, t = 0.0f;
@@ -194,7 +195,8 @@ std::optional<SweepHit> Sweep(const Shape& s, const glm::vec3& origin, const glm
     return std::nullopt;
 }
 
-bool SegmentMayTouch(const Bounds& b, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float by) {
+bool SegmentMayTouch(const Bounds& b, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                     float by) {
     const Bounds e = b.Expanded(by);
     float lo = 0.0f, hi = maxDistance;
     for (int i = 0; i < 3; ++i) {

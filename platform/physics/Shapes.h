@@ -48,10 +48,11 @@ struct SweepHit {
     glm::vec3 point{0.0f}, normal{0.0f};
     bool startedInside = false;
 };
-std::optional<SweepHit> Sweep(const Shape& s, const glm::vec3& origin, const glm::vec3& direction, float radius,
-                              float maxDistance);
+std::optional<SweepHit> Sweep(const Shape& s, const glm::vec3& origin, const glm::vec3& direction,
+                              float radius, float maxDistance);
 
 // Whether the segment origin + t * dir (t in [0, maxDistance], dir unit) may reach within `by` of b.
-bool SegmentMayTouch(const Bounds& b, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float by);
+bool SegmentMayTouch(const Bounds& b, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                     float by);
 
 }  // namespace Platform

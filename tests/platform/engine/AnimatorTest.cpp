@@ -35,8 +35,8 @@ AnimatorCondition Cond(Mode mode, const char* parameter, float threshold = 0.0f)
     c.threshold = threshold;
     return c;
 }
-AnimatorTransition Tr(const char* from, const char* to, std::vector<AnimatorCondition> conditions, bool exitTime,
-                      float duration) {
+AnimatorTransition Tr(const char* from, const char* to, std::vector<AnimatorCondition> conditions,
+                      bool exitTime, float duration) {
     AnimatorTransition t;
     t.from = from;
     t.to = to;
@@ -89,7 +89,9 @@ struct EventLog : Component, IAnimationEventHandler {
 class AnimatorTest : public ::testing::Test {
 protected:
     AnimatorTest()
-        : go(GameObject::Create("Model")), animator(go.AddComponent<Animator>()), log(go.AddComponent<EventLog>()) {
+        : go(GameObject::Create("Model")),
+          animator(go.AddComponent<Animator>()),
+          log(go.AddComponent<EventLog>()) {
         animator.runtimeAnimatorController(ModelController());
     }
     std::string Current(int layer = 0) const { return animator.GetCurrentAnimatorStateInfo(layer).name; }
@@ -109,7 +111,10 @@ TEST_F(AnimatorTest, EventsFireEachTimeAStatePassesTheirTime) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases{
-        {"footsteps over two and a half loops", "Walk", 0.1, 25,
+        {"footsteps over two and a half loops",
+         "Walk",
+         0.1,
+         25,
          {"3:FootStep", "8:FootStep", "13:FootStep", "18:FootStep", "23:FootStep"}},
         // The start counts on entry, and the end of a play is the start of the next, once (Idle is 2 s).
         {"an event at the start", "Idle", 0.25, 17, {"1:Blink", "8:Blink", "16:Blink"}},
@@ -137,7 +142,8 @@ TEST_F(AnimatorTest, ALongFrameRaisesEveryEventItPassedInOrderToSubscribersToo) 
     engine->Clock().SetMaximumDeltaTime(2.0);
     engine->Step(1.3);  // a stall: more than a whole play in one frame
     EXPECT_EQ(log.lines, (std::vector<std::string>{"1:FootStep", "1:FootStep", "1:FootStep"}));
-    EXPECT_EQ(heard, (std::vector<std::string>{"FootStep@0.250000", "FootStep@0.750000", "FootStep@0.250000"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"FootStep@0.250000", "FootStep@0.750000", "FootStep@0.250000"}));
 }
 
 TEST_F(AnimatorTest, CrossFadeBlendsForAShareOfTheTargetsLength) {

@@ -57,7 +57,8 @@ TEST_F(CameraProjectionTest, AScreenPointLeadsBackToTheWorldPointItCameFrom) {
         for (const glm::vec3& p : points) {
             const glm::vec3 screen = cam.WorldToScreenPoint(p);
             // z is the depth along the camera's forward.
-            EXPECT_NEAR(screen.z, glm::dot(p - cam.GetTransform().Position(), cam.GetTransform().Forward()), 1e-3f);
+            EXPECT_NEAR(screen.z, glm::dot(p - cam.GetTransform().Position(), cam.GetTransform().Forward()),
+                        1e-3f);
             EXPECT_LT(DistanceToRay(cam.ScreenPointToRay(screen), p), 1e-3f);
             EXPECT_LT(glm::length(cam.ScreenToWorldPoint(screen) - p), 1e-3f);
         }

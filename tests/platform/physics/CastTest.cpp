@@ -39,54 +39,202 @@ TEST_F(CastTest, ARayStopsOnTheNearestColliderItMaySee) {
     const int all = Physics::DefaultRaycastLayers;
     const float inf = Physics::Infinity;
     const std::vector<Case> cases{
-        {"a sphere", [](auto& f) { f.Sphere("S", {0, 0, 10}, 1); }, {0, 0, 0}, {0, 0, 1}, inf, all, Q, "S", 9},
-        {"a sphere off the line", [](auto& f) { f.Sphere("S", {1.2f, 0, 10}, 1); }, {0, 0, 0}, {0, 0, 1}, inf, all, Q,
-         nullptr, 0},
-        {"an unnormalised direction", [](auto& f) { f.Sphere("S", {0, 0, 10}, 1); }, {0, 0, 0}, {0, 0, 7}, inf, all,
-         Q, "S", 9},
+        {"a sphere",
+         [](auto& f) {
+             f.Sphere("S", {0, 0, 10}, 1);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         "S",
+         9},
+        {"a sphere off the line",
+         [](auto& f) {
+             f.Sphere("S", {1.2f, 0, 10}, 1);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         nullptr,
+         0},
+        {"an unnormalised direction",
+         [](auto& f) {
+             f.Sphere("S", {0, 0, 10}, 1);
+         },
+         {0, 0, 0},
+         {0, 0, 7},
+         inf,
+         all,
+         Q,
+         "S",
+         9},
         {"a turned box",
-         [](auto& f) { f.Box("B", {0, 0, 10}, {2, 2, 2}).GetTransform().SetEulerAngles({0, 45, 0}); }, {0, 0, 0},
-         {0, 0, 1}, inf, all, Q, "B", 10 - 1.41421f},
-        {"a capsule lying across", [](auto& f) { f.Capsule("C", {0, 0, 10}, 0.5f, 4, 0); }, {0, 0, 0}, {0, 0, 1},
-         inf, all, Q, "C", 9.5f},
+         [](auto& f) {
+             f.Box("B", {0, 0, 10}, {2, 2, 2}).GetTransform().SetEulerAngles({0, 45, 0});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         "B",
+         10 - 1.41421f},
+        {"a capsule lying across",
+         [](auto& f) {
+             f.Capsule("C", {0, 0, 10}, 0.5f, 4, 0);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         "C",
+         9.5f},
         {"the nearer of two",
          [](auto& f) {
              f.Sphere("Far", {0, 0, 20}, 1);
              f.Sphere("Near", {0, 0, 10}, 1);
          },
-         {0, 0, 0}, {0, 0, 1}, inf, all, Q, "Near", 9},
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         "Near",
+         9},
         {"a nearer one masked out",
          [](auto& f) {
              f.Sphere("Far", {0, 0, 20}, 1);
              f.Sphere("Near", {0, 0, 10}, 1).GetGameObject().SetLayer(8);
          },
-         {0, 0, 0}, {0, 0, 1}, inf, ~(1 << 8), Q, "Far", 19},
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         ~(1 << 8),
+         Q,
+         "Far",
+         19},
         {"the ignore-raycast layer",
-         [](auto& f) { f.Sphere("S", {0, 0, 10}, 1).GetGameObject().SetLayer(Physics::IgnoreRaycastLayer); },
-         {0, 0, 0}, {0, 0, 1}, inf, all, Q, nullptr, 0},
-        {"a trigger, seen by default", [](auto& f) { f.Sphere("T", {0, 0, 10}, 1, true); }, {0, 0, 0}, {0, 0, 1},
-         inf, all, Q, "T", 9},
-        {"a trigger, ignored", [](auto& f) { f.Sphere("T", {0, 0, 10}, 1, true); }, {0, 0, 0}, {0, 0, 1}, inf, all,
-         QueryTriggerInteraction::Ignore, nullptr, 0},
+         [](auto& f) {
+             f.Sphere("S", {0, 0, 10}, 1).GetGameObject().SetLayer(Physics::IgnoreRaycastLayer);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         nullptr,
+         0},
+        {"a trigger, seen by default",
+         [](auto& f) {
+             f.Sphere("T", {0, 0, 10}, 1, true);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         "T",
+         9},
+        {"a trigger, ignored",
+         [](auto& f) {
+             f.Sphere("T", {0, 0, 10}, 1, true);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         QueryTriggerInteraction::Ignore,
+         nullptr,
+         0},
         {"starting inside one",
          [](auto& f) {
              f.Sphere("Around", {0, 0, 0}, 3);
              f.Sphere("Ahead", {0, 0, 10}, 1);
          },
-         {0, 0, 0}, {0, 0, 1}, inf, all, Q, "Ahead", 9},
-        {"beyond the distance", [](auto& f) { f.Sphere("S", {0, 0, 10}, 1); }, {0, 0, 0}, {0, 0, 1}, 8.9f, all, Q,
-         nullptr, 0},
-        {"behind the origin", [](auto& f) { f.Sphere("S", {0, 0, -10}, 1); }, {0, 0, 0}, {0, 0, 1}, inf, all, Q,
-         nullptr, 0},
-        {"a zero direction", [](auto& f) { f.Sphere("S", {0, 0, 0}, 1); }, {0, 0, -5}, {0, 0, 0}, inf, all, Q,
-         nullptr, 0},
-        {"a disabled collider", [](auto& f) { f.Sphere("S", {0, 0, 10}, 1).SetEnabled(false); }, {0, 0, 0},
-         {0, 0, 1}, inf, all, Q, nullptr, 0},
-        {"the terrain from above", [](auto& f) { f.Ground(); }, {5, 10, 5}, {0, -1, 0}, inf, all, Q, "Ground", 7},
-        {"the terrain at a slant", [](auto& f) { f.Ground(); }, {5, 4, 5}, {1, -1, 0}, inf, all, Q, "Ground",
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         "Ahead",
+         9},
+        {"beyond the distance",
+         [](auto& f) {
+             f.Sphere("S", {0, 0, 10}, 1);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         8.9f,
+         all,
+         Q,
+         nullptr,
+         0},
+        {"behind the origin",
+         [](auto& f) {
+             f.Sphere("S", {0, 0, -10}, 1);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         nullptr,
+         0},
+        {"a zero direction",
+         [](auto& f) {
+             f.Sphere("S", {0, 0, 0}, 1);
+         },
+         {0, 0, -5},
+         {0, 0, 0},
+         inf,
+         all,
+         Q,
+         nullptr,
+         0},
+        {"a disabled collider",
+         [](auto& f) {
+             f.Sphere("S", {0, 0, 10}, 1).SetEnabled(false);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         all,
+         Q,
+         nullptr,
+         0},
+        {"the terrain from above",
+         [](auto& f) { f.Ground(); },
+         {5, 10, 5},
+         {0, -1, 0},
+         inf,
+         all,
+         Q,
+         "Ground",
+         7},
+        {"the terrain at a slant",
+         [](auto& f) { f.Ground(); },
+         {5, 4, 5},
+         {1, -1, 0},
+         inf,
+         all,
+         Q,
+         "Ground",
          1.41421f},
         {"beside the terrain", [](auto& f) { f.Ground(); }, {25, 10, 5}, {0, -1, 0}, inf, all, Q, nullptr, 0},
-        {"from below the terrain", [](auto& f) { f.Ground(); }, {5, 0, 5}, {0, 1, 0}, inf, all, Q, nullptr, 0},
+        {"from below the terrain",
+         [](auto& f) { f.Ground(); },
+         {5, 0, 5},
+         {0, 1, 0},
+         inf,
+         all,
+         Q,
+         nullptr,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +247,8 @@ TEST_F(CastTest, ARayStopsOnTheNearestColliderItMaySee) {
             continue;
         EXPECT_EQ(hit.gameObject()->Name(), c.hit);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * hit.distance)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * hit.distance)), 0.0f,
+                    1e-3f);
     }
 }
 
@@ -124,9 +273,10 @@ TEST_F(CastTest, ASphereCastListsItsHitsNearestFirst) {
     const int n = Physics::SphereCastNonAlloc({0, 0, 0}, 0.5f, {0, 0, 1}, hits, 100, ~(1 << 9));
     std::vector<std::pair<std::string, float>> got;
     for (int i = 0; i < n; ++i)
-        got.emplace_back(hits[static_cast<std::size_t>(i)].gameObject()->Name(), hits[static_cast<std::size_t>(i)].distance);
-    const std::vector<std::pair<std::string, float>> expected{{"Five", 3.5f}, {"Ten", 8.5f}, {"Twenty", 18.5f},
-                                                              {"Wall", 28.5f}};
+        got.emplace_back(hits[static_cast<std::size_t>(i)].gameObject()->Name(),
+                         hits[static_cast<std::size_t>(i)].distance);
+    const std::vector<std::pair<std::string, float>> expected{
+        {"Five", 3.5f}, {"Ten", 8.5f}, {"Twenty", 18.5f}, {"Wall", 28.5f}};
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].first, expected[i].first);

@@ -19,38 +19,97 @@ TEST_F(TriggerTest, PairsThatStartToOverlapEnterOnBothObjects) {
     };
     const Lines both{"A enter B", "B enter A"};
     const std::vector<Case> cases{
-        {"trigger and solid", [](auto& f) { f.Sphere("A", {0, 0, 0}, 1, true); f.Sphere("B", {50, 0, 0}, 1); },
-         {1.5f, 0, 0}, both},
-        {"solid and trigger", [](auto& f) { f.Sphere("A", {0, 0, 0}, 1); f.Sphere("B", {50, 0, 0}, 1, true); },
-         {1.5f, 0, 0}, both},
-        {"two triggers", [](auto& f) { f.Sphere("A", {0, 0, 0}, 1, true); f.Sphere("B", {50, 0, 0}, 1, true); },
-         {1.5f, 0, 0}, both},
-        {"two solids", [](auto& f) { f.Sphere("A", {0, 0, 0}, 1); f.Sphere("B", {50, 0, 0}, 1); }, {1.5f, 0, 0}, {}},
-        {"spheres only near", [](auto& f) { f.Sphere("A", {0, 0, 0}, 1, true); f.Sphere("B", {50, 0, 0}, 1); },
-         {2.01f, 0, 0}, {}},
-        {"across a grid line", [](auto& f) { f.Sphere("A", {3.5f, 0, 0}, 0.6f, true); f.Sphere("B", {50, 0, 0}, 0.6f); },
-         {4.5f, 0, 0}, both},
+        {"trigger and solid",
+         [](auto& f) {
+             f.Sphere("A", {0, 0, 0}, 1, true);
+             f.Sphere("B", {50, 0, 0}, 1);
+         },
+         {1.5f, 0, 0},
+         both},
+        {"solid and trigger",
+         [](auto& f) {
+             f.Sphere("A", {0, 0, 0}, 1);
+             f.Sphere("B", {50, 0, 0}, 1, true);
+         },
+         {1.5f, 0, 0},
+         both},
+        {"two triggers",
+         [](auto& f) {
+             f.Sphere("A", {0, 0, 0}, 1, true);
+             f.Sphere("B", {50, 0, 0}, 1, true);
+         },
+         {1.5f, 0, 0},
+         both},
+        {"two solids",
+         [](auto& f) {
+             f.Sphere("A", {0, 0, 0}, 1);
+             f.Sphere("B", {50, 0, 0}, 1);
+         },
+         {1.5f, 0, 0},
+         {}},
+        {"spheres only near",
+         [](auto& f) {
+             f.Sphere("A", {0, 0, 0}, 1, true);
+             f.Sphere("B", {50, 0, 0}, 1);
+         },
+         {2.01f, 0, 0},
+         {}},
+        {"across a grid line",
+         [](auto& f) {
+             f.Sphere("A", {3.5f, 0, 0}, 0.6f, true);
+             f.Sphere("B", {50, 0, 0}, 0.6f);
+         },
+         {4.5f, 0, 0},
+         both},
         {"a box larger than the grid",
-         [](auto& f) { f.Box("A", {0, 0, 0}, {200, 2, 200}, true); f.Sphere("B", {0, 50, 0}, 1); },
-         {90, 1.5f, 90}, both},
+         [](auto& f) {
+             f.Box("A", {0, 0, 0}, {200, 2, 200}, true);
+             f.Sphere("B", {0, 50, 0}, 1);
+         },
+         {90, 1.5f, 90},
+         both},
         {"a sphere at a box corner, just off",
-         [](auto& f) { f.Box("A", {0, 0, 0}, {2, 2, 2}, true); f.Sphere("B", {50, 0, 0}, 1); },
-         {1.75f, 1.75f, 0}, {}},
+         [](auto& f) {
+             f.Box("A", {0, 0, 0}, {2, 2, 2}, true);
+             f.Sphere("B", {50, 0, 0}, 1);
+         },
+         {1.75f, 1.75f, 0},
+         {}},
         {"a sphere at a box corner, touching",
-         [](auto& f) { f.Box("A", {0, 0, 0}, {2, 2, 2}, true); f.Sphere("B", {50, 0, 0}, 1); },
-         {1.7f, 1, 0}, both},
+         [](auto& f) {
+             f.Box("A", {0, 0, 0}, {2, 2, 2}, true);
+             f.Sphere("B", {50, 0, 0}, 1);
+         },
+         {1.7f, 1, 0},
+         both},
         {"a capsule's cap",
-         [](auto& f) { f.Capsule("A", {0, 0, 0}, 0.5f, 4, 1, true); f.Sphere("B", {50, 0, 0}, 0.5f); },
-         {0, 2.4f, 0}, both},
+         [](auto& f) {
+             f.Capsule("A", {0, 0, 0}, 0.5f, 4, 1, true);
+             f.Sphere("B", {50, 0, 0}, 0.5f);
+         },
+         {0, 2.4f, 0},
+         both},
         {"beside a capsule's end, off",
-         [](auto& f) { f.Capsule("A", {0, 0, 0}, 0.5f, 4, 1, true); f.Sphere("B", {50, 0, 0}, 0.5f); },
-         {0.8f, 2.3f, 0}, {}},
+         [](auto& f) {
+             f.Capsule("A", {0, 0, 0}, 0.5f, 4, 1, true);
+             f.Sphere("B", {50, 0, 0}, 0.5f);
+         },
+         {0.8f, 2.3f, 0},
+         {}},
         {"crossed capsules",
-         [](auto& f) { f.Capsule("A", {0, 0, 0}, 0.5f, 6, 0, true); f.Capsule("B", {50, 0, 0}, 0.5f, 6, 2); },
-         {2, 0.9f, 0}, both},
+         [](auto& f) {
+             f.Capsule("A", {0, 0, 0}, 0.5f, 6, 0, true);
+             f.Capsule("B", {50, 0, 0}, 0.5f, 6, 2);
+         },
+         {2, 0.9f, 0},
+         both},
         {"a capsule through a box",
-         [](auto& f) { f.Box("A", {0, 0, 0}, {1, 1, 1}, true); f.Capsule("B", {50, 0, 0}, 0.2f, 10, 0); },
-         {4, 0, 0}, both},
+         [](auto& f) {
+             f.Box("A", {0, 0, 0}, {1, 1, 1}, true);
+             f.Capsule("B", {50, 0, 0}, 0.2f, 10, 0);
+         },
+         {4, 0, 0},
+         both},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +143,11 @@ TEST_F(TriggerTest, AContactEndsWithAnExitOnlyWhileBothCollidersRemain) {
     };
     const std::vector<Case> cases{
         {"staying", [](Collider&) {}, {}},
-        {"moving out", [](Collider& b) { b.GetTransform().SetPosition({10, 0, 0}); }, {"A exit B", "B exit A"}},
+        {"moving out",
+         [](Collider& b) {
+             b.GetTransform().SetPosition({10, 0, 0});
+         },
+         {"A exit B", "B exit A"}},
         {"no longer a trigger pair", [](Collider& b) { b.isTrigger = false; }, {"A exit B", "B exit A"}},
         {"disabling its collider", [](Collider& b) { b.SetEnabled(false); }, {}},
         {"deactivating its object", [](Collider& b) { b.GetGameObject().SetActive(false); }, {}},
@@ -125,7 +188,8 @@ TEST_F(TriggerTest, MovingFromOneVolumeToAnotherLeavesBeforeItEnters) {
     SphereCollider& walker = Sphere("Walker", {-5, 0, 0}, 0.5f);
     EXPECT_EQ(Frame(), (Lines{"Left enter Walker", "Walker enter Left"}));
     walker.GetTransform().SetPosition({5, 0, 0});
-    EXPECT_EQ(Frame(), (Lines{"Left exit Walker", "Walker exit Left", "Right enter Walker", "Walker enter Right"}));
+    EXPECT_EQ(Frame(),
+              (Lines{"Left exit Walker", "Walker exit Left", "Right enter Walker", "Walker enter Right"}));
 }
 
 TEST_F(TriggerTest, CollidersOfOneObjectNeverMeetAndDisabledHandlersStillHear) {
@@ -143,7 +207,9 @@ TEST_F(TriggerTest, ContactsAreFoundAfterTheFixedStepsThatMovedThem) {
     // A mover in the fixed step (the character motor) must be seen by the trigger pass of that step.
     Sphere("A", {0, 0, 0}, 1, true);
     SphereCollider& b = Sphere("B", {10, 0, 0}, 1);
-    Subscription mover = engine->OnFixedStep().Subscribe([&](float) { b.GetTransform().SetPosition({1, 0, 0}); });
+    Subscription mover = engine->OnFixedStep().Subscribe([&](float) {
+        b.GetTransform().SetPosition({1, 0, 0});
+    });
     EXPECT_EQ(Frame(), (Lines{"A enter B", "B enter A"}));
     // No fixed step in a frame: nothing is looked at.
     mover.Reset();
