@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Ray.h"
 
 namespace Platform {
 
@@ -36,6 +37,24 @@ public:
     void SetWorldToCameraMatrix(const glm::mat4& m);
     void ResetWorldToCameraMatrix() { customView_ = false; }
 
+    // Derived from the fields above until set: a perspective of fieldOfView (the vertical angle, degrees)
+    // or an orthographic view orthographicSize high above and below the centre, both over Aspect(), into
+    // clip space with depth -1..1 from nearClipPlane to farClipPlane.
+    glm::mat4 ProjectionMatrix() const;
+    void SetProjectionMatrix(const glm::mat4& m);
+    void ResetProjectionMatrix() { customProjection_ = false; }
+    // Width over height of the viewport in pixels (1 while it has no area).
+    float Aspect() const;
+
+    // Screen points are pixels from the bottom left of the screen, with z the depth in world units in
+    // front of the camera. All three go through the matrices above, so a set projection is honoured; a
+    // matrix that cannot be inverted gives the camera's position (and a ray along its forward).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    // From the near plane through the screen point (its z is ignored).
+    Ray ScreenPointToRay(const glm::vec3& screen) const;
+    Ray ScreenPointToRay(const glm::vec2& screen) const { return ScreenPointToRay(glm::vec3(screen, 0.0f)); }
+
     // The viewport in pixels of the screen.
     Rect PixelRect() const;
     void SetPixelRect(const Rect& pixels);
@@ -52,6 +71,8 @@ public:
 private:
     bool customView_ = false;
     glm::mat4 view_{1.0f};
+    bool customProjection_ = false;
+    glm::mat4 projection_{1.0f};
 };
 
 }  // namespace Platform

@@ -60,8 +60,11 @@ void Engine::Step(double deltaSeconds) {
     Guarded("main-thread poll failed", [&] { poll_.Raise(); });
     scenes_.RunOperations();
     // 3. Fixed steps.
-    while (clock_.TakeFixedStep())
-        Guarded("fixed step failed", [&] { fixedStep_.Raise(static_cast<float>(clock_.FixedDeltaTime())); });
+    while (clock_.TakeFixedStep()) {
+        const auto fixedDelta = static_cast<float>(clock_.FixedDeltaTime());
+        Guarded("fixed step failed", [&] { fixedStep_.Raise(fixedDelta); });
+        Guarded("physics step failed", [&] { physicsStep_.Raise(fixedDelta); });
+    }
     // 4. Pointer events, then first-frame and per-frame updates.
     Guarded("pointer events failed", [&] { pointerEvents_.Raise(); });
     objects_.Update(scenes_.UpdateOrder());

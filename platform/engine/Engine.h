@@ -66,6 +66,8 @@ public:
     // with the fixed delta), pointer events (before the updates, step 4), tweens (after the routines,
     // step 5) and layout (right before the render notifications, step 7).
     Event<float>& OnFixedStep() { return fixedStep_; }
+    // Raised after each fixed step's subscribers, so physics sees where they moved things.
+    Event<float>& OnPhysicsStep() { return physicsStep_; }
     Event<>& OnPointerEvents() { return pointerEvents_; }
     Event<>& OnTweens() { return tweens_; }
     Event<>& OnLayout() { return layout_; }
@@ -99,7 +101,7 @@ private:
     RenderEvents render_;
     std::shared_ptr<MainThreadQueue> mainQueue_;
     Event<> poll_;
-    Event<float> fixedStep_;
+    Event<float> fixedStep_, physicsStep_;
     Event<> pointerEvents_, tweens_, layout_;
     LocalState locals_;
 };

@@ -24,6 +24,11 @@ struct Vector3 {
     static glm::vec3 Cross(const glm::vec3& a, const glm::vec3& b);
     static glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t);  // t clamped to 0..1
     static glm::vec3 LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t);
+    // Turns a towards b through the angle between them while the length goes linearly from |a| to |b|
+    // (t clamped to 0..1). Opposite vectors turn about an axis perpendicular to a; a zero vector blends
+    // linearly. Never NaN for finite input.
+    static glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t);
+    static glm::vec3 SlerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t);
     static glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistanceDelta);
     static glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& currentVelocity,
                                 float smoothTime, float maxSpeed, float deltaTime);
