@@ -24,6 +24,23 @@ void Camera::SetWorldToCameraMatrix(const glm::mat4& m) {
     customView_ = true;
 }
 
+glm::mat4 Camera::projectionMatrix() const {
+    if (customProjection_)
+        return projection_;
+    const Rect pixels = PixelRect();
+    const float aspect = pixels.width > 0 && pixels.height > 0 ? pixels.width / pixels.height : 1.0f;
+    if (orthographic) {
+        const float h = orthographicSize, w = orthographicSize * aspect;
+        return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+void Camera::SetProjectionMatrix(const glm::mat4& m) {
+    projection_ = m;
+    customProjection_ = true;
+}
+
 Rect Camera::PixelRect() const {
     const glm::ivec2 s = ScreenSize();
     return {rect.x * s.x, rect.y * s.y, rect.width * s.x, rect.height * s.y};

@@ -36,6 +36,13 @@ public:
     void SetWorldToCameraMatrix(const glm::mat4& m);
     void ResetWorldToCameraMatrix() { customView_ = false; }
 
+    // View space to clip space (OpenGL conventions: view space looks down -z, depth -1..1). Derived
+    // from orthographic, orthographicSize (half the view's height), fieldOfView (vertical, degrees), the
+    // clip planes and the viewport's aspect until set; a renderer projects with whatever this holds.
+    glm::mat4 projectionMatrix() const;
+    void SetProjectionMatrix(const glm::mat4& m);
+    void ResetProjectionMatrix() { customProjection_ = false; }
+
     // The viewport in pixels of the screen.
     Rect PixelRect() const;
     void SetPixelRect(const Rect& pixels);
@@ -52,6 +59,8 @@ public:
 private:
     bool customView_ = false;
     glm::mat4 view_{1.0f};
+    bool customProjection_ = false;
+    glm::mat4 projection_{1.0f};
 };
 
 }  // namespace Platform

@@ -1,6 +1,6 @@
 #pragma once
-// A one-line text entry. A click focuses it (and selects it); while focused, typed text (Type, fed by
-// the platform's text input) goes in at the end, Backspace removes the last character, Return or keypad
+// A one-line text entry. A click focuses it (and selects it); while focused, typed text (Type, and the
+// frame's Input::inputString, fed by the platform's text input) goes in at the end, Backspace removes the last character, Return or keypad
 // Enter raises onSubmit and then ends the edit, Escape ends the edit. Ending the edit (also losing the
 // selection, or DeactivateInputField) raises onEndEdit(text) once. onValueChanged(text) follows every
 // change of the text, also through SetText.
