@@ -58,6 +58,14 @@ Fonts::~Fonts() {
         TTF_CloseFont(font);
 }
 
+void Fonts::Trim(std::size_t maxOpen) {
+    if (open_.size() <= maxOpen)
+        return;
+    for (auto& [key, font] : open_)
+        TTF_CloseFont(font);
+    open_.clear();
+}
+
 TTF_Font* Fonts::Get(int pixelSize, FontStyle style) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const auto key = std::make_pair(pixelSize, style);

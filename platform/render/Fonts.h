@@ -27,6 +27,9 @@ public:
     const std::string& Path() const { return path_; }
     // Sizes are clamped to 1..512 pixels; nullptr when the file cannot be opened (logged once).
     TTF_Font* Get(int pixelSize, FontStyle style);
+    // Closes every open size once more than maxOpen are open (a window dragged through many sizes
+    // opens one per size). Call between layouts: pointers from Get are invalid afterwards.
+    void Trim(std::size_t maxOpen);
 
 private:
     std::string path_;

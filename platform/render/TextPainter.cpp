@@ -222,6 +222,7 @@ void TextPainter::EndFrame() {
     ++frame_;
     if (frame_ % 30 != 0)
         return;
+    fonts_.Trim(64);
     for (auto it = words_.begin(); it != words_.end();) {
         if (frame_ - it->second.usedAt > kKeepFrames) {
             if (it->second.texture)
