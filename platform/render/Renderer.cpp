@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -110,6 +111,14 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowSettings& settings, s
     impl->sdl = std::make_unique<SdlUse>(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
     if (!impl->sdl->Ok())
         return nullptr;
+    // Without a display SDL falls back to video drivers that show nothing; a window nobody can see is
+    // no window, unless someone chose such a driver on purpose.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(chosen && driver == chosen)) {
+        error = "no display to open a window on";
+        return nullptr;
+    }
     const glm::ivec2 size = glm::max(settings.size, glm::ivec2(1));
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (settings.resizable)
