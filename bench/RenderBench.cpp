@@ -47,7 +47,8 @@ struct Scene {
         scaler.SetReferenceResolution({1280, 720});
         return root;
     }
-    static RectTransform& Place(const std::string& name, RectTransform& parent, glm::vec2 at, glm::vec2 size) {
+    static RectTransform& Place(const std::string& name, RectTransform& parent, glm::vec2 at,
+                                glm::vec2 size) {
         RectTransform& rt = RectTransform::Create(name, &parent);
         rt.SetAnchors({0, 0}, {0, 0});
         rt.SetPivot({0, 0});
@@ -65,7 +66,8 @@ void BuildMenu() {
     sprite->Size = {64, 64};
     sprite->Pixels.assign(64 * 64 * 4, 200);
     for (int c = 0; c < 50; ++c) {
-        const glm::vec2 at{10.0f + 125.0f * static_cast<float>(c % 10), 10.0f + 140.0f * static_cast<float>(c / 10)};
+        const glm::vec2 at{10.0f + 125.0f * static_cast<float>(c % 10),
+                           10.0f + 140.0f * static_cast<float>(c / 10)};
         RectTransform& card = Scene::Place("Card", canvas, at, {120, 135});
         card.GetGameObject().AddComponent<Image>().color = {0.2f, 0.2f, 0.3f, 0.9f};
         Scene::Place("Icon", card, {5, 70}, {60, 60}).GetGameObject().AddComponent<Image>().sprite = sprite;
@@ -79,9 +81,11 @@ void BuildMenu() {
             t.SetText(text);
         };
         label("Title", {70, 100}, {50, 30}, "Card " + std::to_string(c), 14);
-        label("Caption", {5, 45}, {110, 20}, "Level <color=#ffcc00>" + std::to_string(c % 30) + "</color>", 12);
+        label("Caption", {5, 45}, {110, 20}, "Level <color=#ffcc00>" + std::to_string(c % 30) + "</color>",
+              12);
         for (int b = 0; b < 2; ++b) {
-            RectTransform& button = Scene::Place("Button", card, {5.0f + 57.0f * static_cast<float>(b), 5}, {52, 30});
+            RectTransform& button =
+                Scene::Place("Button", card, {5.0f + 57.0f * static_cast<float>(b), 5}, {52, 30});
             button.GetGameObject().AddComponent<Image>();
             button.GetGameObject().AddComponent<Button>();
             label("ButtonLabel", {5.0f + 57.0f * static_cast<float>(b), 5}, {52, 30}, b ? "Sell" : "Use", 12);
@@ -96,7 +100,8 @@ void BuildRoom() {
     camera.orthographic = false;
     for (int i = 0; i < 100; ++i) {
         GameObject& avatar = GameObject::Create("Avatar");
-        avatar.GetTransform().SetPosition({static_cast<float>(i % 10) * 2.0f - 9.0f, 0, static_cast<float>(i / 10) * 2.0f});
+        avatar.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) * 2.0f - 9.0f, 0, static_cast<float>(i / 10) * 2.0f});
         auto& look = avatar.AddComponent<Render::Billboard>();
         look.shape = i % 2 ? Render::Billboard::Shape::Ellipse : Render::Billboard::Shape::Rectangle;
         look.color = {0.3f, 0.6f, 1.0f, 1.0f};

@@ -27,7 +27,7 @@ public:
 
     Shape shape = Shape::Rectangle;
     UI::Color color = UI::Colors::White;  // the shape's colour, or the sprite's tint
-    SpritePtr sprite;                      // drawn instead of the shape when it has a picture
+    SpritePtr sprite;                     // drawn instead of the shape when it has a picture
     glm::vec2 size{1.0f, 1.0f};
     glm::vec2 pivot{0.5f, 0.0f};
 

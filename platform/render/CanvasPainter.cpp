@@ -67,7 +67,8 @@ glm::vec2 Exit(glm::vec2 from, glm::vec2 dir, const Rect& r) {
 std::vector<Vertex> WedgeTriangles(const Wedge& w, const Rect& r, UI::Color color) {
     std::vector<float> angles{w.start, w.start + w.sweep};
     // The rectangle's corners as seen from the centre, where the outline bends.
-    const glm::vec2 corners[] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const glm::vec2 corners[] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     const float lo = std::min(w.start, w.start + w.sweep), hi = std::max(w.start, w.start + w.sweep);
     for (const glm::vec2& c : corners) {
         const glm::vec2 d = c - w.centre;
@@ -83,9 +84,7 @@ std::vector<Vertex> WedgeTriangles(const Wedge& w, const Rect& r, UI::Color colo
     for (int i = 1; i < 8; ++i)
         angles.push_back(lo + (hi - lo) * static_cast<float>(i) / 8.0f);
     std::sort(angles.begin(), angles.end());
-    auto uv = [&](glm::vec2 p) {
-        return glm::vec2{(p.x - r.x) / r.width, 1.0f - (p.y - r.y) / r.height};
-    };
+    auto uv = [&](glm::vec2 p) { return glm::vec2{(p.x - r.x) / r.width, 1.0f - (p.y - r.y) / r.height}; };
     std::vector<Vertex> out;
     for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
         const float a0 = glm::radians(angles[i]), a1 = glm::radians(angles[i + 1]);

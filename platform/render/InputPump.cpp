@@ -14,15 +14,15 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeys[] = {
-    {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
-    {SDLK_RETURN, KeyCode::Return},       {SDLK_ESCAPE, KeyCode::Escape},
-    {SDLK_SPACE, KeyCode::Space},         {SDLK_DELETE, KeyCode::Delete},
-    {SDLK_UP, KeyCode::UpArrow},          {SDLK_DOWN, KeyCode::DownArrow},
-    {SDLK_LEFT, KeyCode::LeftArrow},      {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_BACKSPACE, KeyCode::Backspace},  {SDLK_TAB, KeyCode::Tab},
+    {SDLK_RETURN, KeyCode::Return},        {SDLK_ESCAPE, KeyCode::Escape},
+    {SDLK_SPACE, KeyCode::Space},          {SDLK_DELETE, KeyCode::Delete},
+    {SDLK_UP, KeyCode::UpArrow},           {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_LEFT, KeyCode::LeftArrow},       {SDLK_RIGHT, KeyCode::RightArrow},
     {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_LSHIFT, KeyCode::LeftShift},
-    {SDLK_RSHIFT, KeyCode::RightShift},   {SDLK_LCTRL, KeyCode::LeftControl},
-    {SDLK_RCTRL, KeyCode::RightControl},  {SDLK_LALT, KeyCode::LeftAlt},
-    {SDLK_RALT, KeyCode::RightAlt},       {SDLK_BACKQUOTE, KeyCode::BackQuote},
+    {SDLK_RSHIFT, KeyCode::RightShift},    {SDLK_LCTRL, KeyCode::LeftControl},
+    {SDLK_RCTRL, KeyCode::RightControl},   {SDLK_LALT, KeyCode::LeftAlt},
+    {SDLK_RALT, KeyCode::RightAlt},        {SDLK_BACKQUOTE, KeyCode::BackQuote},
 };
 
 KeyCode MouseKey(Uint8 button) {
@@ -60,9 +60,12 @@ void InputPump::Feed(InputState& state, glm::ivec2 outputSize, glm::ivec2 window
         pending_.push_back(e);
 
     const glm::vec2 out(outputSize);
-    const glm::vec2 scale = windowSize.x > 0 && windowSize.y > 0 ? out / glm::vec2(windowSize) : glm::vec2(1.0f);
+    const glm::vec2 scale =
+        windowSize.x > 0 && windowSize.y > 0 ? out / glm::vec2(windowSize) : glm::vec2(1.0f);
     // Window coordinates (top left, y down) to screen pixels (bottom left, y up), at the pixel's centre.
-    auto screen = [&](float x, float y) { return glm::vec2{(x + 0.5f) * scale.x, out.y - (y + 0.5f) * scale.y}; };
+    auto screen = [&](float x, float y) {
+        return glm::vec2{(x + 0.5f) * scale.x, out.y - (y + 0.5f) * scale.y};
+    };
     std::set<KeyCode> changed;
     std::set<int> touched;
     // Applies one event; false when it has to wait for the next frame.
@@ -87,7 +90,8 @@ void InputPump::Feed(InputState& state, glm::ivec2 outputSize, glm::ivec2 window
                 return true;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                    state.mousePosition = screen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+                    state.mousePosition =
+                        screen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
                 return true;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -96,7 +100,8 @@ void InputPump::Feed(InputState& state, glm::ivec2 outputSize, glm::ivec2 window
                 const KeyCode k = MouseKey(ev.button.button);
                 if (k != KeyCode::None && changed.contains(k))
                     return false;
-                state.mousePosition = screen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                state.mousePosition =
+                    screen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
                 return key(k, ev.type == SDL_MOUSEBUTTONDOWN);
             }
             case SDL_MOUSEWHEEL:

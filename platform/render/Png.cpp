@@ -17,8 +17,10 @@ bool WritePng(const Sprite& picture, const std::string& path, std::string& error
         return false;
     }
     errno = 0;
-    if (!stbi_write_png(path.c_str(), picture.Size.x, picture.Size.y, 4, picture.Pixels.data(), picture.Size.x * 4)) {
-        error = "cannot write '" + path + "'" + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    if (!stbi_write_png(path.c_str(), picture.Size.x, picture.Size.y, 4, picture.Pixels.data(),
+                        picture.Size.x * 4)) {
+        error = "cannot write '" + path + "'" +
+                (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;

@@ -123,8 +123,8 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowSettings& settings, s
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (settings.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                    size.y, flags);
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    size.x, size.y, flags);
     if (!impl->window) {
         error = "the window did not open: " + Log::OneLine(SDL_GetError());
         return nullptr;
@@ -232,7 +232,8 @@ Sprite Renderer::ReadPixels() const {
     picture.Size = OutputSize();
     if (picture.Empty())
         return picture;
-    picture.Pixels.resize(static_cast<std::size_t>(picture.Size.x) * static_cast<std::size_t>(picture.Size.y) * 4);
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Size.x) *
+                          static_cast<std::size_t>(picture.Size.y) * 4);
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.Pixels.data(),
                              picture.Size.x * 4) != 0) {
         Log::Warning("cannot read the drawn frame: {}", Log::OneLine(SDL_GetError()));

@@ -2,10 +2,9 @@
 // The window (or an off-screen picture) the game is drawn into, and the input a person gives it.
 //
 //   std::string error;
-//   auto renderer = Platform::Render::Renderer::OpenWindow({.title = "Harrowlane", .size = {1920, 1080}}, error);
-//   if (!renderer) Log::Warning("no window ({}): running headless", error);
-//   else renderer->Attach(engine);       // draws every frame, feeds input, quits on close
-//   engine.Run(&stop);
+//   auto renderer = Platform::Render::Renderer::OpenWindow({.title = "Harrowlane", .size = {1920, 1080}},
+//   error); if (!renderer) Log::Warning("no window ({}): running headless", error); else
+//   renderer->Attach(engine);       // draws every frame, feeds input, quits on close engine.Run(&stop);
 //   renderer->Detach();
 //
 // Off-screen: OpenOffscreen({1920, 1080}, error) draws with SDL's software renderer into a surface in

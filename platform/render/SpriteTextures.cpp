@@ -15,7 +15,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Sprite& s) {
                      s.Size.y, s.Pixels.size());
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s.Size.x, s.Size.y);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s.Size.x, s.Size.y);
     if (!t || SDL_UpdateTexture(t, nullptr, s.Pixels.data(), s.Size.x * 4) != 0) {
         Log::Warning("sprite {} cannot become a texture ({}): drawn as a solid rectangle", name,
                      Log::OneLine(SDL_GetError()));

@@ -36,7 +36,8 @@ public:
 
     void FillRect(const Rect& r, UI::Color color);
     // src in texture pixels (nothing: all of it); the texture's colour and alpha are multiplied by color.
-    void DrawTexture(SDL_Texture* texture, const std::optional<SDL_Rect>& src, const Rect& dst, UI::Color color);
+    void DrawTexture(SDL_Texture* texture, const std::optional<SDL_Rect>& src, const Rect& dst,
+                     UI::Color color);
     // Triangles (three vertices each), textured when texture is set.
     void DrawTriangles(std::span<const Vertex> vertices, SDL_Texture* texture = nullptr);
 

@@ -127,7 +127,8 @@ std::vector<TextPainter::Line> TextPainter::LayOut(const TextBlock& block) {
         // Spaces at the end of a broken line take no room for the alignment.
         while (!done.words.empty() && done.words.back().space)
             done.words.pop_back();
-        done.width = done.words.empty() ? 0 : done.words.back().x + static_cast<float>(done.words.back().word->width);
+        done.width =
+            done.words.empty() ? 0 : done.words.back().x + static_cast<float>(done.words.back().word->width);
         lines.emplace_back();
     };
     auto grow = [&](Line& line, TTF_Font* font) {

@@ -65,7 +65,7 @@ private:
     };
     struct Placed {
         const Word* word;
-        float x;      // from the line's start
+        float x;  // from the line's start
         float ascent;
         UI::Color color;
         bool space;

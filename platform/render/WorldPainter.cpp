@@ -49,7 +49,8 @@ void WorldPainter::Draw(const Camera& camera) {
         items.push_back({b, glm::vec3(view * glm::vec4(b->GetTransform().Position(), 1.0f))});
     }
     // View space looks down -z: the most negative z is the farthest. Equal depths keep creation order.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.view.z < b.view.z; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.view.z < b.view.z; });
     surface_.SetClip(viewport);
     for (const Item& item : items) {
         const Billboard& b = *item.billboard;
@@ -96,7 +97,8 @@ void WorldPainter::Draw(const Camera& camera) {
         plate.alignment = UI::TextAlignment::Bottom;
         plate.wrap = false;
         plate.truncate = false;
-        plate.runs.push_back({b.namePlate, b.namePlateColor, static_cast<int>(std::lround(std::min(height, 512.0f))), 0});
+        plate.runs.push_back(
+            {b.namePlate, b.namePlateColor, static_cast<int>(std::lround(std::min(height, 512.0f))), 0});
         text_.Draw(plate);
     }
     surface_.SetClip(std::nullopt);

@@ -39,9 +39,10 @@ struct TextRun {
 // The runs of a rich text (exposed for tests and for screens that measure tags).
 std::vector<TextRun> ParseRichText(const std::string& text);
 
-// What a renderer does with text wider or taller than the label's rectangle.
-enum class HorizontalWrapMode { Wrap, Overflow };  // break lines at spaces, or run on past the edge
-enum class VerticalWrapMode { Truncate, Overflow };  // leave out lines that do not fit, or draw them
+// What a renderer does with text wider or taller than the label's rectangle: break lines at spaces or
+// run on past the edge; leave out the lines that do not fit (the first always shows) or draw them.
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
 public:

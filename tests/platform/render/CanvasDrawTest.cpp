@@ -11,11 +11,13 @@
 namespace RenderTest {
 namespace {
 
-constexpr glm::u8vec4 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
+constexpr glm::u8vec4 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kBlack{0, 0, 0, 255};
 
 bool Inside(const Rect& r, int x, int y, float margin) {
     const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-    return px > r.x + margin && px < r.x + r.width - margin && py > r.y + margin && py < r.y + r.height - margin;
+    return px > r.x + margin && px < r.x + r.width - margin && py > r.y + margin &&
+           py < r.y + r.height - margin;
 }
 
 Picture ReadPng(const std::string& path) {
@@ -66,12 +68,14 @@ TEST_F(CanvasDrawTest, TheScreenshotShowsTheRectangleTheTextAndNothingOfAMaskedC
                 ASSERT_TRUE(shot.IsColor(x, y, kRed)) << x << "," << y;
             }
             const bool nearRed = Inside(redRect, x, y, -1.0f);
-            ASSERT_TRUE(nearRed || !shot.IsColor(x, y, kRed, 40)) << "red outside its rectangle at " << x << "," << y;
+            ASSERT_TRUE(nearRed || !shot.IsColor(x, y, kRed, 40))
+                << "red outside its rectangle at " << x << "," << y;
             ASSERT_FALSE(c.g > 100 && c.r < 100) << "the masked child shows at " << x << "," << y;
             ASSERT_FALSE(c.b > 100 && c.r < 100) << "the mask's hidden graphic shows at " << x << "," << y;
             const bool lit = c.r > 60 || c.g > 60 || c.b > 60;
             if (lit && !nearRed) {
-                ASSERT_TRUE(Inside(textRect, x, y, -1.0f)) << "text outside its rectangle at " << x << "," << y;
+                ASSERT_TRUE(Inside(textRect, x, y, -1.0f))
+                    << "text outside its rectangle at " << x << "," << y;
                 ++textPixels;
                 yellowPixels += c.r > 200 && c.g > 200 && c.b < 80;
             }
@@ -117,9 +121,10 @@ TEST_F(CanvasDrawTest, CanvasGroupAlphaMultipliesDownTheTree) {
         bool innerIgnoresParents;
         int red;  // over the black background
     };
-    for (const Case& c : {Case{0.5f, 1.0f, false, 128}, Case{0.5f, 0.5f, false, 64}, Case{0.5f, 0.5f, true, 128},
-                          Case{1.0f, 0.0f, false, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.outer << " x " << c.inner << (c.innerIgnoresParents ? " ignoring" : ""));
+    for (const Case& c : {Case{0.5f, 1.0f, false, 128}, Case{0.5f, 0.5f, false, 64},
+                          Case{0.5f, 0.5f, true, 128}, Case{1.0f, 0.0f, false, 0}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.outer << " x " << c.inner << (c.innerIgnoresParents ? " ignoring" : ""));
         RenderWorld world;
         RectTransform& canvas = world.NewCanvas("Canvas");
         RectTransform& panel = world.NewRect("Panel", canvas, {0, 0, 320, 240});
@@ -140,9 +145,10 @@ TEST_F(CanvasDrawTest, SortOrderDecidesWhichCanvasIsOnTop) {
         bool blueIsCameraCanvas;
         glm::u8vec4 top;
     };
-    for (const Case& c : {Case{"higher order on top", 2, 1, false, kRed}, Case{"lower order below", 1, 2, false, kBlue},
-                          Case{"equal: the later canvas", 0, 0, false, kBlue},
-                          Case{"overlays above camera canvases", 0, 5, true, kRed}}) {
+    for (const Case& c :
+         {Case{"higher order on top", 2, 1, false, kRed}, Case{"lower order below", 1, 2, false, kBlue},
+          Case{"equal: the later canvas", 0, 0, false, kBlue},
+          Case{"overlays above camera canvases", 0, 5, true, kRed}}) {
         SCOPED_TRACE(c.name);
         RenderWorld world;
         RectTransform& red = world.NewCanvas("RedCanvas", c.redOrder);
@@ -244,6 +250,47 @@ TEST_F(CanvasDrawTest, TextWithInvalidUtf8DrawsItsValidPart) {
             lit += valid.At(x, y).r > 60;
     EXPECT_GT(lit, 100);
     EXPECT_EQ(valid.pixels.Pixels, broken.pixels.Pixels);
+}
+
+// A field of 200 x 40 at (20, 100) showing its text in a label of the same rectangle.
+InputField& NewField(RenderWorld& world, InputField::ContentType type) {
+    RectTransform& rt = world.NewRect("Field", world.NewCanvas("Canvas"), {20, 100, 200, 40});
+    auto& field = rt.GetGameObject().AddComponent<InputField>();
+    Text& label = world.NewRect("FieldText", rt, {0, 0, 200, 40}).GetGameObject().AddComponent<Text>();
+    label.fontSize = 24;
+    field.textComponent = &label;
+    field.contentType = type;
+    return field;
+}
+
+int LitPixels(const Picture& p) {
+    int lit = 0;
+    for (int y = 0; y < kScreen.y; ++y)
+        for (int x = 0; x < kScreen.x; ++x)
+            lit += p.At(x, y).r > 60;
+    return lit;
+}
+
+TEST_F(CanvasDrawTest, AMaskedFieldShowsDotsAndAFocusedOneACaret) {
+    RenderWorld masked;
+    NewField(masked, InputField::ContentType::Password).SetText("abc");
+    const Picture dots = masked.Frame();
+    RenderWorld plain;
+    NewField(plain, InputField::ContentType::Standard).SetText("\u2022\u2022\u2022");
+    EXPECT_EQ(dots.pixels.Pixels, plain.Frame().pixels.Pixels);
+    EXPECT_GT(LitPixels(dots), 20);
+
+    RenderWorld empty;
+    InputField& field = NewField(empty, InputField::ContentType::Standard);
+    EXPECT_EQ(LitPixels(empty.Frame()), 0);
+    field.ActivateInputField();
+    const Picture caret = empty.Frame();  // early in the blink's visible half
+    EXPECT_GT(LitPixels(caret), 20);
+    for (int y = 0; y < kScreen.y; ++y)
+        for (int x = 0; x < kScreen.x; ++x)
+            if (caret.At(x, y).r > 60) {
+                ASSERT_TRUE(x >= 19 && x <= 23 && y >= 100 && y < 140) << "the caret at " << x << "," << y;
+            }
 }
 
 TEST_F(CanvasDrawTest, WrappedTextBreaksIntoLinesAndTruncatedTextLeavesOutWhatDoesNotFit) {

@@ -105,9 +105,9 @@ TEST_F(WindowInputTest, KeysMapToTheGamesKeyCodes) {
         KeyCode key;
     };
     for (const Case& c : {Case{SDLK_a, KeyCode::A}, Case{SDLK_z, KeyCode::Z}, Case{SDLK_0, KeyCode::Alpha0},
-                          Case{SDLK_9, KeyCode::Alpha9}, Case{SDLK_F12, KeyCode::F12}, Case{SDLK_RETURN, KeyCode::Return},
-                          Case{SDLK_KP_ENTER, KeyCode::KeypadEnter}, Case{SDLK_BACKQUOTE, KeyCode::BackQuote},
-                          Case{SDLK_CAPSLOCK, KeyCode::None}}) {
+                          Case{SDLK_9, KeyCode::Alpha9}, Case{SDLK_F12, KeyCode::F12},
+                          Case{SDLK_RETURN, KeyCode::Return}, Case{SDLK_KP_ENTER, KeyCode::KeypadEnter},
+                          Case{SDLK_BACKQUOTE, KeyCode::BackQuote}, Case{SDLK_CAPSLOCK, KeyCode::None}}) {
         EXPECT_EQ(Render::InputPump::KeyFor(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
     }
     PushKey(SDL_KEYDOWN, SDLK_w);

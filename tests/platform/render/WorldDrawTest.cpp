@@ -81,7 +81,9 @@ TEST_F(WorldDrawTest, TheCamerasOwnMatricesProjectTheWorld) {
     const Case cases[] = {
         {"derived from the camera's fields", std::nullopt, {160, 160}, {160, 180}},
         {"a closer orthographic view: twice the pixels a unit",
-         glm::ortho(-2.5f * aspect, 2.5f * aspect, -2.5f, 2.5f, 0.3f, 1000.0f), {160, 200}, {160, 220}},
+         glm::ortho(-2.5f * aspect, 2.5f * aspect, -2.5f, 2.5f, 0.3f, 1000.0f),
+         {160, 200},
+         {160, 220}},
         {"oblique: 10 units away is 24 pixels higher", oblique, {160, 190}, {160, 140}},
     };
     for (const Case& c : cases) {
