@@ -18,6 +18,18 @@ void PushMouse(Uint32 type, glm::vec2 screenPoint) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
+// Touch positions are fractions of the window, from the top left.
+void PushFinger(Uint32 type, glm::vec2 screenPoint) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = screenPoint.x / static_cast<float>(kScreen.x);
+    e.tfinger.y = 1.0f - screenPoint.y / static_cast<float>(kScreen.y);
+    e.tfinger.pressure = 1;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
 void PushText(const char* text) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -35,16 +47,27 @@ void PushKey(Uint32 type, SDL_Keycode key) {
 
 class WindowInputTest : public RenderFixture {};
 
-TEST_F(WindowInputTest, AMouseClickAtAButtonsCentreClicksIt) {
-    RectTransform& canvas = NewCanvas("Canvas");
-    Button& play = NewButton("Play", canvas, {100, 60, 120, 40});
-    NewButton("Quit", canvas, {100, 140, 120, 40});
-    const glm::vec2 centre = Center(play.GetComponent<RectTransform>()->ScreenRect());
-    PushMouse(SDL_MOUSEBUTTONDOWN, centre);
-    Step();
-    PushMouse(SDL_MOUSEBUTTONUP, centre);
-    Step();
-    EXPECT_EQ(journal_.Take(), std::vector<std::string>{"Play"});
+TEST_F(WindowInputTest, AClickOrTapAtAButtonsCentreClicksIt) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        RenderWorld world;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        RectTransform& canvas = world.NewCanvas("Canvas");
+        Button& play = world.NewButton("Play", canvas, {100, 60, 120, 40});
+        world.NewButton("Quit", canvas, {100, 140, 120, 40});
+        const glm::vec2 centre = Center(play.GetComponent<RectTransform>()->ScreenRect());
+        if (touch)
+            PushFinger(SDL_FINGERDOWN, centre);
+        else
+            PushMouse(SDL_MOUSEBUTTONDOWN, centre);
+        world.Step();
+        if (touch)
+            PushFinger(SDL_FINGERUP, centre);
+        else
+            PushMouse(SDL_MOUSEBUTTONUP, centre);
+        world.Step();
+        EXPECT_EQ(world.journal_.Take(), std::vector<std::string>{"Play"});
+    }
 }
 
 TEST_F(WindowInputTest, APressAndReleaseBetweenTwoFramesStillClick) {
