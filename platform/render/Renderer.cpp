@@ -149,7 +149,8 @@ std::unique_ptr<Renderer> Renderer::OpenOffscreen(const OffscreenSettings& setti
     if (!impl->sdl->Ok())
         return nullptr;
     const glm::ivec2 size = glm::clamp(settings.size, glm::ivec2(1), glm::ivec2(16384));
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888: the format SDL's blitters have fast paths for, and the one text and sprites are made in.
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl->target) {
         error = "no off-screen surface: " + Log::OneLine(SDL_GetError());
         return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteTextures.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
@@ -15,9 +16,14 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Sprite& s) {
                      s.Size.y, s.Pixels.size());
         return nullptr;
     }
+    // In the format of the text and of the off-screen picture, so drawing takes SDL's fast blits.
+    std::vector<std::uint8_t> argb(need);
     SDL_Texture* t =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s.Size.x, s.Size.y);
-    if (!t || SDL_UpdateTexture(t, nullptr, s.Pixels.data(), s.Size.x * 4) != 0) {
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s.Size.x, s.Size.y);
+    if (!t ||
+        SDL_ConvertPixels(s.Size.x, s.Size.y, SDL_PIXELFORMAT_RGBA32, s.Pixels.data(), s.Size.x * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), s.Size.x * 4) != 0 ||
+        SDL_UpdateTexture(t, nullptr, argb.data(), s.Size.x * 4) != 0) {
         Log::Warning("sprite {} cannot become a texture ({}): drawn as a solid rectangle", name,
                      Log::OneLine(SDL_GetError()));
         if (t)
