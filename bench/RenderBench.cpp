@@ -27,7 +27,7 @@ struct Scene {
     Scene() {
         Log::SetLevel(LogLevel::Error);
         std::string error;
-        renderer = Render::Renderer::OpenOffscreen({{1920, 1080}, ""}, error);
+        renderer = Render::Renderer::OpenOffscreen(Render::OffscreenSettings({1920, 1080}), error);
         if (!renderer) {
             Log::Error("no off-screen renderer: {}", error);
             return;

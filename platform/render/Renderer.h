@@ -2,14 +2,19 @@
 // The window (or an off-screen picture) the game is drawn into, and the input a person gives it.
 //
 //   std::string error;
-//   auto renderer = Platform::Render::Renderer::OpenWindow({.title = "Harrowlane", .size = {1920, 1080}},
-//   error); if (!renderer) Log::Warning("no window ({}): running headless", error); else
-//   renderer->Attach(engine);       // draws every frame, feeds input, quits on close engine.Run(&stop);
-//   renderer->Detach();
+//   auto renderer = Render::Renderer::OpenWindow(Render::WindowSettings({1920, 1080}), error);
+//   if (!renderer)
+//       Log::Warning("no window ({}): running headless", error);
+//   else
+//       renderer->Attach(engine);  // draws every frame, feeds input, quits on close
+//   engine.Run(&stop);
+//   if (renderer)
+//       renderer->Detach();
 //
-// Off-screen: OpenOffscreen({1920, 1080}, error) draws with SDL's software renderer into a surface in
-// memory, with or without a display; ReadPixels and Screenshot give what the last frame drew. The
-// off-screen renderer takes SDL's queued events as the window does, so tests push events to it.
+// Off-screen: OpenOffscreen(OffscreenSettings({1920, 1080}), error) draws with SDL's software renderer
+// into a surface in memory, with or without a display; ReadPixels and Screenshot give what the last
+// frame drew. The off-screen renderer takes SDL's queued events as the window does, so tests push
+// events to it.
 //
 // Once attached, a frame goes: step 1 takes the window's events into the input feed (InputPump.h) and
 // the window's size into the screen size; step 7, after the layout and the render notifications of
@@ -35,6 +40,8 @@ class Engine;
 namespace Platform::Render {
 
 struct WindowSettings {
+    WindowSettings() = default;
+    explicit WindowSettings(glm::ivec2 windowSize) : size(windowSize) {}
     std::string title = "Harrowlane";
     glm::ivec2 size{1280, 720};
     bool resizable = true;
@@ -43,6 +50,8 @@ struct WindowSettings {
 };
 
 struct OffscreenSettings {
+    OffscreenSettings() = default;
+    explicit OffscreenSettings(glm::ivec2 pictureSize) : size(pictureSize) {}
     glm::ivec2 size{1920, 1080};
     std::string fontPath;
 };

@@ -36,7 +36,7 @@ class RenderWorld : public UiWorld {
 public:
     RenderWorld() {
         std::string error;
-        renderer_ = Render::Renderer::OpenOffscreen({kScreen, ""}, error);
+        renderer_ = Render::Renderer::OpenOffscreen(Render::OffscreenSettings(kScreen), error);
         if (!renderer_)
             ADD_FAILURE() << "no off-screen renderer: " << error;
         else

@@ -8,7 +8,9 @@ namespace {
 
 TEST(RendererTest, AMissingFontIsAnErrorNamingThePackage) {
     std::string error;
-    auto renderer = Render::Renderer::OpenOffscreen({{64, 64}, "/nonexistent/DejaVuSans.ttf"}, error);
+    Render::OffscreenSettings settings({64, 64});
+    settings.fontPath = "/nonexistent/DejaVuSans.ttf";
+    auto renderer = Render::Renderer::OpenOffscreen(settings, error);
     EXPECT_EQ(renderer, nullptr);
     EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
     EXPECT_NE(error.find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << error;
@@ -16,7 +18,7 @@ TEST(RendererTest, AMissingFontIsAnErrorNamingThePackage) {
 
 TEST(RendererTest, AScreenshotThatCannotBeWrittenSaysWhy) {
     std::string error;
-    auto renderer = Render::Renderer::OpenOffscreen({{64, 64}, ""}, error);
+    auto renderer = Render::Renderer::OpenOffscreen(Render::OffscreenSettings({64, 64}), error);
     ASSERT_NE(renderer, nullptr) << error;
     EXPECT_FALSE(renderer->HasWindow());
     EXPECT_EQ(renderer->OutputSize(), glm::ivec2(64, 64));
@@ -31,7 +33,7 @@ TEST(RendererTest, AttachingMakesTheDrawnAreaTheScreen) {
     EngineScope engine;
     Camera::SetScreenSize({1920, 1080});
     std::string error;
-    auto renderer = Render::Renderer::OpenOffscreen({{200, 100}, ""}, error);
+    auto renderer = Render::Renderer::OpenOffscreen(Render::OffscreenSettings({200, 100}), error);
     ASSERT_NE(renderer, nullptr) << error;
     renderer->Attach(*engine);
     EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(200, 100));
