@@ -54,6 +54,7 @@ void Engine::Step(double deltaSeconds) {
     CurrentDuring current(this);  // a frame always runs against its own engine
     // 1. Clock and input.
     clock_.Advance(deltaSeconds);
+    Guarded("input feed failed", [&] { inputFeed_.Raise(); });
     input_.Advance();
     // 2. Main-thread callbacks, the poll, scene operations.
     mainQueue_->RunPending();

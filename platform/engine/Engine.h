@@ -62,9 +62,11 @@ public:
     // Frame number of the frame being run (or last run); 0 before the first frame.
     std::uint64_t FrameNumber() const { return clock_.Frame(); }
 
-    // Named places in the frame for services that run once a frame: fixed steps (step 3, once per step
-    // with the fixed delta), pointer events (before the updates, step 4), tweens (after the routines,
-    // step 5) and layout (right before the render notifications, step 7).
+    // Named places in the frame for services that run once a frame: the input feed (step 1, right before
+    // the frame takes what was fed, so a window's events count in the very frame that reads them), fixed
+    // steps (step 3, once per step with the fixed delta), pointer events (before the updates, step 4),
+    // tweens (after the routines, step 5) and layout (right before the render notifications, step 7).
+    Event<>& OnInputFeed() { return inputFeed_; }
     Event<float>& OnFixedStep() { return fixedStep_; }
     // Raised after each fixed step's subscribers, so physics sees where they moved things.
     Event<float>& OnPhysicsStep() { return physicsStep_; }
@@ -102,7 +104,7 @@ private:
     std::shared_ptr<MainThreadQueue> mainQueue_;
     Event<> poll_;
     Event<float> fixedStep_, physicsStep_;
-    Event<> pointerEvents_, tweens_, layout_;
+    Event<> inputFeed_, pointerEvents_, tweens_, layout_;
     LocalState locals_;
 };
 

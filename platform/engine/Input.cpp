@@ -176,6 +176,10 @@ glm::vec2 Input::mouseScrollDelta() {
     return Frame().Current().mouseScrollDelta;
 }
 
+const std::string& Input::inputString() {
+    return Frame().Current().inputString;
+}
+
 int Input::touchCount() {
     return static_cast<int>(Frame().Current().touches.size());
 }

@@ -108,6 +108,7 @@ struct InputState {
     std::map<std::string, float, std::less<>> axes;
     glm::vec2 mousePosition{0.0f};
     glm::vec2 mouseScrollDelta{0.0f};  // consumed by one frame
+    std::string inputString;           // text typed since the last frame (UTF-8); consumed by one frame
 
     void Press(KeyCode key) { held.insert(key); }
     void Release(KeyCode key) { held.erase(key); }
@@ -133,6 +134,8 @@ public:
     static bool GetMouseButtonUp(int button);
     static glm::vec2 mousePosition();
     static glm::vec2 mouseScrollDelta();
+    // The text typed this frame (UTF-8), for the focused text entry.
+    static const std::string& inputString();
 
     static int touchCount();
     static Touch GetTouch(int index);  // a default touch when out of range

@@ -10,6 +10,7 @@ void InputFrame::Advance() {
     frame_.axes = feed_.axes;
     frame_.mousePosition = feed_.mousePosition;
     frame_.mouseScrollDelta = std::exchange(feed_.mouseScrollDelta, {0.0f, 0.0f});
+    frame_.inputString = std::exchange(feed_.inputString, {});
     down_.clear();
     up_.clear();
     for (KeyCode k : frame_.held)

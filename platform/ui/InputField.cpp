@@ -101,6 +101,8 @@ void InputField::OnDeselect() {
 void InputField::Update() {
     if (!focused_)
         return;
+    if (const std::string& typed = Input::inputString(); !typed.empty())
+        Type(typed);
     if (Input::GetKeyDown(KeyCode::Backspace) && !text_.empty()) {
         std::string next = text_;
         // Remove a whole UTF-8 character: its continuation bytes, then its lead byte.

@@ -1,9 +1,9 @@
 #pragma once
-// A one-line text entry. A click focuses it (and selects it); while focused, typed text (Type, fed by
-// the platform's text input) goes in at the end, Backspace removes the last character, Return or keypad
-// Enter raises onSubmit and then ends the edit, Escape ends the edit. Ending the edit (also losing the
-// selection, or DeactivateInputField) raises onEndEdit(text) once. onValueChanged(text) follows every
-// change of the text, also through SetText.
+// A one-line text entry. A click focuses it (and selects it); while focused, typed text (Type, and the
+// frame's Input::inputString, fed by the platform's text input) goes in at the end, Backspace removes
+// the last character, Return or keypad Enter raises onSubmit and then ends the edit, Escape ends the
+// edit. Ending the edit (also losing the selection, or DeactivateInputField) raises onEndEdit(text)
+// once. onValueChanged(text) follows every change of the text, also through SetText.
 //
 // textComponent shows the text, masked for Password and Pin (one asteriskChar per character);
 // placeholder is shown only while the text is empty. characterLimit 0 means no limit; IntegerNumber,

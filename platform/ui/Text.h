@@ -39,6 +39,11 @@ struct TextRun {
 // The runs of a rich text (exposed for tests and for screens that measure tags).
 std::vector<TextRun> ParseRichText(const std::string& text);
 
+// What a renderer does with text wider or taller than the label's rectangle: break lines at spaces or
+// run on past the edge; leave out the lines that do not fit (the first always shows) or draw them.
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
 class Text : public Graphic {
 public:
     std::string TypeName() const override { return "Text"; }
@@ -46,6 +51,8 @@ public:
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::TopLeft;
     bool richText = true;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

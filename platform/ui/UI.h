@@ -47,8 +47,9 @@
 // notifications. Rectangles resolve lazily whenever they are read.
 //
 // Not here: drawing (platform/render), fonts and text measuring (a label has no preferred size of its
-// own; give it a LayoutElement), masks and clipping (taps on a scroll list's rows outside its viewport
-// still land), rotation in hit tests, world-space canvases, multiple displays.
+// own; give it a LayoutElement), clipping of taps (a Mask clips only the drawing: taps on a scroll
+// list's rows outside its viewport still land), rotation in hit tests, world-space canvases, multiple
+// displays.
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -61,6 +62,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"

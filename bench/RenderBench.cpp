@@ -1,0 +1,145 @@
+// Drawing off-screen with the software renderer at 1920 x 1080, one whole engine frame an iteration:
+// a menu of 500 widgets (panels, icons, labels and buttons under a scaler), and a room of 100 avatars
+// with name plates under a HUD. "frame%" is the share of a 33 ms frame (30 frames a second) that one
+// iteration takes; the software renderer is the slowest one the client draws with.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Billboard.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+using namespace Platform;
+using namespace Platform::UI;
+
+struct Scene {
+    EngineScope engine;
+    std::unique_ptr<Render::Renderer> renderer;
+
+    Scene() {
+        Log::SetLevel(LogLevel::Error);
+        std::string error;
+        renderer = Render::Renderer::OpenOffscreen(Render::OffscreenSettings({1920, 1080}), error);
+        if (!renderer) {
+            Log::Error("no off-screen renderer: {}", error);
+            return;
+        }
+        renderer->Attach(*engine);
+    }
+    ~Scene() {
+        if (renderer)
+            renderer->Detach();
+    }
+
+    static RectTransform& Canvas() {
+        RectTransform& root = RectTransform::Create("Canvas");
+        root.GetGameObject().AddComponent<UI::Canvas>();
+        auto& scaler = root.GetGameObject().AddComponent<CanvasScaler>();
+        scaler.SetUiScaleMode(ScaleMode::ScaleWithScreenSize);
+        scaler.SetReferenceResolution({1280, 720});
+        return root;
+    }
+    static RectTransform& Place(const std::string& name, RectTransform& parent, glm::vec2 at,
+                                glm::vec2 size) {
+        RectTransform& rt = RectTransform::Create(name, &parent);
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition(at);
+        rt.SetSizeDelta(size);
+        return rt;
+    }
+};
+
+// 50 cards of ten widgets: the card, an icon, a fill bar, a title, a caption, two buttons with labels,
+// and a badge.
+void BuildMenu() {
+    RectTransform& canvas = Scene::Canvas();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->Size = {64, 64};
+    sprite->Pixels.assign(64 * 64 * 4, 200);
+    for (int c = 0; c < 50; ++c) {
+        const glm::vec2 at{10.0f + 125.0f * static_cast<float>(c % 10),
+                           10.0f + 140.0f * static_cast<float>(c / 10)};
+        RectTransform& card = Scene::Place("Card", canvas, at, {120, 135});
+        card.GetGameObject().AddComponent<Image>().color = {0.2f, 0.2f, 0.3f, 0.9f};
+        Scene::Place("Icon", card, {5, 70}, {60, 60}).GetGameObject().AddComponent<Image>().sprite = sprite;
+        Image& bar = Scene::Place("Bar", card, {70, 70}, {45, 10}).GetGameObject().AddComponent<Image>();
+        bar.type = Image::Type::Filled;
+        bar.fillMethod = Image::FillMethod::Radial360;
+        bar.SetFillAmount(0.6f);
+        auto label = [&](const char* name, glm::vec2 p, glm::vec2 s, const std::string& text, float size) {
+            Text& t = Scene::Place(name, card, p, s).GetGameObject().AddComponent<Text>();
+            t.fontSize = size;
+            t.SetText(text);
+        };
+        label("Title", {70, 100}, {50, 30}, "Card " + std::to_string(c), 14);
+        label("Caption", {5, 45}, {110, 20}, "Level <color=#ffcc00>" + std::to_string(c % 30) + "</color>",
+              12);
+        for (int b = 0; b < 2; ++b) {
+            RectTransform& button =
+                Scene::Place("Button", card, {5.0f + 57.0f * static_cast<float>(b), 5}, {52, 30});
+            button.GetGameObject().AddComponent<Image>();
+            button.GetGameObject().AddComponent<Button>();
+            label("ButtonLabel", {5.0f + 57.0f * static_cast<float>(b), 5}, {52, 30}, b ? "Sell" : "Use", 12);
+        }
+    }
+}
+
+void BuildRoom() {
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.GetTransform().SetPosition({0, 5, -20});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographic = false;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& avatar = GameObject::Create("Avatar");
+        avatar.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) * 2.0f - 9.0f, 0, static_cast<float>(i / 10) * 2.0f});
+        auto& look = avatar.AddComponent<Render::Billboard>();
+        look.shape = i % 2 ? Render::Billboard::Shape::Ellipse : Render::Billboard::Shape::Rectangle;
+        look.color = {0.3f, 0.6f, 1.0f, 1.0f};
+        look.size = {0.8f, 1.8f};
+        look.namePlate = "Player " + std::to_string(i);
+    }
+    RectTransform& hud = Scene::Canvas();
+    for (int i = 0; i < 20; ++i)
+        Scene::Place("Hud", hud, {10.0f + 60.0f * static_cast<float>(i), 650}, {50, 50})
+            .GetGameObject()
+            .AddComponent<Image>();
+}
+
+void RunFrames(benchmark::State& state, void (*build)()) {
+    Scene scene;
+    if (!scene.renderer) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    build();
+    scene.engine->StepFrames(3, 1.0 / 30.0);  // textures and words made
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        scene.engine->Step(1.0 / 30.0);
+    const double perIteration =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    state.counters["frame%"] = 100.0 * perIteration / (1.0 / 30.0);
+}
+
+void BM_Menu500Widgets(benchmark::State& state) {
+    RunFrames(state, BuildMenu);
+}
+BENCHMARK(BM_Menu500Widgets)->Unit(benchmark::kMillisecond);
+
+void BM_Room100Avatars(benchmark::State& state) {
+    RunFrames(state, BuildRoom);
+}
+BENCHMARK(BM_Room100Avatars)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/CanvasPainter.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/InputPump.h"
+#include "platform/render/Png.h"
+#include "platform/render/SpriteTextures.h"
+#include "platform/render/Surface.h"
+#include "platform/render/TextPainter.h"
+#include "platform/render/WorldPainter.h"
+
+namespace Platform::Render {
+
+// SDL's subsystems and the font library, taken for the renderer's lifetime (both count their users).
+class SdlUse {
+public:
+    SdlUse(Uint32 systems, std::string& error) : systems_(systems) {
+        // Ctrl-C stays the application's: SDL would otherwise turn it into a quit event of its own.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(systems) != 0) {
+            error = Log::OneLine(SDL_GetError());
+            return;
+        }
+        sdl_ = true;
+        if (TTF_Init() != 0) {
+            error = "the font library did not start: " + Log::OneLine(TTF_GetError());
+            return;
+        }
+        ttf_ = true;
+    }
+    ~SdlUse() {
+        if (ttf_)
+            TTF_Quit();
+        if (sdl_)
+            SDL_QuitSubSystem(systems_);
+    }
+    SdlUse(const SdlUse&) = delete;
+    SdlUse& operator=(const SdlUse&) = delete;
+    bool Ok() const { return sdl_ && ttf_; }
+
+private:
+    Uint32 systems_;
+    bool sdl_ = false, ttf_ = false;
+};
+
+struct Renderer::Impl {
+    // Declared in the order they are made; destroyed in reverse, the SDL objects before SDL itself.
+    std::unique_ptr<SdlUse> sdl;
+    SDL_Window* window = nullptr;
+    SDL_Surface* target = nullptr;  // off-screen
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Fonts> fonts;
+    std::unique_ptr<Surface> surface;
+    std::unique_ptr<SpriteTextures> sprites;
+    std::unique_ptr<TextPainter> text;
+    std::unique_ptr<CanvasPainter> canvases;
+    std::unique_ptr<WorldPainter> world;
+    InputPump input;
+
+    ~Impl() {
+        canvases.reset();
+        world.reset();
+        text.reset();
+        sprites.reset();
+        surface.reset();
+        fonts.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (target)
+            SDL_FreeSurface(target);
+        if (window)
+            SDL_DestroyWindow(window);
+    }
+
+    // The painters over the renderer made; false (with error) without a font.
+    bool Finish(const std::string& fontPath, std::string& error) {
+        const std::string path = Fonts::Locate(fontPath, error);
+        if (path.empty())
+            return false;
+        fonts = std::make_unique<Fonts>(path);
+        if (!fonts->Get(16, 0)) {
+            error = "the font '" + path + "' does not open: " + Log::OneLine(TTF_GetError());
+            return false;
+        }
+        surface = std::make_unique<Surface>(renderer);
+        sprites = std::make_unique<SpriteTextures>(renderer);
+        text = std::make_unique<TextPainter>(*surface, *fonts);
+        canvases = std::make_unique<CanvasPainter>(*surface, *sprites, *text);
+        world = std::make_unique<WorldPainter>(*surface, *sprites, *text);
+        return true;
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Renderer::~Renderer() {
+    Detach();
+}
+
+std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowSettings& settings, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->sdl = std::make_unique<SdlUse>(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
+    if (!impl->sdl->Ok())
+        return nullptr;
+    // Without a display SDL falls back to video drivers that show nothing; a window nobody can see is
+    // no window, unless someone chose such a driver on purpose.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(chosen && driver == chosen)) {
+        error = "no display to open a window on";
+        return nullptr;
+    }
+    const glm::ivec2 size = glm::max(settings.size, glm::ivec2(1));
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (settings.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    size.x, size.y, flags);
+    if (!impl->window) {
+        error = "the window did not open: " + Log::OneLine(SDL_GetError());
+        return nullptr;
+    }
+    const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!impl->renderer)  // no graphics driver: draw in software, still in the window
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | vsync);
+    if (!impl->renderer) {
+        error = "no renderer for the window: " + Log::OneLine(SDL_GetError());
+        return nullptr;
+    }
+    if (!impl->Finish(settings.fontPath, error))
+        return nullptr;
+    SDL_StartTextInput();
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::OpenOffscreen(const OffscreenSettings& settings, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->sdl = std::make_unique<SdlUse>(SDL_INIT_EVENTS, error);
+    if (!impl->sdl->Ok())
+        return nullptr;
+    const glm::ivec2 size = glm::clamp(settings.size, glm::ivec2(1), glm::ivec2(16384));
+    // ARGB8888: the format SDL's blitters have fast paths for, and the one text and sprites are made in.
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl->target) {
+        error = "no off-screen surface: " + Log::OneLine(SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
+    if (!impl->renderer) {
+        error = "no software renderer: " + Log::OneLine(SDL_GetError());
+        return nullptr;
+    }
+    if (!impl->Finish(settings.fontPath, error))
+        return nullptr;
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+bool Renderer::HasWindow() const {
+    return impl_->window != nullptr;
+}
+
+glm::ivec2 Renderer::OutputSize() const {
+    return impl_->surface->Size();
+}
+
+void Renderer::Attach(Engine& engine) {
+    Detach();
+    engine_ = &engine;
+    engine.App().screenSize = OutputSize();
+    attached_ += engine.OnInputFeed().Subscribe([this, &engine] { FeedInput(engine); });
+    attached_ += engine.Render().endFrame.Subscribe([this] { DrawFrame(); });
+}
+
+void Renderer::Detach() {
+    attached_.Clear();
+    engine_ = nullptr;
+}
+
+void Renderer::FeedInput(Engine& engine) {
+    const glm::ivec2 output = OutputSize();
+    glm::ivec2 window = output;
+    if (impl_->window)
+        SDL_GetWindowSize(impl_->window, &window.x, &window.y);
+    // A resized window is the new screen: canvases and cameras re-lay for it this very frame.
+    if (output.x > 0 && output.y > 0 && engine.App().screenSize != output)
+        engine.App().screenSize = output;
+    impl_->input.Feed(engine.Inputs().Feed(), output, window);
+}
+
+void Renderer::DrawFrame() {
+    Impl& m = *impl_;
+    m.surface->Clear(background);
+    m.sprites->Sweep();
+    m.canvases->BeginFrame();
+    const std::vector<UI::Canvas*> order = CanvasPainter::DrawingOrder();
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    auto onCamera = [&](const UI::Canvas* c, const Camera* camera) {
+        return c->renderMode() == UI::RenderMode::ScreenSpaceCamera && c->worldCamera() == camera;
+    };
+    for (Camera* camera : cameras) {
+        m.world->Draw(*camera);
+        for (UI::Canvas* c : order)
+            if (onCamera(c, camera))
+                m.canvases->Draw(*c);
+    }
+    for (UI::Canvas* c : order) {
+        if (c->renderMode() == UI::RenderMode::ScreenSpaceCamera) {
+            // A camera canvas without a drawing camera covers the screen, under the overlays.
+            const Camera* camera = c->worldCamera();
+            if (camera && std::find(cameras.begin(), cameras.end(), camera) != cameras.end())
+                continue;
+        }
+        m.canvases->Draw(*c);
+    }
+    m.surface->SetClip(std::nullopt);
+    if (m.window)
+        SDL_RenderPresent(m.renderer);
+    m.text->EndFrame();
+}
+
+Sprite Renderer::ReadPixels() const {
+    Sprite picture;
+    picture.Size = OutputSize();
+    if (picture.Empty())
+        return picture;
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Size.x) *
+                          static_cast<std::size_t>(picture.Size.y) * 4);
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.Pixels.data(),
+                             picture.Size.x * 4) != 0) {
+        Log::Warning("cannot read the drawn frame: {}", Log::OneLine(SDL_GetError()));
+        return Sprite{};
+    }
+    return picture;
+}
+
+bool Renderer::Screenshot(const std::string& path, std::string& error) const {
+    const Sprite picture = ReadPixels();
+    return WritePng(picture, path, error);
+}
+
+std::size_t Renderer::SpriteTextureCount() const {
+    return impl_->sprites->Size();
+}
+
+std::size_t Renderer::WordTextureCount() const {
+    return impl_->text->CachedWords();
+}
+
+}  // namespace Platform::Render

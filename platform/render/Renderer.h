@@ -1,0 +1,98 @@
+#pragma once
+// The window (or an off-screen picture) the game is drawn into, and the input a person gives it.
+//
+//   std::string error;
+//   auto renderer = Render::Renderer::OpenWindow(Render::WindowSettings({1920, 1080}), error);
+//   if (!renderer)
+//       Log::Warning("no window ({}): running headless", error);
+//   else
+//       renderer->Attach(engine);  // draws every frame, feeds input, quits on close
+//   engine.Run(&stop);
+//   if (renderer)
+//       renderer->Detach();
+//
+// Off-screen: OpenOffscreen(OffscreenSettings({1920, 1080}), error) draws with SDL's software renderer
+// into a surface in memory, with or without a display; ReadPixels and Screenshot give what the last
+// frame drew. The off-screen renderer takes SDL's queued events as the window does, so tests push
+// events to it.
+//
+// Once attached, a frame goes: step 1 takes the window's events into the input feed (InputPump.h) and
+// the window's size into the screen size; step 7, after the layout and the render notifications of
+// the frame, draws the frame: the background, then every enabled camera in depth order (its world,
+// WorldPainter.h, then the canvases drawn on that camera), then the overlay canvases in sort order
+// (CanvasPainter.h), then shows it. Frame pacing stays the engine's; vsync is off unless asked for.
+//
+// A missing font is an error at opening, naming the package to install. One renderer per engine; the
+// renderer outlives its attachment (Detach, or destroy it, before the engine goes).
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Event.h"
+#include "platform/engine/Sprite.h"
+#include "platform/ui/Color.h"
+
+namespace Platform {
+class Engine;
+}
+
+namespace Platform::Render {
+
+struct WindowSettings {
+    WindowSettings() = default;
+    explicit WindowSettings(glm::ivec2 windowSize) : size(windowSize) {}
+    std::string title = "Harrowlane";
+    glm::ivec2 size{1280, 720};
+    bool resizable = true;
+    bool vsync = false;
+    std::string fontPath;  // "": the system's DejaVu Sans
+};
+
+struct OffscreenSettings {
+    OffscreenSettings() = default;
+    explicit OffscreenSettings(glm::ivec2 pictureSize) : size(pictureSize) {}
+    glm::ivec2 size{1920, 1080};
+    std::string fontPath;
+};
+
+class Renderer {
+public:
+    // nullptr with the reason in error when no window can open (no display, no video driver) or no
+    // font is found.
+    static std::unique_ptr<Renderer> OpenWindow(const WindowSettings& settings, std::string& error);
+    static std::unique_ptr<Renderer> OpenOffscreen(const OffscreenSettings& settings, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws and feeds input for this engine from its next frame on (and sets its screen size).
+    void Attach(Engine& engine);
+    void Detach();
+    bool HasWindow() const;
+
+    // The colour under everything.
+    UI::Color background{0.0f, 0.0f, 0.0f, 1.0f};
+
+    // Draws a frame now (an attached renderer does this at step 7 by itself).
+    void DrawFrame();
+    glm::ivec2 OutputSize() const;
+    // What the last frame drew, straight RGBA with rows top down.
+    Sprite ReadPixels() const;
+    // The last frame as a PNG file; false with the reason in error.
+    bool Screenshot(const std::string& path, std::string& error) const;
+
+    // Textures held for sprites and for words of text (for tests and benchmarks).
+    std::size_t SpriteTextureCount() const;
+    std::size_t WordTextureCount() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    void FeedInput(Engine& engine);
+    std::unique_ptr<Impl> impl_;
+    Subscriptions attached_;
+    Engine* engine_ = nullptr;
+};
+
+}  // namespace Platform::Render

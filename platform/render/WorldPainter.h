@@ -1,0 +1,26 @@
+#pragma once
+// Draws what one camera sees: every enabled Billboard, projected with the camera's own view and
+// projection matrices (whatever they hold: perspective, orthographic or a game's oblique one) into
+// the camera's viewport, farthest first, with name plates drawn as text at their place in the world.
+// A billboard behind the camera or outside its clip planes is left out.
+#include "platform/engine/Camera.h"
+#include "platform/render/SpriteTextures.h"
+#include "platform/render/Surface.h"
+#include "platform/render/TextPainter.h"
+
+namespace Platform::Render {
+
+class WorldPainter {
+public:
+    WorldPainter(Surface& surface, SpriteTextures& sprites, TextPainter& text)
+        : surface_(surface), sprites_(sprites), text_(text) {}
+
+    void Draw(const Camera& camera);
+
+private:
+    Surface& surface_;
+    SpriteTextures& sprites_;
+    TextPainter& text_;
+};
+
+}  // namespace Platform::Render

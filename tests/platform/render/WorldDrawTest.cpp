@@ -1,0 +1,142 @@
+// What the cameras draw: billboards projected with the camera's own matrices, farthest first, cameras
+// in depth order under the overlay canvases, name plates above their billboards.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Billboard.h"
+#include "tests/platform/render/RenderFixture.h"
+
+namespace RenderTest {
+namespace {
+
+using Render::Billboard;
+
+constexpr glm::u8vec4 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
+
+// An orthographic camera at the origin looking down +z, 10 units high: 24 pixels a unit on 320 x 240,
+// the world's origin at the screen's centre (160, 120).
+Camera& NewCamera(glm::vec3 position = {0, 0, 0}, int depth = 0) {
+    GameObject& go = GameObject::Create("Camera");
+    go.GetTransform().SetPosition(position);
+    Camera& camera = go.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 5;
+    camera.depth = depth;
+    return camera;
+}
+
+Billboard& NewBillboard(const std::string& name, glm::vec3 position, Color color) {
+    GameObject& go = GameObject::Create(name);
+    go.GetTransform().SetPosition(position);
+    Billboard& b = go.AddComponent<Billboard>();
+    b.color = color;
+    b.size = {2, 2};
+    return b;
+}
+
+class WorldDrawTest : public RenderFixture {};
+
+TEST_F(WorldDrawTest, ABillboardStandsOnItsPositionAtItsSize) {
+    struct Case {
+        Billboard::Shape shape;
+        bool cornerFilled;
+    };
+    for (const Case& c : {Case{Billboard::Shape::Rectangle, true}, Case{Billboard::Shape::Ellipse, false}}) {
+        RenderWorld world;
+        NewCamera();
+        NewBillboard("Avatar", {0, 0, 10}, Red).shape = c.shape;
+        const Picture p = world.Frame();
+        // Feet at the origin, 2 units (48 pixels) wide and high: x 136..184, y 120..168.
+        EXPECT_TRUE(p.IsColor(160, 144, kRed));
+        EXPECT_TRUE(p.IsColor(160, 116, kBlack));
+        EXPECT_TRUE(p.IsColor(188, 144, kBlack));
+        EXPECT_EQ(p.IsColor(138, 122, kRed), c.cornerFilled);
+    }
+}
+
+TEST_F(WorldDrawTest, TheNearerBillboardIsDrawnOverTheFartherWhateverTheirOrder) {
+    for (bool nearFirst : {true, false}) {
+        RenderWorld world;
+        NewCamera();
+        if (nearFirst)
+            NewBillboard("Near", {0, 0, 5}, Blue);
+        NewBillboard("Far", {0.5f, 0, 20}, Red);
+        if (!nearFirst)
+            NewBillboard("Near", {0, 0, 5}, Blue);
+        const Picture p = world.Frame();
+        EXPECT_TRUE(p.IsColor(165, 140, kBlue)) << nearFirst;
+        EXPECT_TRUE(p.IsColor(190, 140, kRed)) << "the far one shows beside the near one";
+    }
+}
+
+TEST_F(WorldDrawTest, TheCamerasOwnMatricesProjectTheWorld) {
+    struct Case {
+        const char* name;
+        std::optional<glm::mat4> projection;
+        glm::ivec2 red, black;
+    };
+    const float aspect = 320.0f / 240.0f;
+    // A projection that slides what is farther away up the screen, as an oblique view of a room does.
+    glm::mat4 oblique = glm::ortho(-5 * aspect, 5 * aspect, -5.0f, 5.0f, 0.3f, 1000.0f);
+    oblique[2][1] = -0.02f;  // clip y += 0.02 * distance (view z is negative ahead)
+    const Case cases[] = {
+        {"derived from the camera's fields", std::nullopt, {160, 160}, {160, 180}},
+        {"a closer orthographic view: twice the pixels a unit",
+         glm::ortho(-2.5f * aspect, 2.5f * aspect, -2.5f, 2.5f, 0.3f, 1000.0f),
+         {160, 200},
+         {160, 220}},
+        {"oblique: 10 units away is 24 pixels higher", oblique, {160, 190}, {160, 140}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderWorld world;
+        Camera& camera = NewCamera();
+        if (c.projection)
+            camera.SetProjectionMatrix(*c.projection);
+        NewBillboard("Avatar", {0, 0, 10}, Red);
+        const Picture p = world.Frame();
+        EXPECT_TRUE(p.IsColor(c.red.x, c.red.y, kRed));
+        EXPECT_TRUE(p.IsColor(c.black.x, c.black.y, kBlack));
+    }
+}
+
+TEST_F(WorldDrawTest, WhatIsBehindTheCameraIsNotDrawn) {
+    NewCamera();
+    NewBillboard("Behind", {0, 0, -10}, Red);
+    EXPECT_TRUE(Frame().IsColor(160, 144, kBlack));
+}
+
+TEST_F(WorldDrawTest, CamerasDrawInDepthOrderAndOverlaysGoOnTop) {
+    for (bool blueCameraLater : {true, false}) {
+        RenderWorld world;
+        NewCamera({0, 0, 0}, 0);
+        NewCamera({100, 0, 0}, blueCameraLater ? 1 : -1);
+        NewBillboard("Red", {0, 0, 10}, Red);
+        NewBillboard("Blue", {100, 0, 10}, Blue);
+        RectTransform& hud = world.NewCanvas("Hud");
+        world.NewImage("Bar", hud, {0, 0, 320, 130}, Green);
+        const Picture p = world.Frame();
+        EXPECT_TRUE(p.IsColor(160, 150, blueCameraLater ? kBlue : kRed));
+        EXPECT_TRUE(p.IsColor(160, 125, {0, 255, 0, 255})) << "the overlay lies over the world";
+    }
+}
+
+TEST_F(WorldDrawTest, ANamePlateIsWrittenAboveItsBillboard) {
+    auto litAbove = [](const std::string& plate) {
+        RenderWorld world;
+        NewCamera();
+        Billboard& b = NewBillboard("Avatar", {0, 0, 10}, Blue);
+        b.namePlate = plate;
+        b.namePlateHeight = 0.8f;  // about 19 pixels
+        const Picture p = world.Frame();
+        int lit = 0;
+        for (int y = 169; y < 240; ++y)
+            for (int x = 100; x < 220; ++x)
+                lit += p.At(x, y).r > 100;
+        return lit;
+    };
+    EXPECT_GT(litAbove("Mira"), 30);
+    EXPECT_EQ(litAbove(""), 0);
+}
+
+}  // namespace
+}  // namespace RenderTest
