@@ -63,7 +63,8 @@ MainMenuUI::MainMenuUI() : selectedUrl(MainMenuSettings::Current().DefaultServer
 void MainMenuUI::Awake() {
     if (ServerPanel)
         ServerPanel->GetGameObject().SetActive(false);
-    const auto bind = [this](const Platform::Ref<Platform::UI::Button>& button, void (MainMenuUI::*handler)()) {
+    const auto bind = [this](const Platform::Ref<Platform::UI::Button>& button,
+                             void (MainMenuUI::*handler)()) {
         if (button)
             buttons_ += button->onClick.Subscribe([this, handler] { (this->*handler)(); });
     };

@@ -49,7 +49,8 @@ public:
     static constexpr const char* NotAvailableText = "Server: Not Available";
     static constexpr const char* ConnectionErrorText =
         "Connection Error, please try again and verify your connection to the internet";
-    static constexpr const char* OldVersionText = "Seem like you are using an old version. Please update the game.";
+    static constexpr const char* OldVersionText =
+        "Seem like you are using an old version. Please update the game.";
 
     std::string TypeName() const override { return "MainMenuUI"; }
 

@@ -91,7 +91,8 @@ TEST(ServerWidgetUITest, ShowsTheEntryAndRefusesFullAndUnreachableServers) {
         EXPECT_EQ(row->Ping->text(), c.ping_text);
         EXPECT_EQ(row->SelectButton->interactable, c.selectable);
         Menu::Press(*row->SelectButton);
-        EXPECT_EQ(picked, c.selectable ? std::vector{probe} : std::vector<std::shared_ptr<Backend::ServerPing>>{});
+        EXPECT_EQ(picked,
+                  c.selectable ? std::vector{probe} : std::vector<std::shared_ptr<Backend::ServerPing>>{});
     }
 }
 
@@ -138,7 +139,8 @@ TEST(ServerPanelUITest, OpenReplacesTheRowsInListOrderAndLogsTheSamples) {
 TEST(MainMenuTest, LoadingThenTheProposalOrNotAvailable) {
     {
         Menu m;
-        m.SetServers({Entry("eu-full", m.game.HttpUrl("/"), 100, 100), Entry("eu-1", m.game.HttpUrl("/"), 40)});
+        m.SetServers(
+            {Entry("eu-full", m.game.HttpUrl("/"), 100, 100), Entry("eu-1", m.game.HttpUrl("/"), 40)});
         MainMenuUI* menu = m.Open();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->ServerText->text(), "Loading...");
@@ -146,7 +148,8 @@ TEST(MainMenuTest, LoadingThenTheProposalOrNotAvailable) {
         // Before the list has arrived, the server list opens empty.
         Menu::Press(*menu->ServerButton);
         EXPECT_TRUE(menu->ServerPanel->GetGameObject().ActiveSelf());
-        EXPECT_TRUE(menu->ServerPanel->Container->GetGameObject().GetComponentsInChildren<ServerWidgetUI>().empty());
+        EXPECT_TRUE(
+            menu->ServerPanel->Container->GetGameObject().GetComponentsInChildren<ServerWidgetUI>().empty());
         ASSERT_TRUE(TestSupport::FramesUntil([&] { return menu->PlayButton->interactable; }));
         EXPECT_EQ(menu->ServerText->text(), "Server: eu-1 server");
         EXPECT_EQ(menu->selectedUrl, m.game.HttpUrl("/"));
@@ -237,9 +240,9 @@ TEST(MainMenuTest, TheMajorVersionDecides) {
         bool starts;
     };
     const std::vector<Case> cases{
-        {"2.5", "2.0.1", true},   {"2.0.1.9", "2.0.1", true}, {"1.9", "2.0.1", false},
-        {"3.0", "2.0.1", false},  {"2", "2.0.1", false},      {std::nullopt, "2.0.1", false},
-        {"2.x", "2.0.1", false},  {"2.5", "2", false},        {"2.5", "", false},
+        {"2.5", "2.0.1", true},  {"2.0.1.9", "2.0.1", true}, {"1.9", "2.0.1", false},
+        {"3.0", "2.0.1", false}, {"2", "2.0.1", false},      {std::nullopt, "2.0.1", false},
+        {"2.x", "2.0.1", false}, {"2.5", "2", false},        {"2.5", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server.value_or("(none)") + " against " + c.client);

@@ -80,8 +80,13 @@ inline D::AuthResult Answer(std::optional<std::string> version, int playerId = 7
 // One entry of the title data list.
 inline nlohmann::json Entry(const std::string& name, const std::string& url, int players = 10,
                             int maxPlayers = 100) {
-    return {{"DisplayName", name + " server"}, {"Name", name}, {"Url", url},         {"Location", "eu"},
-            {"Players", players},              {"MaxPlayers", maxPlayers}, {"Version", "2.0.1"}};
+    return {{"DisplayName", name + " server"},
+            {"Name", name},
+            {"Url", url},
+            {"Location", "eu"},
+            {"Players", players},
+            {"MaxPlayers", maxPlayers},
+            {"Version", "2.0.1"}};
 }
 
 class Menu : public ShellTest::ShellFolders {
@@ -106,7 +111,8 @@ public:
         for (const char* name : {"login2", "Settings"})
             Platform::SceneManager::Register(name, [this, name](Platform::Scene) { ++builds[name]; });
         for (const char* name : {"room_a", "ingame"})
-            Platform::SceneManager::Register(name, [this, name](Platform::Scene) { ++builds[name]; }, true);
+            Platform::SceneManager::Register(
+                name, [this, name](Platform::Scene) { ++builds[name]; }, true);
         EXPECT_TRUE(Platform::Content::LoadCatalog(
             R"({"entries":[{"address":"mainmenu","kind":"scene"},{"address":"room_a","kind":"scene"},
                           {"address":"ingame","kind":"scene"}]})",
