@@ -422,6 +422,29 @@ TEST(MainMenuTest, AnInactiveMenuKeepsNoSubscription) {
     EXPECT_EQ(m.AlertText(), "Error / heard / Login");
 }
 
+// A menu that goes inactive during an attempt gives it up: the spinner goes, and once active again
+// Play makes a fresh attempt over a fresh connection.
+TEST(MainMenuTest, GoingInactiveAbandonsTheAttempt) {
+    Menu m;
+    m.Reply({});  // the game server never answers the first attempt
+    MainMenuUI* menu = m.OpenReady();
+    ASSERT_NE(menu, nullptr);
+    Menu::Press(*menu->PlayButton);
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return m.game.FrameCount() >= 1; }));
+    menu->GetGameObject().SetActive(false);
+    EXPECT_FALSE(menu->IsAttempting());
+    EXPECT_FALSE(m.ui->IsSpinnerEnabled());
+
+    m.Reply({Encode(Answer("2.5"))});
+    menu->GetGameObject().SetActive(true);
+    ASSERT_TRUE(TestSupport::FramesUntil([] { return !Server::Socket()->IsConnected(); }));
+    Menu::Press(*menu->PlayButton);
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return m.manager->HasGameStarted(); }));
+    EXPECT_FALSE(m.AlertUp());
+    EXPECT_EQ(m.game.ConnectionCount(), 2u);
+    EXPECT_EQ(m.AuthRequests().size(), 2u);
+}
+
 // A connection left open when the menu opens is closed; Play then makes its own, undisturbed by the
 // old one's late end.
 TEST(MainMenuTest, EnteringWithTheSocketConnectedClosesIt) {
