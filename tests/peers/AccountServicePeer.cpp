@@ -71,7 +71,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
 
 class AccountServicePeer::Impl {
 public:
-    explicit Impl(std::string titleId) : titleId_(std::move(titleId)) {
+    Impl(std::string titleId, std::uint16_t port) : titleId_(std::move(titleId)), http_(port) {
         http_.SetFallback([this](const HttpPeerRequest& r) { return Handle(r); });
     }
 
@@ -89,6 +89,7 @@ public:
     std::vector<AccountCall> calls_;
     std::mt19937_64 random_{std::random_device{}()};
     int nextPlayer_ = 1;
+    std::string adopter_;  // the account that takes unknown devices; empty: none
     // Last, so that its thread stops before the state it reads goes.
     HttpPeer http_;
 
@@ -210,6 +211,10 @@ public:
                 if (Contains(device ? a.Devices : a.CustomIds, *id))
                     return Ok(LoginData(a, false, body));
             }
+            if (PeerAccount* adopter = device ? Find(adopter_) : nullptr) {
+                adopter->Devices.push_back(*id);
+                return Ok(LoginData(*adopter, false, body));
+            }
             if (!Flag(body, "CreateAccount"))
                 return Fail(400, "AccountNotFound", 1001, "User not found");
             PeerAccount& a = Create();
@@ -281,8 +286,8 @@ public:
     }
 };
 
-AccountServicePeer::AccountServicePeer(std::string titleId)
-    : impl_(std::make_unique<Impl>(std::move(titleId))) {}
+AccountServicePeer::AccountServicePeer(std::string titleId, std::uint16_t port)
+    : impl_(std::make_unique<Impl>(std::move(titleId), port)) {}
 AccountServicePeer::~AccountServicePeer() = default;
 
 std::string AccountServicePeer::BaseUrl() const {
@@ -370,6 +375,19 @@ void AccountServicePeer::ClearForcedErrors() {
     std::lock_guard lock(impl_->mutex_);
     impl_->forced_.clear();
     impl_->forcedBodies_.clear();
+}
+
+void AccountServicePeer::AdoptUnknownDevices(std::string playerId) {
+    std::lock_guard lock(impl_->mutex_);
+    impl_->adopter_ = std::move(playerId);
+}
+
+std::optional<std::string> AccountServicePeer::PlayerOfTicket(const std::string& ticket) const {
+    std::lock_guard lock(impl_->mutex_);
+    const auto it = impl_->tickets_.find(ticket);
+    if (it == impl_->tickets_.end())
+        return std::nullopt;
+    return it->second;
 }
 
 std::vector<std::string> AccountServicePeer::IssuedTickets() const {

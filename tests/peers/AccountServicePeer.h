@@ -10,7 +10,7 @@
 //
 // Calls and their errors:
 //   LoginWithEmailAddress      InvalidEmailOrPassword (400)
-//   LoginWithAndroidDeviceID   AccountNotFound (400) unless CreateAccount
+//   LoginWithAndroidDeviceID   AccountNotFound (400) unless CreateAccount or an adopting account
 //   LoginWithCustomID          AccountNotFound (400) unless CreateAccount
 //   RegisterUser               EmailAddressNotAvailable, UsernameNotAvailable, InvalidParams (400)
 //   LinkAndroidDeviceID        LinkedDeviceAlreadyClaimed (400) when another account has it and no ForceLink
@@ -20,6 +20,7 @@
 // title, InvalidParams (400) for missing members; calls after login: NotAuthenticated (401) without a
 // valid ticket; unknown calls: APINotFound (404).
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,7 +57,8 @@ struct ForcedError {
 
 class AccountServicePeer {
 public:
-    explicit AccountServicePeer(std::string titleId = "T1TLE");
+    // Port 0: one the system picks. Throws boost::system::system_error when a fixed port is taken.
+    explicit AccountServicePeer(std::string titleId = "T1TLE", std::uint16_t port = 0);
     ~AccountServicePeer();
     AccountServicePeer(const AccountServicePeer&) = delete;
     AccountServicePeer& operator=(const AccountServicePeer&) = delete;
@@ -73,6 +75,11 @@ public:
     std::optional<PeerAccount> Account(const std::string& playerId) const;
     std::optional<std::string> AccountOfDevice(const std::string& deviceId) const;
     std::size_t AccountCount() const;
+    // A device login with a device that no account has links it to this account and logs in there (a
+    // sandbox whose one player plays from any machine); CreateAccount is then not looked at. Empty stops.
+    void AdoptUnknownDevices(std::string playerId);
+    // The player a ticket issued by this peer belongs to; none for any other text.
+    std::optional<std::string> PlayerOfTicket(const std::string& ticket) const;
 
     void SetTitleData(std::string key, std::string value);
     void SetUserReadOnlyData(const std::string& playerId, std::string key, std::string value);

@@ -8,7 +8,7 @@ namespace TestPeers {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-LoopbackListener::LoopbackListener() : port_(ListenOnLoopback(acceptor_)) {}
+LoopbackListener::LoopbackListener(std::uint16_t port) : port_(ListenOnLoopback(acceptor_, port)) {}
 
 LoopbackListener::~LoopbackListener() {
     Stop();
