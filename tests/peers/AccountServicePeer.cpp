@@ -382,6 +382,11 @@ void AccountServicePeer::AdoptUnknownDevices(std::string playerId) {
     impl_->adopter_ = std::move(playerId);
 }
 
+std::string AccountServicePeer::IssueTicket(const std::string& playerId) {
+    std::lock_guard lock(impl_->mutex_);
+    return impl_->Issue(playerId);
+}
+
 std::optional<std::string> AccountServicePeer::PlayerOfTicket(const std::string& ticket) const {
     std::lock_guard lock(impl_->mutex_);
     const auto it = impl_->tickets_.find(ticket);

@@ -78,6 +78,8 @@ public:
     // A device login with a device that no account has links it to this account and logs in there (a
     // sandbox whose one player plays from any machine); CreateAccount is then not looked at. Empty stops.
     void AdoptUnknownDevices(std::string playerId);
+    // A session ticket for the account, as a login would issue it (tests of services that check tickets).
+    std::string IssueTicket(const std::string& playerId);
     // The player a ticket issued by this peer belongs to; none for any other text.
     std::optional<std::string> PlayerOfTicket(const std::string& ticket) const;
 

@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
 
     // Blocked before the peers start their threads, which inherit the mask: only the wait below takes
     // the signals.
+    // A shell starts background jobs with SIGINT ignored, and an ignored signal never reaches sigwait.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
