@@ -1,5 +1,7 @@
 #include "app/ClientOptions.h"
 
+#include <utility>
+
 #include <CLI/CLI.hpp>
 
 #include "backend/net/ServerSettings.h"
@@ -66,10 +68,12 @@ void ClientOptions::Apply() const {
         server.DevCloudHost = server.StageCloudHost = *CloudUrl;
     if (ServerUrl)
         server.DevServerUrl = server.StageServerUrl = *ServerUrl;
-    for (const auto* given : {&ConfigUrl, &ContentUrl, &AccountUrl, &CloudUrl, &ServerUrl}) {
-        if (*given)
-            Platform::Log::Info("backend address from the command line: {}",
-                                Platform::Net::LoggableAddress(**given));
+    const std::pair<const char*, const std::optional<std::string>*> given[] = {
+        {"remote configuration", &ConfigUrl}, {"content", &ContentUrl}, {"account service", &AccountUrl},
+        {"cloud", &CloudUrl},                 {"game server", &ServerUrl}};
+    for (const auto& [name, value] : given) {
+        if (*value)
+            Platform::Log::Info("{} at {} (command line)", name, Platform::Net::LoggableAddress(**value));
     }
 }
 
