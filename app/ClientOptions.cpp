@@ -69,8 +69,11 @@ void ClientOptions::Apply() const {
     if (ServerUrl)
         server.DevServerUrl = server.StageServerUrl = *ServerUrl;
     const std::pair<const char*, const std::optional<std::string>*> given[] = {
-        {"remote configuration", &ConfigUrl}, {"content", &ContentUrl}, {"account service", &AccountUrl},
-        {"cloud", &CloudUrl},                 {"game server", &ServerUrl}};
+        {"remote configuration", &ConfigUrl},
+        {"content", &ContentUrl},
+        {"account service", &AccountUrl},
+        {"cloud", &CloudUrl},
+        {"game server", &ServerUrl}};
     for (const auto& [name, value] : given) {
         if (*value)
             Platform::Log::Info("{} at {} (command line)", name, Platform::Net::LoggableAddress(**value));

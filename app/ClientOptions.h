@@ -7,8 +7,8 @@
 // The account address wins in every environment the remote configuration may select, so a client pointed
 // at a backend logs in there even when it falls back to production after a failed configuration request;
 // the cloud and game-server addresses replace the development and staging ones (production takes them
-// from the remote configuration). Without an option each setting keeps its built-in value. Apply runs on the main thread of a
-// running engine, before the boot scene loads.
+// from the remote configuration). Without an option each setting keeps its built-in value. Apply runs on the
+// main thread of a running engine, before the boot scene loads.
 #include <optional>
 #include <string>
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     cli.add_option("--log-level", logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--press", press, "Tap the button of this object name once it can be tapped (e.g. PlayButton)");
+    cli.add_option("--press", press, "Tap the button of this object name once it can be tapped (PlayButton)");
     backend.AddTo(cli);
     CLI11_PARSE(cli, argc, argv);
 

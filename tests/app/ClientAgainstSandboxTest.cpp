@@ -99,9 +99,12 @@ TEST_F(ClientAgainstSandboxTest, FromTheRemoteConfigurationToTheRoom) {
     ASSERT_TRUE(FramesUntil([&] { return status.has_value(); }));
     ASSERT_EQ(*status, Platform::RemoteConfig::FetchStatus::Success);
     EXPECT_EQ(Platform::RemoteConfig::GetString("environment"), "development");
-    EXPECT_EQ(Platform::RemoteConfig::GetString("serverUrl"), Backend::ServerSettings::Current().DevServerUrl);
-    EXPECT_EQ(Platform::RemoteConfig::GetString("cloudHost"), Backend::ServerSettings::Current().DevCloudHost);
-    const auto bundles = nlohmann::json::parse(Platform::RemoteConfig::GetJsonText("assetBundles"), nullptr, false);
+    EXPECT_EQ(Platform::RemoteConfig::GetString("serverUrl"),
+              Backend::ServerSettings::Current().DevServerUrl);
+    EXPECT_EQ(Platform::RemoteConfig::GetString("cloudHost"),
+              Backend::ServerSettings::Current().DevCloudHost);
+    const auto bundles =
+        nlohmann::json::parse(Platform::RemoteConfig::GetJsonText("assetBundles"), nullptr, false);
     ASSERT_TRUE(bundles.is_object());
     EXPECT_EQ(bundles["android"]["id"], Tools::SandboxBackend::kBucket);
     EXPECT_EQ(bundles["android"]["badge"], Tools::SandboxBackend::kBadge);

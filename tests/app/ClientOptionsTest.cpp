@@ -46,9 +46,9 @@ protected:
 // Where each environment's services are once Server::Setup has picked the environment.
 TEST_F(ClientOptionsTest, TheGivenAddressesHoldInTheEnvironmentsTheyCover) {
     ClientOptions options;
-    ASSERT_TRUE(Parse(options, {"--account-url", "http://127.0.0.1:40001/", "--cloud-url", "http://127.0.0.1:40002",
-                                "--server-url", "127.0.0.1:40003", "--config-url", "http://127.0.0.1:40004",
-                                "--content-url", "http://127.0.0.1:40005/"}));
+    ASSERT_TRUE(Parse(options, {"--account-url", "http://127.0.0.1:40001/", "--cloud-url",
+                                "http://127.0.0.1:40002", "--server-url", "127.0.0.1:40003", "--config-url",
+                                "http://127.0.0.1:40004", "--content-url", "http://127.0.0.1:40005/"}));
     options.Apply();
     EXPECT_EQ(Platform::RemoteConfig::BaseUrl(), "http://127.0.0.1:40004");
     EXPECT_EQ(Platform::ContentDelivery::RemoteLoadPath(), "http://127.0.0.1:40005/{BUCKET}/{BADGE}");
@@ -61,9 +61,10 @@ TEST_F(ClientOptionsTest, TheGivenAddressesHoldInTheEnvironmentsTheyCover) {
     };
     // Production takes its cloud and game server from the remote configuration; the account service
     // follows the option everywhere, so a fallback to production still logs in at the given backend.
-    for (const Case& c : {Case{Harrowlane::AppEnvironment::Dev, "http://127.0.0.1:40002", "127.0.0.1:40003"},
-                          Case{Harrowlane::AppEnvironment::Stage, "http://127.0.0.1:40002", "127.0.0.1:40003"},
-                          Case{Harrowlane::AppEnvironment::Prod, "https://cloud.remote.test", "remote.test:1"}}) {
+    for (const Case& c :
+         {Case{Harrowlane::AppEnvironment::Dev, "http://127.0.0.1:40002", "127.0.0.1:40003"},
+          Case{Harrowlane::AppEnvironment::Stage, "http://127.0.0.1:40002", "127.0.0.1:40003"},
+          Case{Harrowlane::AppEnvironment::Prod, "https://cloud.remote.test", "remote.test:1"}}) {
         SCOPED_TRACE(Harrowlane::AppEnvironmentName(c.Environment));
         Harrowlane::AppConf conf;
         conf.Environment = c.Environment;
@@ -97,9 +98,9 @@ TEST_F(ClientOptionsTest, AddressesThatAreNoneAreRefused) {
         const char* Value;
     };
     const std::vector<Case> cases = {
-        {"--account-url", "127.0.0.1:18090"},       // no scheme
-        {"--account-url", "ftp://127.0.0.1:21"},    // not http
-        {"--config-url", "http://"},                // no host
+        {"--account-url", "127.0.0.1:18090"},     // no scheme
+        {"--account-url", "ftp://127.0.0.1:21"},  // not http
+        {"--config-url", "http://"},              // no host
         {"--content-url", "not an address"},
         {"--cloud-url", "http://127.0.0.1:99999"},  // port out of range
         {"--server-url", "http://127.0.0.1:5000"},  // the game server is host:port

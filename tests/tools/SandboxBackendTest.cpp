@@ -49,7 +49,8 @@ TEST(SandboxBackendTest, AServiceWhoseDefaultPortIsTakenMovesAndIsNamedToTheClie
     }
     SandboxBackend sandbox;
     const auto services = sandbox.Services();
-    const auto server = std::find_if(services.begin(), services.end(), [](const auto& s) { return s.Name == "server"; });
+    const auto server =
+        std::find_if(services.begin(), services.end(), [](const auto& s) { return s.Name == "server"; });
     ASSERT_NE(server, services.end());
     EXPECT_FALSE(server->OnDefault);
     EXPECT_NE(server->Address, "127.0.0.1:" + std::to_string(SandboxBackend::kServerPort));

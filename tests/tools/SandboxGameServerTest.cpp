@@ -49,11 +49,15 @@ std::vector<Read> Decode(const std::vector<Bytes>& frames) {
     std::vector<Read> out;
     Backend::Net::MessageHandler codec;
     codec.On<D::AuthResult>([&](const auto& r) { out.push_back({"AuthResult", r, nullptr, std::nullopt}); });
-    codec.On<D::PlayerStateUpdate>(
-        [&](const auto& r) { out.push_back({"PlayerStateUpdate", nullptr, r, std::nullopt}); });
-    codec.On<GameError>([&](const auto& r) { out.push_back({"GameError", nullptr, nullptr, r->ErrorMessage}); });
-    codec.On<D::EnterRoomResponse>(
-        [&](const auto& r) { out.push_back({"EnterRoomResponse", nullptr, nullptr, r->RoomId}); });
+    codec.On<D::PlayerStateUpdate>([&](const auto& r) {
+        out.push_back({"PlayerStateUpdate", nullptr, r, std::nullopt});
+    });
+    codec.On<GameError>([&](const auto& r) {
+        out.push_back({"GameError", nullptr, nullptr, r->ErrorMessage});
+    });
+    codec.On<D::EnterRoomResponse>([&](const auto& r) {
+        out.push_back({"EnterRoomResponse", nullptr, nullptr, r->RoomId});
+    });
     for (const Bytes& frame : frames)
         codec.Handle(frame);
     return out;
@@ -156,9 +160,16 @@ TEST_F(SandboxGameServerTest, EnterRoomAnswersForTheWorldsRooms) {
     };
     const std::vector<Case> cases = {
         {"another room", std::string("market"), {"EnterRoomResponse"}, std::string("market"), "market"},
-        {"unknown", std::string("attic"), {"GameError"}, std::string(SandboxGameServer::kUnknownRoom), "market"},
+        {"unknown",
+         std::string("attic"),
+         {"GameError"},
+         std::string(SandboxGameServer::kUnknownRoom),
+         "market"},
         {"no room", std::nullopt, {"GameError"}, std::string(SandboxGameServer::kUnknownRoom), "market"},
-        {"a prefix of one", std::string("mar"), {"GameError"}, std::string(SandboxGameServer::kUnknownRoom),
+        {"a prefix of one",
+         std::string("mar"),
+         {"GameError"},
+         std::string(SandboxGameServer::kUnknownRoom),
          "market"},
         {"back", std::string("harbour"), {"EnterRoomResponse"}, std::string("harbour"), "harbour"},
     };

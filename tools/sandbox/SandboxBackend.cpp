@@ -53,8 +53,8 @@ SandboxBackend::SandboxBackend(SandboxOptions options) : options_(std::move(opti
     logic_ = std::make_unique<SandboxGameServer>(*accounts_, options_.World);
     game_ = Start<TestPeers::GameServerPeer>("server", kServerPort, freePorts);
 
-    playerId_ = accounts_->AddAccount(options_.Email, options_.Password, options_.Username,
-                                      options_.DisplayName);
+    playerId_ =
+        accounts_->AddAccount(options_.Email, options_.Password, options_.Username, options_.DisplayName);
     if (options_.AdoptDevices)
         accounts_->AdoptUnknownDevices(playerId_);
     Backend::ServerInfo server;
@@ -71,7 +71,8 @@ SandboxBackend::SandboxBackend(SandboxOptions options) : options_(std::move(opti
 
     config_->SetDefaultValues(ConfigValues());
 
-    cloud_->Route("GET", "/api/code/create", TestPeers::HttpPeerResponse::Text(200, SetupImage(), "image/png"));
+    cloud_->Route("GET", "/api/code/create",
+                  TestPeers::HttpPeerResponse::Text(200, SetupImage(), "image/png"));
     cloud_->Route("POST", "/api/code/confirm", TestPeers::HttpPeerResponse::Json(200, "{}"));
 
     logic_->ServeOn(*game_);
@@ -124,12 +125,9 @@ nlohmann::json SandboxBackend::ConfigValues() const {
     const nlohmann::json bundles{{"ios", bucket}, {"android", bucket}, {"windows", bucket}, {"osx", bucket}};
     // Any text but "production" and "staging" keeps the client in the environment it was built for, the
     // development one, whose addresses the sandbox serves.
-    return nlohmann::json{{"environment", "development"},
-                          {kTitleIdKey, options_.TitleId},
-                          {"debugConsole", true},
-                          {"assetBundles", bundles.dump()},
-                          {"serverUrl", ServerAddress()},
-                          {"cloudHost", CloudAddress()}};
+    return nlohmann::json{{"environment", "development"}, {kTitleIdKey, options_.TitleId},
+                          {"debugConsole", true},         {"assetBundles", bundles.dump()},
+                          {"serverUrl", ServerAddress()}, {"cloudHost", CloudAddress()}};
 }
 
 }  // namespace Tools

@@ -89,7 +89,8 @@ std::vector<Bytes> SandboxGameServer::OnAuth(const std::optional<std::string>& t
     {
         std::lock_guard lock(mutex_);
         player->RoomId = room_;
-        const auto [it, added] = numbers_.try_emplace(*playerId, static_cast<std::int32_t>(numbers_.size() + 1));
+        const auto [it, added] =
+            numbers_.try_emplace(*playerId, static_cast<std::int32_t>(numbers_.size() + 1));
         info->Id = it->second;
     }
     D::AuthResult result;
@@ -128,22 +129,20 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
 
 std::string SandboxGameServer::ConfigsBody() const {
     // One species with all its base values, so that the client can compute a monster's stats.
-    const nlohmann::json document{
-        {"Main", {{"GameVersion", world_.GameVersion}}},
-        {"Monsters",
-         nlohmann::json::array({{{"Type", 1},
-                                 {"Name", "Emberfox"},
-                                 {"BaseStats",
-                                  {{"ATK", 12},
-                                   {"DEF", 9},
-                                   {"HP", 40},
-                                   {"EM", 5},
-                                   {"STA", 20},
-                                   {"CritRate", 5},
-                                   {"CritDMG", 50},
-                                   {"Heal", 1},
-                                   {"Shield", 2},
-                                   {"Resistance", 3}}}}})}};
+    const nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
+                                  {"Monsters", nlohmann::json::array({{{"Type", 1},
+                                                                       {"Name", "Emberfox"},
+                                                                       {"BaseStats",
+                                                                        {{"ATK", 12},
+                                                                         {"DEF", 9},
+                                                                         {"HP", 40},
+                                                                         {"EM", 5},
+                                                                         {"STA", 20},
+                                                                         {"CritRate", 5},
+                                                                         {"CritDMG", 50},
+                                                                         {"Heal", 1},
+                                                                         {"Shield", 2},
+                                                                         {"Resistance", 3}}}}})}};
     return nlohmann::json(document.dump()).dump();
 }
 

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
     Tools::SandboxOptions options;
     bool noAdopt = false;
     std::string logLevel = "warning";
-    cli.add_flag("--free-ports", options.FreePorts, "Listen on ports the system picks, not the client's defaults");
-    cli.add_flag("--no-adopt", noAdopt, "Unknown devices do not log in: the client must log in by e-mail once");
+    cli.add_flag("--free-ports", options.FreePorts,
+                 "Listen on ports the system picks, not the client's defaults");
+    cli.add_flag("--no-adopt", noAdopt,
+                 "Unknown devices do not log in: the client must log in by e-mail once");
     cli.add_option("--room", options.World.StartRoom, "The room the player starts in");
     cli.add_option("--email", options.Email, "The account's e-mail address");
     cli.add_option("--password", options.Password, "The account's password");
