@@ -89,7 +89,7 @@ public:
     std::vector<AccountCall> calls_;
     std::mt19937_64 random_{std::random_device{}()};
     int nextPlayer_ = 1;
-    std::string adopter_;  // the account that takes unknown devices; empty: none
+    std::optional<std::string> adopter_;
     // Last, so that its thread stops before the state it reads goes.
     HttpPeer http_;
 
@@ -211,7 +211,7 @@ public:
                 if (Contains(device ? a.Devices : a.CustomIds, *id))
                     return Ok(LoginData(a, false, body));
             }
-            if (PeerAccount* adopter = device ? Find(adopter_) : nullptr) {
+            if (PeerAccount* adopter = device && adopter_ ? Find(*adopter_) : nullptr) {
                 adopter->Devices.push_back(*id);
                 return Ok(LoginData(*adopter, false, body));
             }
@@ -339,6 +339,11 @@ std::optional<std::string> AccountServicePeer::AccountOfDevice(const std::string
     return std::nullopt;
 }
 
+void AccountServicePeer::AdoptUnknownDevices(std::optional<std::string> playerId) {
+    std::lock_guard lock(impl_->mutex_);
+    impl_->adopter_ = std::move(playerId);
+}
+
 std::size_t AccountServicePeer::AccountCount() const {
     std::lock_guard lock(impl_->mutex_);
     return impl_->accounts_.size();
@@ -375,11 +380,6 @@ void AccountServicePeer::ClearForcedErrors() {
     std::lock_guard lock(impl_->mutex_);
     impl_->forced_.clear();
     impl_->forcedBodies_.clear();
-}
-
-void AccountServicePeer::AdoptUnknownDevices(std::string playerId) {
-    std::lock_guard lock(impl_->mutex_);
-    impl_->adopter_ = std::move(playerId);
 }
 
 std::string AccountServicePeer::IssueTicket(const std::string& playerId) {

@@ -74,14 +74,10 @@ public:
     void LinkCustomId(const std::string& playerId, std::string customId);
     std::optional<PeerAccount> Account(const std::string& playerId) const;
     std::optional<std::string> AccountOfDevice(const std::string& deviceId) const;
+    // From now on a device login with a device id that no account has links it to this account and logs
+    // in to it (a sandbox with one account); nullopt: such logins fail with AccountNotFound again.
+    void AdoptUnknownDevices(std::optional<std::string> playerId);
     std::size_t AccountCount() const;
-    // A device login with a device that no account has links it to this account and logs in there (a
-    // sandbox whose one player plays from any machine); CreateAccount is then not looked at. Empty stops.
-    void AdoptUnknownDevices(std::string playerId);
-    // A session ticket for the account, as a login would issue it (tests of services that check tickets).
-    std::string IssueTicket(const std::string& playerId);
-    // The player a ticket issued by this peer belongs to; none for any other text.
-    std::optional<std::string> PlayerOfTicket(const std::string& ticket) const;
 
     void SetTitleData(std::string key, std::string value);
     void SetUserReadOnlyData(const std::string& playerId, std::string key, std::string value);
@@ -94,6 +90,10 @@ public:
     // Clears forced errors and forced bodies.
     void ClearForcedErrors();
 
+    // A session ticket for the account, as a login would issue it (tests of services that check tickets).
+    std::string IssueTicket(const std::string& playerId);
+    // The player a ticket issued by this peer belongs to; none for any other text.
+    std::optional<std::string> PlayerOfTicket(const std::string& ticket) const;
     std::vector<std::string> IssuedTickets() const;
     std::vector<AccountCall> Calls() const;
     std::optional<AccountCall> LastCall(const std::string& name) const;
