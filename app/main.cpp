@@ -1,5 +1,6 @@
 // harrowlane: runs the frame loop on the real clock at the frame-rate cap until the game quits, the
-// user presses Ctrl-C, or --frames frames have run.
+// user presses Ctrl-C, or --frames frames have run. Options point it at another backend (see
+// ClientOptions.h) and, without a person at it, press a button (--press NAME, see HeadlessPress.h).
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -8,10 +9,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ClientOptions.h"
+#include "app/HeadlessPress.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "shell/ShellScenes.h"
 
 namespace {
 
@@ -36,10 +40,14 @@ int main(int argc, char** argv) {
     std::string dataDir = DefaultDataDir();
     std::string logLevel = "info";
     long long frames = -1;
+    std::string press;
+    Harrowlane::App::ClientOptions backend;
     cli.add_option("--data-dir", dataDir, "Folder for settings, preferences and the device identifier");
     cli.add_option("--log-level", logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--press", press, "Tap the button of this object name once it can be tapped (PlayButton)");
+    backend.AddTo(cli);
     CLI11_PARSE(cli, argc, argv);
 
     Platform::Log::SetLevel(logLevel == "error"     ? Platform::LogLevel::Error
@@ -56,9 +64,13 @@ int main(int argc, char** argv) {
     Platform::Application::SetPersistentDataPath(dataDir);
     Platform::Application::SetVersion(HL_VERSION);
     Platform::Application::SetTargetFrameRate(30);
+    backend.Apply();
 
-    // The boot scene; the game shell fills it in.
+    // An empty boot scene until the shell registers its own, which replaces it.
     Platform::SceneManager::Register("splash", [](Platform::Scene) {});
+    Harrowlane::Core::RegisterShellScenes();
+    if (!press.empty())
+        Harrowlane::App::HeadlessPress::Create(press);
     Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
 
     Platform::Log::Info("harrowlane {} starting", Platform::Application::version());

@@ -4,6 +4,7 @@
 
 #include "backend/net/ServerManager.h"
 #include "backend/net/ServerSettings.h"
+#include "platform/account/Settings.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/net/Url.h"
@@ -115,22 +116,25 @@ void Server::OnDestroy() {
 
 void Server::Setup(const ServerEnvironment& environment) {
     const ServerSettings& settings = ServerSettings::Current();
-    std::string cloudHost, serverUrl, titleId;
+    std::string cloudHost, serverUrl, titleId, accountUrl;
     switch (environment.Environment) {
         case AppEnvironment::Dev:
             cloudHost = settings.DevCloudHost;
             serverUrl = settings.DevServerUrl;
             titleId = settings.DevTitleId;
+            accountUrl = settings.DevAccountUrl;
             break;
         case AppEnvironment::Stage:
             cloudHost = settings.StageCloudHost;
             serverUrl = settings.StageServerUrl;
             titleId = settings.DevTitleId;
+            accountUrl = settings.StageAccountUrl;
             break;
         case AppEnvironment::Prod:
             cloudHost = environment.cloudHost;
             serverUrl = environment.ServerURL;
             titleId = environment.TitleId;
+            accountUrl = settings.ProdAccountUrl;
             break;
         default:
             Log::Warning("Server.Setup: unknown environment {0}; nothing changed",
@@ -142,6 +146,7 @@ void Server::Setup(const ServerEnvironment& environment) {
     else
         Log::Warning("Server.Setup before the backend woke: the cloud address is not set");
     ServerUrl() = serverUrl;
+    Platform::Account::Settings::SetBaseUrl(std::move(accountUrl));
     if (Net::AccountClient* account = Account())
         account->Init(titleId);
     else

@@ -58,8 +58,9 @@ public:
     // the address given to SetUrl.
     static std::string& ServerUrl();
 
-    // Picks the cloud address, the default game-server address and the account title of the environment
-    // that the shell's application configuration names. A value outside the enumeration changes nothing.
+    // Picks the cloud address, the default game-server address, the account service's address and the
+    // account title of the environment that the shell's application configuration names. A value outside
+    // the enumeration changes nothing.
     static void Setup(const ServerEnvironment& environment);
 
     // Keeps the chosen server's address and points the web client at "http://host:port" (the explicit

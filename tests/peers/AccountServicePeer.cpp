@@ -71,7 +71,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
 
 class AccountServicePeer::Impl {
 public:
-    explicit Impl(std::string titleId) : titleId_(std::move(titleId)) {
+    Impl(std::string titleId, std::uint16_t port) : titleId_(std::move(titleId)), http_(port) {
         http_.SetFallback([this](const HttpPeerRequest& r) { return Handle(r); });
     }
 
@@ -286,8 +286,8 @@ public:
     }
 };
 
-AccountServicePeer::AccountServicePeer(std::string titleId)
-    : impl_(std::make_unique<Impl>(std::move(titleId))) {}
+AccountServicePeer::AccountServicePeer(std::string titleId, std::uint16_t port)
+    : impl_(std::make_unique<Impl>(std::move(titleId), port)) {}
 AccountServicePeer::~AccountServicePeer() = default;
 
 std::string AccountServicePeer::BaseUrl() const {
@@ -380,6 +380,19 @@ void AccountServicePeer::ClearForcedErrors() {
     std::lock_guard lock(impl_->mutex_);
     impl_->forced_.clear();
     impl_->forcedBodies_.clear();
+}
+
+std::string AccountServicePeer::IssueTicket(const std::string& playerId) {
+    std::lock_guard lock(impl_->mutex_);
+    return impl_->Issue(playerId);
+}
+
+std::optional<std::string> AccountServicePeer::PlayerOfTicket(const std::string& ticket) const {
+    std::lock_guard lock(impl_->mutex_);
+    const auto it = impl_->tickets_.find(ticket);
+    if (it == impl_->tickets_.end())
+        return std::nullopt;
+    return it->second;
 }
 
 std::vector<std::string> AccountServicePeer::IssuedTickets() const {

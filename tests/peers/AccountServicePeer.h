@@ -20,6 +20,7 @@
 // title, InvalidParams (400) for missing members; calls after login: NotAuthenticated (401) without a
 // valid ticket; unknown calls: APINotFound (404).
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,7 +57,8 @@ struct ForcedError {
 
 class AccountServicePeer {
 public:
-    explicit AccountServicePeer(std::string titleId = "T1TLE");
+    // Port 0: one the system picks. Throws boost::system::system_error when a fixed port is taken.
+    explicit AccountServicePeer(std::string titleId = "T1TLE", std::uint16_t port = 0);
     ~AccountServicePeer();
     AccountServicePeer(const AccountServicePeer&) = delete;
     AccountServicePeer& operator=(const AccountServicePeer&) = delete;
@@ -88,6 +90,10 @@ public:
     // Clears forced errors and forced bodies.
     void ClearForcedErrors();
 
+    // A session ticket for the account, as a login would issue it (tests of services that check tickets).
+    std::string IssueTicket(const std::string& playerId);
+    // The player a ticket issued by this peer belongs to; none for any other text.
+    std::optional<std::string> PlayerOfTicket(const std::string& ticket) const;
     std::vector<std::string> IssuedTickets() const;
     std::vector<AccountCall> Calls() const;
     std::optional<AccountCall> LastCall(const std::string& name) const;

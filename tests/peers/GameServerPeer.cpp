@@ -40,7 +40,7 @@ using Outgoing = std::variant<BinaryItem, TextItem, CloseItem, DropItem>;
 
 class GameServerPeer::Impl {
 public:
-    Impl() {
+    explicit Impl(std::uint16_t port) : listener_(port) {
         listener_.Start([this](tcp::socket socket) {
             http_.Serve(std::move(socket),
                         [this](tcp::socket upgraded, http::request<http::string_body> request) {
@@ -257,7 +257,7 @@ private:
     std::vector<ConnectionPtr> connections_;  // peer's thread
 };
 
-GameServerPeer::GameServerPeer() : impl_(std::make_unique<Impl>()) {}
+GameServerPeer::GameServerPeer(std::uint16_t port) : impl_(std::make_unique<Impl>(port)) {}
 GameServerPeer::~GameServerPeer() = default;
 
 std::uint16_t GameServerPeer::Port() const {

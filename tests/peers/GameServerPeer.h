@@ -33,7 +33,8 @@ public:
     // Called on the peer's thread when a connection has opened; the frames it returns are pushed to it.
     using ConnectHandler = std::function<std::vector<Bytes>()>;
 
-    GameServerPeer();
+    // Port 0: one the system picks. Throws boost::system::system_error when a fixed port is taken.
+    explicit GameServerPeer(std::uint16_t port = 0);
     ~GameServerPeer();
     GameServerPeer(const GameServerPeer&) = delete;
     GameServerPeer& operator=(const GameServerPeer&) = delete;

@@ -51,7 +51,7 @@ HttpPeerResponse HttpPeerResponse::Json(int status, std::string body) {
 
 class HttpPeer::Impl {
 public:
-    Impl() {
+    explicit Impl(std::uint16_t port) : listener_(port) {
         listener_.Start([this](tcp::socket socket) {
             ++accepted_;
             http_.Serve(std::move(socket));
@@ -64,7 +64,7 @@ public:
     std::atomic<std::size_t> accepted_{0};
 };
 
-HttpPeer::HttpPeer() : impl_(std::make_unique<Impl>()) {}
+HttpPeer::HttpPeer(std::uint16_t port) : impl_(std::make_unique<Impl>(port)) {}
 HttpPeer::~HttpPeer() = default;
 
 std::uint16_t HttpPeer::Port() const {

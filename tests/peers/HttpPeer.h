@@ -1,5 +1,6 @@
 #pragma once
-// An HTTP/1.1 server on 127.0.0.1 for integration tests, on an ephemeral port and a thread of its own.
+// An HTTP/1.1 server on 127.0.0.1 for integration tests, on an ephemeral (or a fixed) port and a thread of
+// its own.
 //
 // A test registers routes: a method and a path (the target up to '?') with a fixed answer, or with a
 // handler that computes the answer on the peer's thread. An answer can be delayed, never given (the
@@ -49,7 +50,8 @@ public:
     // Runs on the peer's thread; must not block for long.
     using Handler = std::function<HttpPeerResponse(const HttpPeerRequest&)>;
 
-    HttpPeer();
+    // Port 0: one the system picks. Throws boost::system::system_error when a fixed port is taken.
+    explicit HttpPeer(std::uint16_t port = 0);
     ~HttpPeer();
     HttpPeer(const HttpPeer&) = delete;
     HttpPeer& operator=(const HttpPeer&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
-// What every loopback peer shares: a TCP acceptor on 127.0.0.1 at a port the system picks, and the one
-// thread that runs all of the peer's I/O.
+// What every loopback peer shares: a TCP acceptor on 127.0.0.1 at a port the system picks (or at a fixed
+// one, for a sandbox that serves the client's default addresses), and the one thread that runs all of the
+// peer's I/O.
 //
 // The constructor binds and listens, so the port is known (and connection attempts wait in the backlog)
 // before Start hands accepted sockets to the peer. Everything the peer does with its sockets runs on the
@@ -15,7 +16,8 @@
 
 namespace TestPeers {
 
-// Opens, binds and listens on `port` (0: one the system picks); answers the port.
+// Opens, binds and listens on port (0: one the system picks); answers the port. Throws
+// boost::system::system_error when the port is taken.
 inline std::uint16_t ListenOnLoopback(boost::asio::ip::tcp::acceptor& acceptor, std::uint16_t port = 0) {
     const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), port);
     acceptor.open(endpoint.protocol());
@@ -29,7 +31,7 @@ class LoopbackListener {
 public:
     using AcceptHandler = std::function<void(boost::asio::ip::tcp::socket)>;
 
-    // Throws when a fixed port is taken.
+    // Port 0: one the system picks. Throws boost::system::system_error when a fixed port is taken.
     explicit LoopbackListener(std::uint16_t port = 0);
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;

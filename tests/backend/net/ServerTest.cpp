@@ -77,24 +77,34 @@ TEST_F(ServerTest, SetupAppliesTheEnvironmentTable) {
     settings.DevTitleId = "DEVTITLE";
     settings.StageCloudHost = "https://stage.cloud.test";
     settings.StageServerUrl = "stage.game.test:9000";
+    settings.StageAccountUrl = "https://stage.accounts.test";
+    settings.ProdAccountUrl = "https://accounts.prod.test";
 
     struct Case {
         const char* Name;
         AppEnvironment Environment;
-        std::string CloudHost, ServerUrl, TitleId;
+        std::string CloudHost, ServerUrl, TitleId, AccountUrl;
     };
+    // Each environment logs in at its own account service: a staging or production build never sends
+    // its logins to this machine.
     const std::vector<Case> cases = {
-        {"Dev", AppEnvironment::Dev, "http://127.0.0.1:7071", "127.0.0.1:5000", "DEVTITLE"},
-        {"Stage", AppEnvironment::Stage, "https://stage.cloud.test", "stage.game.test:9000", "DEVTITLE"},
-        {"Prod", AppEnvironment::Prod, "https://cloud.prod.test", "prod.game.test:7777", "PRODTITLE"},
-        {"out of table", static_cast<AppEnvironment>(3), "unchanged", "unchanged", "unchanged"},
-        {"negative", static_cast<AppEnvironment>(-1), "unchanged", "unchanged", "unchanged"},
+        {"Dev", AppEnvironment::Dev, "http://127.0.0.1:7071", "127.0.0.1:5000", "DEVTITLE",
+         "http://127.0.0.1:18090"},
+        {"Stage", AppEnvironment::Stage, "https://stage.cloud.test", "stage.game.test:9000", "DEVTITLE",
+         "https://stage.accounts.test"},
+        {"Prod", AppEnvironment::Prod, "https://cloud.prod.test", "prod.game.test:7777", "PRODTITLE",
+         "https://accounts.prod.test"},
+        {"out of table", static_cast<AppEnvironment>(3), "unchanged", "unchanged", "unchanged",
+         "http://unchanged.test"},
+        {"negative", static_cast<AppEnvironment>(-1), "unchanged", "unchanged", "unchanged",
+         "http://unchanged.test"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Server::Cloud()->Host = "unchanged";
         Server::ServerUrl() = "unchanged";
         Platform::Account::Settings::SetTitleId("unchanged");
+        Platform::Account::Settings::SetBaseUrl("http://unchanged.test");
         AppConf conf;
         conf.Environment = c.Environment;
         conf.cloudHost = "https://cloud.prod.test";
@@ -104,8 +114,33 @@ TEST_F(ServerTest, SetupAppliesTheEnvironmentTable) {
         EXPECT_EQ(Server::Cloud()->Host, c.CloudHost);
         EXPECT_EQ(Server::ServerUrl(), c.ServerUrl);
         EXPECT_EQ(Platform::Account::Settings::TitleId(), c.TitleId);
+        EXPECT_EQ(Platform::Account::Settings::BaseUrl(), c.AccountUrl);
     }
     settings = saved;
+    Platform::Account::Settings::SetBaseUrl(std::string(Platform::Account::Settings::DevelopmentBaseUrl));
+}
+
+TEST_F(ServerTest, OnlyTheDevelopmentBuildLogsInOnThisMachine) {
+    const Backend::ServerSettings builtIn;
+    struct Case {
+        AppEnvironment Environment;
+        bool Loopback;
+    };
+    for (const Case& c : {Case{AppEnvironment::Dev, true}, Case{AppEnvironment::Stage, false},
+                          Case{AppEnvironment::Prod, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.Environment));
+        AppConf conf;
+        conf.Environment = c.Environment;
+        Server::Setup(conf.ForServer());
+        const std::string& url = Platform::Account::Settings::BaseUrl();
+        EXPECT_EQ(url.starts_with("http://127.0.0.1:"), c.Loopback) << url;
+        if (!c.Loopback) {
+            EXPECT_TRUE(url.starts_with("https://")) << url;
+        }
+    }
+    EXPECT_EQ(builtIn.DevAccountUrl, Platform::Account::Settings::DevelopmentBaseUrl);
+    EXPECT_NE(builtIn.StageAccountUrl, builtIn.ProdAccountUrl);
+    Platform::Account::Settings::SetBaseUrl(std::string(Platform::Account::Settings::DevelopmentBaseUrl));
 }
 
 TEST_F(ServerTest, SetUrlTakesHostAndPortOnly) {

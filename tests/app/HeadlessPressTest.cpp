@@ -1,0 +1,111 @@
+#include "app/HeadlessPress.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/platform/ui/UiFixture.h"
+
+namespace {
+
+using namespace UiTest;
+using Harrowlane::App::HeadlessPress;
+
+// The press waits while the button cannot be tapped the way a person would tap it, then taps it once.
+TEST(HeadlessPressTest, TapsTheNamedButtonOnceItCanBeTapped) {
+    struct Case {
+        const char* Name;
+        // Builds the screen; returns what makes the button tappable (nothing: it is from the start).
+        std::function<std::function<void()>(UiWorld&, RectTransform& canvas)> SetUp;
+    };
+    const std::vector<Case> cases = {
+        {"there from the start",
+         [](UiWorld& w, RectTransform& canvas) -> std::function<void()> {
+             w.NewButton("PlayButton", canvas, {100, 100, 300, 100});
+             return {};
+         }},
+        {"its object inactive",
+         [](UiWorld& w, RectTransform& canvas) -> std::function<void()> {
+             Button& b = w.NewButton("PlayButton", canvas, {100, 100, 300, 100});
+             b.GetGameObject().SetActive(false);
+             return [&b] { b.GetGameObject().SetActive(true); };
+         }},
+        {"a parent inactive",
+         [](UiWorld& w, RectTransform& canvas) -> std::function<void()> {
+             RectTransform& panel = UiWorld::NewRect("Panel", canvas, {0, 0, 800, 600});
+             w.NewButton("PlayButton", panel, {100, 100, 300, 100});
+             panel.GetGameObject().SetActive(false);
+             return [&panel] { panel.GetGameObject().SetActive(true); };
+         }},
+        {"not interactable",
+         [](UiWorld& w, RectTransform& canvas) -> std::function<void()> {
+             Button& b = w.NewButton("PlayButton", canvas, {100, 100, 300, 100});
+             b.interactable = false;
+             return [&b] { b.interactable = true; };
+         }},
+        {"under a modal backdrop",
+         [](UiWorld& w, RectTransform& canvas) -> std::function<void()> {
+             w.NewButton("PlayButton", canvas, {100, 100, 300, 100});
+             RectTransform& overlay = UiWorld::NewCanvas("Overlay", 10);
+             RectTransform& backdrop = UiWorld::NewRect("Backdrop", overlay, {0, 0, 1920, 1080});
+             backdrop.GetGameObject().AddComponent<Image>();
+             return [&backdrop] { backdrop.GetGameObject().SetActive(false); };
+         }},
+        {"an inactive namesake made first",
+         [](UiWorld& w, RectTransform& canvas) -> std::function<void()> {
+             w.NewButton("PlayButton", canvas, {900, 100, 300, 100}).GetGameObject().SetActive(false);
+             w.NewButton("PlayButton", canvas, {100, 100, 300, 100});
+             return {};
+         }},
+        {"another button named otherwise",
+         [](UiWorld& w, RectTransform& canvas) -> std::function<void()> {
+             w.NewButton("SettingsButton", canvas, {100, 300, 300, 100});
+             Button& b = w.NewButton("PlayButton", canvas, {100, 100, 300, 100});
+             b.GetGameObject().SetActive(false);
+             return [&b] { b.GetGameObject().SetActive(true); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UiWorld world;
+        RectTransform& canvas = UiWorld::NewCanvas("Menu");
+        const std::function<void()> release = c.SetUp(world, canvas);
+        HeadlessPress& press = HeadlessPress::Create("PlayButton");
+        if (release) {
+            world.Step(10);
+            EXPECT_TRUE(world.journal_.Take().empty());
+            EXPECT_FALSE(press.Pressed());
+            release();
+        }
+        world.Step(4);
+        EXPECT_TRUE(press.Pressed());
+        EXPECT_EQ(world.journal_.Take(), std::vector<std::string>{"PlayButton"});
+        // Once is all: the button stays there and is not pressed again.
+        world.Step(30);
+        EXPECT_TRUE(world.journal_.Take().empty());
+    }
+}
+
+// A scene change does not lose the press: it waits on the persistent object for the next screen.
+TEST(HeadlessPressTest, WaitsAcrossSceneChanges) {
+    UiWorld world;
+    // The input goes on in the game's overlay, which stays loaded; here the event system stays instead.
+    Platform::DontDestroyOnLoad(*Platform::GameObject::Find("EventSystem"));
+    Platform::SceneManager::Register("menu", [&world](Platform::Scene) {
+        world.NewButton("PlayButton", UiWorld::NewCanvas("Menu"), {100, 100, 300, 100});
+    });
+    Platform::SceneManager::Register("boot", [](Platform::Scene) {});
+    Platform::SceneManager::LoadSceneAsync("boot", Platform::LoadSceneMode::Single);
+    world.Step(2);
+    HeadlessPress& press = HeadlessPress::Create("PlayButton");
+    world.Step(5);
+    EXPECT_FALSE(press.Pressed());
+    Platform::SceneManager::LoadSceneAsync("menu", Platform::LoadSceneMode::Single);
+    world.Step(6);
+    EXPECT_TRUE(press.Pressed());
+    EXPECT_EQ(world.journal_.Take(), std::vector<std::string>{"PlayButton"});
+}
+
+}  // namespace

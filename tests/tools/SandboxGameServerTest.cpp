@@ -1,0 +1,219 @@
+// The sandbox's game server on its own: what it answers to each frame a client may send, with tickets
+// issued by a real account-service peer.
+#include "tools/sandbox/SandboxGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/common/GameError.h"
+#include "backend/data/AuthRequest.h"
+#include "backend/data/AuthResult.h"
+#include "backend/data/EnterRoomRequest.h"
+#include "backend/data/EnterRoomResponse.h"
+#include "backend/data/PlayerPos.h"
+#include "backend/data/PlayerStateUpdate.h"
+#include "backend/net/MessageHandler.h"
+#include "tests/peers/AccountServicePeer.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace D = Backend::Gloamkin::Data;
+using Backend::Common::Data::GameError;
+using TestPeers::Bytes;
+using Tools::SandboxGameServer;
+
+template <class T>
+Bytes Encode(const T& record) {
+    Backend::Net::MessageHandler codec;
+    auto frame = codec.Serialize(record);
+    EXPECT_TRUE(frame.has_value()) << T::FullName;
+    return frame.value_or(Bytes{});
+}
+
+// One answer frame, read back as the client would: the record's name and what the test looks at.
+struct Read {
+    std::string Kind;
+    std::shared_ptr<D::AuthResult> Auth;
+    std::shared_ptr<D::PlayerStateUpdate> State;
+    std::optional<std::string> Text;  // the GameError's message or the room entered
+};
+
+std::vector<Read> Decode(const std::vector<Bytes>& frames) {
+    std::vector<Read> out;
+    Backend::Net::MessageHandler codec;
+    codec.On<D::AuthResult>([&](const auto& r) { out.push_back({"AuthResult", r, nullptr, std::nullopt}); });
+    codec.On<D::PlayerStateUpdate>([&](const auto& r) {
+        out.push_back({"PlayerStateUpdate", nullptr, r, std::nullopt});
+    });
+    codec.On<GameError>([&](const auto& r) {
+        out.push_back({"GameError", nullptr, nullptr, r->ErrorMessage});
+    });
+    codec.On<D::EnterRoomResponse>([&](const auto& r) {
+        out.push_back({"EnterRoomResponse", nullptr, nullptr, r->RoomId});
+    });
+    for (const Bytes& frame : frames)
+        codec.Handle(frame);
+    return out;
+}
+
+std::vector<std::string> Kinds(const std::vector<Read>& reads) {
+    std::vector<std::string> kinds;
+    for (const Read& r : reads)
+        kinds.push_back(r.Kind);
+    return kinds;
+}
+
+class SandboxGameServerTest : public ::testing::Test {
+protected:
+    SandboxGameServerTest() {
+        player = accounts.AddAccount("wren@example.org", "lantern", "wren", "Wren");
+        other = accounts.AddAccount("ash@example.org", "cinder", "ash", "Ash");
+        world.StartRoom = "harbour";
+        world.Rooms = {"harbour", "market"};
+        world.GameVersion = "1.4.0";
+        server = std::make_unique<SandboxGameServer>(accounts, world);
+    }
+
+    TestPeers::AccountServicePeer accounts{"HL-DEV"};
+    std::string player, other;
+    Tools::SandboxWorld world;
+    std::unique_ptr<SandboxGameServer> server;
+};
+
+Bytes Auth(std::optional<std::string> token) {
+    D::AuthRequest request;
+    request.Token = std::move(token);
+    request.Tfa = "000000";
+    return Encode(request);
+}
+
+Bytes Enter(std::optional<std::string> room) {
+    D::EnterRoomRequest request;
+    request.RoomId = std::move(room);
+    return Encode(request);
+}
+
+TEST_F(SandboxGameServerTest, AnIssuedTicketGetsThePlayerAndTheRoom) {
+    const std::string ticket = accounts.IssueTicket(player);
+    const auto reads = Decode(server->Answer(Auth(ticket)));
+    ASSERT_EQ(Kinds(reads), (std::vector<std::string>{"AuthResult", "PlayerStateUpdate"}));
+
+    const D::AuthResult& auth = *reads[0].Auth;
+    ASSERT_NE(auth.PlayerInfo, nullptr);
+    ASSERT_NE(auth.PlayerData, nullptr);
+    EXPECT_EQ(auth.PlayerInfo->UserId, player);
+    EXPECT_EQ(auth.PlayerInfo->Name, "Wren");
+    EXPECT_FALSE(auth.PlayerInfo->HasTfa);
+    EXPECT_EQ(auth.PlayerData->RoomId, "harbour");
+    EXPECT_EQ(auth.GameVersion, "1.4.0");
+    // The state names the same room, so the client that loads it and the store agree.
+    ASSERT_NE(reads[1].State->Player, nullptr);
+    EXPECT_EQ(reads[1].State->Player->RoomId, "harbour");
+
+    // Each account keeps its number across logins; another account gets another.
+    const auto again = Decode(server->Answer(Auth(accounts.IssueTicket(player))));
+    const auto second = Decode(server->Answer(Auth(accounts.IssueTicket(other))));
+    ASSERT_FALSE(again.empty());
+    ASSERT_FALSE(second.empty());
+    ASSERT_NE(again[0].Auth, nullptr);
+    ASSERT_NE(second[0].Auth, nullptr);
+    EXPECT_EQ(again[0].Auth->PlayerInfo->Id, auth.PlayerInfo->Id);
+    EXPECT_NE(second[0].Auth->PlayerInfo->Id, auth.PlayerInfo->Id);
+    EXPECT_EQ(second[0].Auth->PlayerInfo->Name, "Ash");
+}
+
+TEST_F(SandboxGameServerTest, TicketsTheAccountServiceDidNotIssueAreRefused) {
+    const std::string issued = accounts.IssueTicket(player);
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Token;
+    };
+    const std::vector<Case> cases = {
+        {"none", std::nullopt},
+        {"empty", std::string()},
+        {"made up", std::string("0000000000000001-42-0")},
+        {"an issued one changed by a character", issued.substr(0, issued.size() - 1) + "x"},
+        {"the player id", player},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto reads = Decode(server->Answer(Auth(c.Token)));
+        ASSERT_EQ(Kinds(reads), std::vector<std::string>{"GameError"});
+        EXPECT_EQ(reads[0].Text, SandboxGameServer::kNotAuthenticated);
+    }
+}
+
+TEST_F(SandboxGameServerTest, EnterRoomAnswersForTheWorldsRooms) {
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Room;
+        std::vector<std::string> Kinds;
+        std::optional<std::string> Text;
+        std::string RoomAfter;
+    };
+    const std::vector<Case> cases = {
+        {"another room", std::string("market"), {"EnterRoomResponse"}, std::string("market"), "market"},
+        {"unknown",
+         std::string("attic"),
+         {"GameError"},
+         std::string(SandboxGameServer::kUnknownRoom),
+         "market"},
+        {"no room", std::nullopt, {"GameError"}, std::string(SandboxGameServer::kUnknownRoom), "market"},
+        {"a prefix of one",
+         std::string("mar"),
+         {"GameError"},
+         std::string(SandboxGameServer::kUnknownRoom),
+         "market"},
+        {"back", std::string("harbour"), {"EnterRoomResponse"}, std::string("harbour"), "harbour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto reads = Decode(server->Answer(Enter(c.Room)));
+        EXPECT_EQ(Kinds(reads), c.Kinds);
+        if (!reads.empty()) {
+            EXPECT_EQ(reads[0].Text, c.Text);
+        }
+        EXPECT_EQ(server->CurrentRoom(), c.RoomAfter);
+    }
+    // A later login starts where the player went last.
+    server->Answer(Enter(std::string("market")));
+    const auto reads = Decode(server->Answer(Auth(accounts.IssueTicket(player))));
+    ASSERT_FALSE(reads.empty());
+    ASSERT_NE(reads[0].Auth, nullptr);
+    EXPECT_EQ(reads[0].Auth->PlayerData->RoomId, "market");
+}
+
+TEST_F(SandboxGameServerTest, OtherFramesGetNothingAndBrokenQuestionsAnError) {
+    // What a client sends while it walks is no question for this server.
+    D::PlayerPos pos;
+    EXPECT_TRUE(server->Answer(Encode(pos)).empty());
+
+    Bytes auth = Auth(accounts.IssueTicket(player));
+    const Bytes truncated(auth.begin(), auth.begin() + 4);  // number and a field cut short
+    Bytes unknownField = Enter(std::string("market"));
+    unknownField.push_back(0xff);  // a field header that never ends
+    for (const Bytes& frame : {Bytes{}, Bytes{0x64}, truncated, unknownField}) {
+        SCOPED_TRACE(frame.size());
+        const auto reads = Decode(server->Answer(frame));
+        ASSERT_EQ(Kinds(reads), std::vector<std::string>{"GameError"});
+        EXPECT_EQ(reads[0].Text, SandboxGameServer::kUnreadable);
+    }
+    EXPECT_EQ(server->CurrentRoom(), "harbour");
+}
+
+TEST_F(SandboxGameServerTest, ConfigsCarryTheServersVersion) {
+    const auto outer = nlohmann::json::parse(server->ConfigsBody(), nullptr, false);
+    ASSERT_TRUE(outer.is_string());
+    const auto document = nlohmann::json::parse(outer.get<std::string>(), nullptr, false);
+    ASSERT_TRUE(document.is_object());
+    EXPECT_EQ(document["Main"]["GameVersion"], "1.4.0");
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "tools/sandbox/SandboxBackend.h"
+
+#include <boost/system/system_error.hpp>
+#include <string_view>
+#include <utility>
+
+#include "backend/net/ServerInfo.h"
+#include "platform/engine/Log.h"
+
+namespace Tools {
+
+namespace {
+
+// A small picture standing in for the authenticator's set-up code (a 2 x 2 PNG).
+const std::string& SetupImage() {
+    static const std::string png = [] {
+        const unsigned char bytes[] = {
+            0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+            0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a,
+            0x73, 0x00, 0x00, 0x00, 0x13, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x60, 0x60, 0xf8,
+            0xff, 0xff, 0x3f, 0x18, 0x33, 0x30, 0x00, 0x00, 0x29, 0xe4, 0x05, 0xfb, 0xd5, 0x93, 0xd9, 0x9b,
+            0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+        return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }();
+    return png;
+}
+
+// A peer on its development port, or on a free one when that port is taken (or free ports are asked).
+template <class Peer, class... Args>
+std::unique_ptr<Peer> Start(const char* name, std::uint16_t port, bool freePort, Args&&... args) {
+    if (!freePort) {
+        try {
+            return std::make_unique<Peer>(args..., port);
+        } catch (const boost::system::system_error& e) {
+            Platform::Log::Warning("sandbox: {} cannot listen on port {} ({}); it takes a free port", name,
+                                   port, Platform::Log::OneLine(e.what()));
+        }
+    }
+    return std::make_unique<Peer>(std::forward<Args>(args)..., std::uint16_t{0});
+}
+
+std::string Loopback(std::uint16_t port) {
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+
+}  // namespace
+
+SandboxBackend::SandboxBackend(SandboxOptions options) : options_(std::move(options)) {
+    const bool freePorts = options_.FreePorts;
+    accounts_ = Start<TestPeers::AccountServicePeer>("account", kAccountPort, freePorts, options_.TitleId);
+    config_ = Start<TestPeers::RemoteConfigPeer>("config", kConfigPort, freePorts);
+    cloud_ = Start<TestPeers::HttpPeer>("cloud", kCloudPort, freePorts);
+    logic_ = std::make_unique<SandboxGameServer>(*accounts_, options_.World);
+    game_ = Start<TestPeers::GameServerPeer>("server", kServerPort, freePorts);
+
+    playerId_ =
+        accounts_->AddAccount(options_.Email, options_.Password, options_.Username, options_.DisplayName);
+    if (options_.AdoptDevices)
+        accounts_->AdoptUnknownDevices(playerId_);
+    Backend::ServerInfo server;
+    server.InstanceId = 1;
+    server.DisplayName = "Sandbox";
+    server.DisplayLocation = "This machine";
+    server.Name = "sandbox-1";
+    server.Url = game_->HttpUrl("/");
+    server.Version = options_.World.GameVersion;
+    server.Location = "local";
+    server.Players = 1;
+    server.MaxPlayers = 100;
+    accounts_->SetTitleData("server", nlohmann::json::array({server}).dump());
+
+    config_->SetDefaultValues(ConfigValues());
+
+    cloud_->Route("GET", "/api/code/create",
+                  TestPeers::HttpPeerResponse::Text(200, SetupImage(), "image/png"));
+    cloud_->Route("POST", "/api/code/confirm", TestPeers::HttpPeerResponse::Json(200, "{}"));
+
+    logic_->ServeOn(*game_);
+    ServeContent();
+}
+
+SandboxBackend::~SandboxBackend() = default;
+
+void SandboxBackend::ServeContent() {
+    // TODO(lead): start the content peer here, on kContentPort unless FreePorts is set (falling back to a
+    // free port as Start does), with generated catalogs and files for kBucket / kBadge that list the
+    // remote scenes "mainmenu", "ingame" and the world's rooms (options_.World.Rooms), then set
+    //   content_ = SandboxService{"content", <its base address>, <on kContentPort>};
+    // The client's remote load path is <content address>/{BUCKET}/{BADGE}.
+}
+
+std::string SandboxBackend::ServerAddress() const {
+    return "127.0.0.1:" + std::to_string(game_->Port());
+}
+
+std::string SandboxBackend::CloudAddress() const {
+    return cloud_->BaseUrl();
+}
+
+std::vector<SandboxService> SandboxBackend::Services() const {
+    std::vector<SandboxService> services{
+        {"account", accounts_->BaseUrl(), accounts_->BaseUrl() == Loopback(kAccountPort)},
+        {"config", config_->BaseUrl(), config_->BaseUrl() == Loopback(kConfigPort)},
+    };
+    if (content_)
+        services.push_back(*content_);
+    services.push_back({"cloud", CloudAddress(), cloud_->Port() == kCloudPort});
+    services.push_back({"server", ServerAddress(), game_->Port() == kServerPort});
+    return services;
+}
+
+std::vector<std::string> SandboxBackend::ClientArguments(bool everything) const {
+    std::vector<std::string> arguments;
+    for (const SandboxService& service : Services()) {
+        if (everything || !service.OnDefault) {
+            arguments.push_back("--" + service.Name + "-url");
+            arguments.push_back(service.Address);
+        }
+    }
+    return arguments;
+}
+
+nlohmann::json SandboxBackend::ConfigValues() const {
+    const nlohmann::json bucket{{"id", kBucket}, {"badge", kBadge}};
+    const nlohmann::json bundles{{"ios", bucket}, {"android", bucket}, {"windows", bucket}, {"osx", bucket}};
+    // Any text but "production" and "staging" keeps the client in the environment it was built for, the
+    // development one, whose addresses the sandbox serves.
+    return nlohmann::json{{"environment", "development"}, {kTitleIdKey, options_.TitleId},
+                          {"debugConsole", true},         {"assetBundles", bundles.dump()},
+                          {"serverUrl", ServerAddress()}, {"cloudHost", CloudAddress()}};
+}
+
+}  // namespace Tools

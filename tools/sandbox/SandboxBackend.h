@@ -1,0 +1,109 @@
+#pragma once
+// A whole backend on this machine for the client: the account service (one account, the server list in
+// its title data), the remote configuration, the cloud web API, and a game server (SandboxGameServer),
+// each a loopback peer on 127.0.0.1.
+//
+//   Tools::SandboxBackend sandbox;                   // the client's default addresses where they are free
+//   for (const auto& s : sandbox.Services()) std::cout << s.Name << ' ' << s.Address << '\n';
+//   run("harrowlane", sandbox.ClientArguments());    // options for the services not on their defaults
+//
+// Each service takes the client's development address (the port the client uses when it is given no
+// option) unless that port is taken or FreePorts is set; then it takes a port the system picks, and
+// ClientArguments names it in the client's option for that service ("--account-url", "--config-url",
+// "--content-url", "--cloud-url", "--server-url"). The remote configuration names the game server and
+// the cloud wherever they ended up, and keeps the client in its development environment.
+//
+// The peers run on threads of their own from construction to destruction; the accessors are for tests
+// and the executable, which may reconfigure the peers at any time (they are thread-safe).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/peers/AccountServicePeer.h"
+#include "tests/peers/GameServerPeer.h"
+#include "tests/peers/HttpPeer.h"
+#include "tests/peers/RemoteConfigPeer.h"
+#include "tools/sandbox/SandboxGameServer.h"
+
+namespace Tools {
+
+struct SandboxOptions {
+    // Every service on a port the system picks (tests, or a second sandbox beside a first).
+    bool FreePorts = false;
+    // A device login from a device no account has logs into the sandbox's account, so a fresh client
+    // gets in without typing anything. Off: the client must log in with the e-mail address once.
+    bool AdoptDevices = true;
+    // The account title of the client's development environment.
+    std::string TitleId = "HL-DEV";
+    std::string Email = "player@sandbox.test";
+    std::string Password = "sandbox-password";
+    std::string Username = "sandbox";
+    std::string DisplayName = "Sandbox Player";
+    SandboxWorld World;
+};
+
+struct SandboxService {
+    std::string Name;     // "account", "config", "content", "cloud" or "server"
+    std::string Address;  // "http://127.0.0.1:<port>"; the game server as "127.0.0.1:<port>"
+    bool OnDefault;       // on the client's development address
+};
+
+class SandboxBackend {
+public:
+    // The client's development addresses.
+    static constexpr std::uint16_t kAccountPort = 18090;
+    static constexpr std::uint16_t kConfigPort = 18091;
+    static constexpr std::uint16_t kContentPort = 18092;
+    static constexpr std::uint16_t kCloudPort = 7071;
+    static constexpr std::uint16_t kServerPort = 5000;
+    // The content bucket and badge that the remote configuration names for every platform.
+    static constexpr const char* kBucket = "sandbox";
+    static constexpr const char* kBadge = "100";
+    // The remote configuration's key of the account title.
+    static constexpr const char* kTitleIdKey = "titleId";
+
+    explicit SandboxBackend(SandboxOptions options = {});
+    ~SandboxBackend();
+    SandboxBackend(const SandboxBackend&) = delete;
+    SandboxBackend& operator=(const SandboxBackend&) = delete;
+
+    // Every running service, in the order above.
+    std::vector<SandboxService> Services() const;
+    // The client's options for the services that are not on the client's defaults (all of them with
+    // everything set): {"--account-url", "http://127.0.0.1:40123", ...}.
+    std::vector<std::string> ClientArguments(bool everything = false) const;
+
+    // The remote configuration values served to every environment.
+    nlohmann::json ConfigValues() const;
+    // The account's player id.
+    const std::string& PlayerId() const { return playerId_; }
+    const SandboxOptions& Options() const { return options_; }
+
+    TestPeers::AccountServicePeer& Accounts() { return *accounts_; }
+    TestPeers::RemoteConfigPeer& Config() { return *config_; }
+    TestPeers::HttpPeer& Cloud() { return *cloud_; }
+    TestPeers::GameServerPeer& Game() { return *game_; }
+    SandboxGameServer& GameLogic() { return *logic_; }
+
+private:
+    // Starts the content service, whose address then appears in Services and ClientArguments.
+    void ServeContent();
+
+    std::string ServerAddress() const;  // "127.0.0.1:<port>"
+    std::string CloudAddress() const;
+
+    const SandboxOptions options_;
+    std::string playerId_;
+    std::unique_ptr<TestPeers::AccountServicePeer> accounts_;
+    std::unique_ptr<TestPeers::RemoteConfigPeer> config_;
+    std::unique_ptr<TestPeers::HttpPeer> cloud_;
+    std::unique_ptr<SandboxGameServer> logic_;  // before the peer that calls it, which goes first
+    std::unique_ptr<TestPeers::GameServerPeer> game_;
+    std::optional<SandboxService> content_;
+};
+
+}  // namespace Tools

@@ -1,0 +1,160 @@
+#include "tools/sandbox/SandboxGameServer.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/common/GameError.h"
+#include "backend/data/AuthRequest.h"
+#include "backend/data/AuthResult.h"
+#include "backend/data/EnterRoomRequest.h"
+#include "backend/data/EnterRoomResponse.h"
+#include "backend/data/PlayerData.h"
+#include "backend/data/PlayerInfo.h"
+#include "backend/data/PlayerStateUpdate.h"
+#include "backend/net/MessageHandler.h"
+#include "platform/engine/Log.h"
+
+namespace Tools {
+
+namespace D = Backend::Gloamkin::Data;
+using Backend::Common::Data::GameError;
+using TestPeers::Bytes;
+
+namespace {
+
+template <class T>
+void Append(std::vector<Bytes>& out, const T& record) {
+    Backend::Net::MessageHandler codec;
+    if (auto frame = codec.Serialize(record))
+        out.push_back(std::move(*frame));
+    else
+        Platform::Log::Error("sandbox: {} does not encode", T::FullName);
+}
+
+std::vector<Bytes> Error(const char* text) {
+    std::vector<Bytes> out;
+    Append(out, GameError(text));
+    return out;
+}
+
+}  // namespace
+
+SandboxGameServer::SandboxGameServer(const TestPeers::AccountServicePeer& accounts, SandboxWorld world)
+    : accounts_(accounts), world_(std::move(world)), room_(world_.StartRoom) {}
+
+std::vector<Bytes> SandboxGameServer::Answer(const Bytes& frame) {
+    // Only the two questions this server answers are decoded; everything else a client sends (moves,
+    // menus) is no question for it.
+    if (frame.size() < 2)
+        return Error(kUnreadable);
+    const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
+        return {};
+    // Decoding runs through the client's own dispatcher, so the sandbox reads exactly what the client
+    // writes.
+    Backend::Net::MessageHandler codec;
+    std::optional<std::optional<std::string>> auth, room;
+    codec.On<D::AuthRequest>([&](const std::shared_ptr<D::AuthRequest>& r) { auth = r->Token; });
+    codec.On<D::EnterRoomRequest>([&](const std::shared_ptr<D::EnterRoomRequest>& r) { room = r->RoomId; });
+    try {
+        codec.Handle(frame);
+    } catch (const std::exception& e) {
+        Platform::Log::Warning("sandbox: a frame does not decode: {}", Platform::Log::OneLine(e.what()));
+    }
+    if (auth)
+        return OnAuth(*auth);
+    if (room)
+        return OnEnterRoom(*room);
+    return Error(kUnreadable);
+}
+
+std::vector<Bytes> SandboxGameServer::OnAuth(const std::optional<std::string>& token) {
+    const std::optional<std::string> playerId = token ? accounts_.PlayerOfTicket(*token) : std::nullopt;
+    if (!playerId) {
+        Platform::Log::Warning("sandbox: AuthRequest with a ticket the account service did not issue");
+        return Error(kNotAuthenticated);
+    }
+    const std::optional<TestPeers::PeerAccount> account = accounts_.Account(*playerId);
+
+    auto player = std::make_shared<D::PlayerData>();
+    player->Level = world_.Level;
+    player->Coins = world_.Coins;
+    auto info = std::make_shared<D::PlayerInfo>();
+    info->UserId = *playerId;
+    info->Name = account && !account->DisplayName.empty() ? account->DisplayName : std::string("Player");
+    info->HasTfa = false;
+    {
+        std::lock_guard lock(mutex_);
+        player->RoomId = room_;
+        const auto [it, added] =
+            numbers_.try_emplace(*playerId, static_cast<std::int32_t>(numbers_.size() + 1));
+        info->Id = it->second;
+    }
+    D::AuthResult result;
+    result.PlayerInfo = info;
+    result.PlayerData = player;
+    result.GameVersion = world_.GameVersion;
+    D::PlayerStateUpdate state;
+    state.Player = player;
+
+    std::vector<Bytes> out;
+    Append(out, result);
+    Append(out, state);
+    Platform::Log::Info("sandbox: player {} authenticated in room {}", info->Id, *player->RoomId);
+    return out;
+}
+
+std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::string>& roomId) {
+    bool known = false;
+    for (const std::string& room : world_.Rooms)
+        known = known || (roomId && room == *roomId);
+    if (!known) {
+        Platform::Log::Warning("sandbox: EnterRoomRequest for an unknown room \"{}\"",
+                               Platform::Log::OneLine(roomId.value_or("")));
+        return Error(kUnknownRoom);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        room_ = *roomId;
+    }
+    D::EnterRoomResponse response;
+    response.RoomId = roomId;
+    std::vector<Bytes> out;
+    Append(out, response);
+    return out;
+}
+
+std::string SandboxGameServer::ConfigsBody() const {
+    // One species with all its base values, so that the client can compute a monster's stats.
+    const nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
+                                  {"Monsters", nlohmann::json::array({{{"Type", 1},
+                                                                       {"Name", "Emberfox"},
+                                                                       {"BaseStats",
+                                                                        {{"ATK", 12},
+                                                                         {"DEF", 9},
+                                                                         {"HP", 40},
+                                                                         {"EM", 5},
+                                                                         {"STA", 20},
+                                                                         {"CritRate", 5},
+                                                                         {"CritDMG", 50},
+                                                                         {"Heal", 1},
+                                                                         {"Shield", 2},
+                                                                         {"Resistance", 3}}}}})}};
+    return nlohmann::json(document.dump()).dump();
+}
+
+std::string SandboxGameServer::CurrentRoom() const {
+    std::lock_guard lock(mutex_);
+    return room_;
+}
+
+void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
+    peer.RouteHttp("/", 200, "ok", "text/plain");
+    peer.RouteHttp("/configs", 200, ConfigsBody());
+    peer.SetOnFrame([this](const Bytes& frame) { return Answer(frame); });
+}
+
+}  // namespace Tools

@@ -1,0 +1,70 @@
+#pragma once
+// The game server of the local sandbox, as far as the start-up flow needs one: it answers the client's
+// latency probes and "/configs" (a small game configuration document) over plain HTTP, and on the socket
+// it checks the AuthRequest's session ticket with the sandbox's account service, answers with AuthResult
+// and a PlayerStateUpdate that put the player in the sandbox's room, and answers EnterRoomRequest.
+//
+//   SandboxGameServer logic(accounts, {});
+//   peer.SetOnFrame([&](const TestPeers::Bytes& frame) { return logic.Answer(frame); });
+//
+// A ticket the account service never issued, a missing ticket, a room the sandbox does not have and a
+// frame that does not decode are answered with a GameError saying so (never a crash, never the ticket
+// itself in a log line); other records are ignored. Answer runs on the peer's thread and is guarded, so
+// it may be called from any thread.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/peers/AccountServicePeer.h"
+#include "tests/peers/GameServerPeer.h"
+
+namespace Tools {
+
+struct SandboxWorld {
+    // The room the player starts in (also the name of its remote scene) and the other rooms it may
+    // enter.
+    std::string StartRoom = "sandbox_room";
+    std::vector<std::string> Rooms = {"sandbox_room"};
+    // What AuthResult and "/configs" name as the server's version; the client plays only when its major
+    // number matches its own.
+    std::string GameVersion = "1.0.0";
+    std::int32_t Level = 1;
+    std::int32_t Coins = 100;
+};
+
+class SandboxGameServer {
+public:
+    // The texts of the GameErrors it sends.
+    static constexpr const char* kNotAuthenticated = "Authentication failed";
+    static constexpr const char* kUnknownRoom = "Unknown room";
+    static constexpr const char* kUnreadable = "Unreadable message";
+
+    SandboxGameServer(const TestPeers::AccountServicePeer& accounts, SandboxWorld world);
+
+    // The frames that answer one binary frame a client sent, in order.
+    std::vector<TestPeers::Bytes> Answer(const TestPeers::Bytes& frame);
+
+    // The body of "/configs": the configuration document's JSON text, itself a JSON text value.
+    std::string ConfigsBody() const;
+
+    // The room the player is in: the start room until an EnterRoomRequest moves them.
+    std::string CurrentRoom() const;
+
+    // Serves it on a game-server peer: probes ("/"), "/configs" and the socket's frames.
+    void ServeOn(TestPeers::GameServerPeer& peer);
+
+private:
+    std::vector<TestPeers::Bytes> OnAuth(const std::optional<std::string>& token);
+    std::vector<TestPeers::Bytes> OnEnterRoom(const std::optional<std::string>& roomId);
+
+    const TestPeers::AccountServicePeer& accounts_;
+    const SandboxWorld world_;
+    mutable std::mutex mutex_;
+    std::string room_;                             // guarded by mutex_
+    std::map<std::string, std::int32_t> numbers_;  // account id -> player number; guarded by mutex_
+};
+
+}  // namespace Tools
