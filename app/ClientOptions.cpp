@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/Url.h"
 #include "platform/remoteconfig/RemoteConfig.h"
+#include "shell/MainMenuSettings.h"
 
 namespace Harrowlane::App {
 
@@ -66,8 +67,12 @@ void ClientOptions::Apply() const {
     }
     if (CloudUrl)
         server.DevCloudHost = server.StageCloudHost = *CloudUrl;
-    if (ServerUrl)
+    if (ServerUrl) {
         server.DevServerUrl = server.StageServerUrl = *ServerUrl;
+        // The main menu plays on this server in development, and before any server is chosen.
+        Core::UI::MainMenuSettings& menu = Core::UI::MainMenuSettings::Current();
+        menu.DevServerUrl = menu.DefaultServerUrl = "http://" + *ServerUrl;
+    }
     const std::pair<const char*, const std::optional<std::string>*> given[] = {
         {"remote configuration", &ConfigUrl},
         {"content", &ContentUrl},

@@ -66,8 +66,6 @@ int main(int argc, char** argv) {
     Platform::Application::SetTargetFrameRate(30);
     backend.Apply();
 
-    // An empty boot scene until the shell registers its own, which replaces it.
-    Platform::SceneManager::Register("splash", [](Platform::Scene) {});
     Harrowlane::Core::RegisterShellScenes();
     if (!press.empty())
         Harrowlane::App::HeadlessPress::Create(press);

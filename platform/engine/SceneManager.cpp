@@ -16,6 +16,10 @@ void SceneManager::Register(const std::string& name, SceneBuilder builder, bool 
     Scenes().Register(name, std::move(builder), remote);
 }
 
+void SceneManager::SetRemoteFallback(SceneBuilder builder) {
+    Scenes().SetRemoteFallback(std::move(builder));
+}
+
 bool SceneManager::IsRegistered(const std::string& name) {
     return Scenes().IsRegistered(name);
 }

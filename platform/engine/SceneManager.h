@@ -33,6 +33,11 @@ public:
     static bool IsRegistered(const std::string& name);
     static bool IsRemote(const std::string& name);
     static void SetSceneSource(std::shared_ptr<ISceneSource> source);
+    // The builder of remote scenes that no code builds by name (rooms named by the game server, say):
+    // with a scene source installed, a name that is not registered loads through the source, which
+    // refuses one its content does not list, and is built by this builder. Without a source, or with
+    // an empty builder, an unregistered name fails as before. A registered builder always wins.
+    static void SetRemoteFallback(SceneBuilder builder);
 
     static AsyncOperationPtr LoadSceneAsync(const std::string& name,
                                             LoadSceneMode mode = LoadSceneMode::Single);

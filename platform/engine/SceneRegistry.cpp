@@ -44,6 +44,11 @@ bool SceneRegistry::IsRemote(const std::string& name) const {
 
 AsyncOperationPtr SceneRegistry::Load(const std::string& name, LoadSceneMode mode) {
     auto it = entries_.find(name);
+    if (it == entries_.end() && fallback_ && source_) {
+        // The source decides whether the name is a scene of its content at all.
+        auto op = source_->LoadScene(name, mode);
+        return op ? op : Failed("scene source gave no operation for '" + name + "'");
+    }
     if (it == entries_.end()) {
         LogUnregistered(name);
         return Failed("scene '" + name + "' is not registered");
@@ -129,7 +134,8 @@ std::uint64_t SceneRegistry::NewScene(const std::string& name) {
 
 std::uint64_t SceneRegistry::Build(const std::string& name, LoadSceneMode mode) {
     auto entry = entries_.find(name);
-    if (entry == entries_.end()) {
+    const bool fallback = entry == entries_.end() && fallback_ && source_;
+    if (entry == entries_.end() && !fallback) {
         LogUnregistered(name);
         return 0;
     }
@@ -142,7 +148,7 @@ std::uint64_t SceneRegistry::Build(const std::string& name, LoadSceneMode mode) 
     const std::uint64_t previousBuilding = building_;
     building_ = id;
     objects_.BeginBuild();
-    SceneBuilder builder = entry->second.builder;  // the builder may register scenes
+    SceneBuilder builder = fallback ? fallback_ : entry->second.builder;  // the builder may register scenes
     if (builder)
         Guarded([&] { return "Scene '" + name + "' builder failed"; }, [&] { builder(Scene(id)); });
     building_ = previousBuilding;

@@ -31,6 +31,8 @@ public:
     bool IsRegistered(const std::string& name) const;
     bool IsRemote(const std::string& name) const;
     void SetSource(std::shared_ptr<ISceneSource> source) { source_ = std::move(source); }
+    // Builds remote scenes that have no builder of their own (see SceneManager::SetRemoteFallback).
+    void SetRemoteFallback(SceneBuilder builder) { fallback_ = std::move(builder); }
 
     // Asynchronous operations (see SceneManager for what each reports).
     AsyncOperationPtr Load(const std::string& name, LoadSceneMode mode);
@@ -94,6 +96,7 @@ private:
     std::uint64_t nextId_ = 1;
     std::vector<Operation> operations_;
     std::shared_ptr<ISceneSource> source_;
+    SceneBuilder fallback_;
 };
 
 }  // namespace Platform

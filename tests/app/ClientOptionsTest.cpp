@@ -16,10 +16,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 #include "shell/AppConf.h"
+#include "shell/MainMenuSettings.h"
 
 namespace {
 
 using Harrowlane::App::ClientOptions;
+using Harrowlane::Core::UI::MainMenuSettings;
 
 // Parses a command line (without the program's name) into fresh options; false when CLI11 refuses it.
 bool Parse(ClientOptions& options, std::vector<std::string> args) {
@@ -52,6 +54,9 @@ TEST_F(ClientOptionsTest, TheGivenAddressesHoldInTheEnvironmentsTheyCover) {
     options.Apply();
     EXPECT_EQ(Platform::RemoteConfig::BaseUrl(), "http://127.0.0.1:40004");
     EXPECT_EQ(Platform::ContentDelivery::RemoteLoadPath(), "http://127.0.0.1:40005/{BUCKET}/{BADGE}");
+    // The main menu's stand-in for every server in development, and its choice before any.
+    EXPECT_EQ(MainMenuSettings::Current().DevServerUrl, "http://127.0.0.1:40003");
+    EXPECT_EQ(MainMenuSettings::Current().DefaultServerUrl, "http://127.0.0.1:40003");
 
     Backend::BackendObject::Create();
     struct Case {
@@ -88,6 +93,7 @@ TEST_F(ClientOptionsTest, WithoutOptionsTheBuiltInAddressesStay) {
     EXPECT_EQ(now.ProdAccountUrl, builtIn.ProdAccountUrl);
     EXPECT_EQ(now.DevServerUrl, builtIn.DevServerUrl);
     EXPECT_EQ(now.DevCloudHost, builtIn.DevCloudHost);
+    EXPECT_EQ(MainMenuSettings::Current().DevServerUrl, MainMenuSettings().DevServerUrl);
     EXPECT_EQ(Platform::RemoteConfig::BaseUrl(), Platform::RemoteConfig::DevelopmentBaseUrl);
     EXPECT_EQ(Platform::ContentDelivery::RemoteLoadPath(), loadPath);
 }

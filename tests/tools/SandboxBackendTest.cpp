@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <boost/system/system_error.hpp>
+#include <filesystem>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/content/Content.h"
+#include "platform/content/ContentDelivery.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "tests/peers/HttpPeer.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -69,11 +78,69 @@ TEST(SandboxBackendTest, FreePortsTakesNoDefault) {
             n.push_back(s.Name);
         return n;
     }();
-    EXPECT_EQ(names, (std::vector<std::string>{"account", "config", "cloud", "server"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"account", "config", "content", "cloud", "server"}));
     for (const auto& service : sandbox.Services())
         EXPECT_FALSE(service.OnDefault) << service.Name;
     ExpectArgumentsMatchServices(sandbox);
     EXPECT_EQ(sandbox.ConfigValues()["cloudHost"], sandbox.Cloud().BaseUrl());
+}
+
+// The content the client's download screen fetches: the catalog files every scene of the start-up road
+// under one of the two labels, and each file arrives whole (the hashes in the catalog match the bytes).
+TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
+    Tools::SandboxOptions options;
+    options.FreePorts = true;
+    options.World.StartRoom = "sandbox_room";
+    options.World.Rooms = {"garden"};  // the start room is served even when the list leaves it out
+    SandboxBackend sandbox(options);
+
+    const auto cache = std::filesystem::path(::testing::TempDir()) /
+                       ("hl-sandbox-content-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(cache);
+    {
+        Platform::EngineScope engine;
+        Platform::ContentDelivery::SetCacheFolder(cache.string());
+        Platform::ContentDelivery::SetRemoteLoadPath(
+            sandbox.Content().LoadPath(SandboxBackend::kBucket, SandboxBackend::kBadge));
+        auto update = Platform::ContentDelivery::UpdateCatalogs({SandboxBackend::kCatalog});
+        ASSERT_TRUE(TestSupport::FramesUntil([&] { return update->IsDone(); }));
+        ASSERT_FALSE(update->HasFailed()) << update->Error();
+
+        struct Case {
+            const char* label;
+            std::vector<std::string> scenes;
+        };
+        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}},
+                              {SandboxBackend::kPlatformLabel, {"ingame", "garden", "sandbox_room"}}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            const auto locations = Platform::Content::Locations(c.label);
+            std::vector<std::string> addresses;
+            for (const auto& location : locations) {
+                EXPECT_EQ(location.Kind, Platform::ContentKind::Scene) << location.Address;
+                addresses.push_back(location.Address);
+            }
+            EXPECT_EQ(addresses, c.scenes);
+            auto download = Platform::ContentDelivery::Download(locations);
+            ASSERT_TRUE(TestSupport::FramesUntil([&] { return download->IsDone(); }));
+            EXPECT_FALSE(download->HasFailed()) << download->Error();
+            EXPECT_GT(download->Status().TotalBytes, 0);
+        }
+    }
+    for (const std::string& file : sandbox.ContentFiles())
+        EXPECT_EQ(sandbox.Content().RequestCount(SandboxBackend::kBucket, SandboxBackend::kBadge, file), 1u)
+            << file;
+    std::filesystem::remove_all(cache);
+}
+
+TEST(SandboxContentTest, ARoomThatIsNoPlainFileNameIsRefused) {
+    for (const char* room : {"../outside", "rooms/a", "", ".", "room one", "room\n"}) {
+        SCOPED_TRACE(room);
+        Tools::SandboxOptions options;
+        options.FreePorts = true;
+        options.World.StartRoom = room;
+        EXPECT_THROW(SandboxBackend{options}, std::invalid_argument);
+    }
 }
 
 }  // namespace

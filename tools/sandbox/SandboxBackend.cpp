@@ -1,10 +1,13 @@
 #include "tools/sandbox/SandboxBackend.h"
 
+#include <algorithm>
 #include <boost/system/system_error.hpp>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
 #include "backend/net/ServerInfo.h"
+#include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
 
 namespace Tools {
@@ -39,6 +42,16 @@ std::unique_ptr<Peer> Start(const char* name, std::uint16_t port, bool freePort,
     return std::make_unique<Peer>(std::forward<Args>(args)..., std::uint16_t{0});
 }
 
+// What a scene's file holds: the scenes are built by the client's code, so the file only has to be there,
+// with enough bytes that a download of it shows progress.
+std::string SceneFile(const std::string& name) {
+    std::string bytes = nlohmann::json{{"scene", name}, {"from", "harrowlane-sandbox"}}.dump() + "\n";
+    constexpr std::size_t kSize = 48 * 1024;
+    for (std::size_t i = 0; bytes.size() < kSize; ++i)
+        bytes += static_cast<char>('a' + (i * 7 + name.size()) % 26);
+    return bytes;
+}
+
 std::string Loopback(std::uint16_t port) {
     return "http://127.0.0.1:" + std::to_string(port);
 }
@@ -46,6 +59,10 @@ std::string Loopback(std::uint16_t port) {
 }  // namespace
 
 SandboxBackend::SandboxBackend(SandboxOptions options) : options_(std::move(options)) {
+    for (const std::string& room : Rooms())
+        if (!Platform::ContentCatalog::IsSafeSegment(room))
+            throw std::invalid_argument("the room \"" + Platform::Log::OneLine(room) +
+                                        "\" is not one plain path segment (letters, digits, '.', '_', '-')");
     const bool freePorts = options_.FreePorts;
     accounts_ = Start<TestPeers::AccountServicePeer>("account", kAccountPort, freePorts, options_.TitleId);
     config_ = Start<TestPeers::RemoteConfigPeer>("config", kConfigPort, freePorts);
@@ -82,11 +99,39 @@ SandboxBackend::SandboxBackend(SandboxOptions options) : options_(std::move(opti
 SandboxBackend::~SandboxBackend() = default;
 
 void SandboxBackend::ServeContent() {
-    // TODO(lead): start the content peer here, on kContentPort unless FreePorts is set (falling back to a
-    // free port as Start does), with generated catalogs and files for kBucket / kBadge that list the
-    // remote scenes "mainmenu", "ingame" and the world's rooms (options_.World.Rooms), then set
-    //   content_ = SandboxService{"content", <its base address>, <on kContentPort>};
-    // The client's remote load path is <content address>/{BUCKET}/{BADGE}.
+    contentPeer_ = Start<TestPeers::ContentPeer>("content", kContentPort, options_.FreePorts);
+    struct Scene {
+        std::string Name;
+        const char* Label;
+    };
+    std::vector<Scene> scenes{{"mainmenu", kDefaultLabel}, {"ingame", kPlatformLabel}};
+    for (const std::string& room : Rooms())
+        if (room != "mainmenu" && room != "ingame")
+            scenes.push_back({room, kPlatformLabel});
+
+    nlohmann::json entries = nlohmann::json::array();
+    contentFiles_.clear();
+    for (const Scene& scene : scenes) {
+        const std::string file = "scenes/" + scene.Name + ".scene";
+        const std::string bytes = SceneFile(scene.Name);
+        contentPeer_->SetFile(kBucket, kBadge, file, bytes);
+        contentFiles_.push_back(file);
+        entries.push_back({{"address", scene.Name},
+                           {"kind", "scene"},
+                           {"file", file},
+                           {"size", bytes.size()},
+                           {"sha256", TestPeers::ContentPeer::HashOf(bytes)},
+                           {"labels", {scene.Label}}});
+    }
+    contentPeer_->SetCatalog(kBucket, kBadge, kCatalog, nlohmann::json{{"entries", entries}}.dump());
+    content_ = SandboxService{"content", contentPeer_->BaseUrl(), contentPeer_->Port() == kContentPort};
+}
+
+std::vector<std::string> SandboxBackend::Rooms() const {
+    std::vector<std::string> rooms = options_.World.Rooms;
+    if (std::find(rooms.begin(), rooms.end(), options_.World.StartRoom) == rooms.end())
+        rooms.push_back(options_.World.StartRoom);
+    return rooms;
 }
 
 std::string SandboxBackend::ServerAddress() const {

@@ -1,7 +1,7 @@
 #pragma once
 // A whole backend on this machine for the client: the account service (one account, the server list in
-// its title data), the remote configuration, the cloud web API, and a game server (SandboxGameServer),
-// each a loopback peer on 127.0.0.1.
+// its title data), the remote configuration, the content server, the cloud web API, and a game server
+// (SandboxGameServer), each a loopback peer on 127.0.0.1.
 //
 //   Tools::SandboxBackend sandbox;                   // the client's default addresses where they are free
 //   for (const auto& s : sandbox.Services()) std::cout << s.Name << ' ' << s.Address << '\n';
@@ -12,6 +12,11 @@
 // ClientArguments names it in the client's option for that service ("--account-url", "--config-url",
 // "--content-url", "--cloud-url", "--server-url"). The remote configuration names the game server and
 // the cloud wherever they ended up, and keeps the client in its development environment.
+//
+// The content server publishes one catalog ("catalog") for kBucket / kBadge with generated files: the
+// remote scene "mainmenu" under the label "default", and "ingame" and every room of the world under
+// "desktop", the two labels the download screen fetches. Room names become file names there, so a room
+// that is not one plain path segment (letters, digits, '.', '_', '-') is refused at construction.
 //
 // The peers run on threads of their own from construction to destruction; the accessors are for tests
 // and the executable, which may reconfigure the peers at any time (they are thread-safe).
@@ -24,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/peers/AccountServicePeer.h"
+#include "tests/peers/ContentPeer.h"
 #include "tests/peers/GameServerPeer.h"
 #include "tests/peers/HttpPeer.h"
 #include "tests/peers/RemoteConfigPeer.h"
@@ -65,7 +71,12 @@ public:
     static constexpr const char* kBadge = "100";
     // The remote configuration's key of the account title.
     static constexpr const char* kTitleIdKey = "titleId";
+    // The content catalog's name and the two labels it files its entries under.
+    static constexpr const char* kCatalog = "catalog";
+    static constexpr const char* kDefaultLabel = "default";
+    static constexpr const char* kPlatformLabel = "desktop";
 
+    // Throws std::invalid_argument for a room name that is not one plain path segment.
     explicit SandboxBackend(SandboxOptions options = {});
     ~SandboxBackend();
     SandboxBackend(const SandboxBackend&) = delete;
@@ -86,6 +97,9 @@ public:
     TestPeers::AccountServicePeer& Accounts() { return *accounts_; }
     TestPeers::RemoteConfigPeer& Config() { return *config_; }
     TestPeers::HttpPeer& Cloud() { return *cloud_; }
+    TestPeers::ContentPeer& Content() { return *contentPeer_; }
+    // The files the catalog lists, as paths under the bucket and badge.
+    const std::vector<std::string>& ContentFiles() const { return contentFiles_; }
     TestPeers::GameServerPeer& Game() { return *game_; }
     SandboxGameServer& GameLogic() { return *logic_; }
 
@@ -93,7 +107,8 @@ private:
     // Starts the content service, whose address then appears in Services and ClientArguments.
     void ServeContent();
 
-    std::string ServerAddress() const;  // "127.0.0.1:<port>"
+    std::vector<std::string> Rooms() const;  // the world's rooms, the start room among them
+    std::string ServerAddress() const;       // "127.0.0.1:<port>"
     std::string CloudAddress() const;
 
     const SandboxOptions options_;
@@ -103,6 +118,8 @@ private:
     std::unique_ptr<TestPeers::HttpPeer> cloud_;
     std::unique_ptr<SandboxGameServer> logic_;  // before the peer that calls it, which goes first
     std::unique_ptr<TestPeers::GameServerPeer> game_;
+    std::unique_ptr<TestPeers::ContentPeer> contentPeer_;
+    std::vector<std::string> contentFiles_;
     std::optional<SandboxService> content_;
 };
 

@@ -278,4 +278,44 @@ TEST_F(ContentSceneTest, AnUnlistedRemoteSceneFailsAndNamesIt) {
     EXPECT_EQ(GameObject::Find("room root"), nullptr);
 }
 
+// Rooms are named by the game server: a name no code registered is built by the fallback builder, but
+// only when the catalog lists it as a scene; a registered builder keeps its own scene.
+TEST_F(ContentSceneTest, TheFallbackBuildsOnlyScenesTheCatalogLists) {
+    ASSERT_TRUE(Content::LoadCatalog(R"({"entries":[{"address":"room_7","kind":"scene"},
+                                                   {"address":"room_42","kind":"scene"}]})",
+                                     "rooms.json"));
+    SceneManager::SetRemoteFallback([](Scene scene) { GameObject::Create("fallback of " + scene.Name()); });
+    struct Case {
+        const char* name;
+        bool loads;
+        const char* root;  // the object the scene's builder made
+    };
+    const Case cases[] = {
+        {"room_7", true, "fallback of room_7"},  // listed, no builder
+        {"room_42", true, "room root"},          // listed, its own builder
+        {"room_8", false, nullptr},              // not listed
+        {"Strings/menu", false, nullptr},        // listed, but no scene
+        {"../room_7", false, nullptr},           // never a path
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto op = SceneManager::LoadSceneAsync(c.name, LoadSceneMode::Single);
+        ASSERT_TRUE(engine->StepUntil([&] { return op->IsDone(); }, kFrame, 10));
+        EXPECT_EQ(op->HasFailed(), !c.loads) << op->Error();
+        EXPECT_EQ(SceneManager::GetSceneByName(c.name).IsValid(), c.loads);
+        if (c.root)
+            EXPECT_NE(GameObject::Find(c.root), nullptr);
+        else
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "couldn't be loaded"));
+    }
+    EXPECT_EQ(GameObject::Find("fallback of room_42"), nullptr);
+
+    // Without the fallback an unregistered name fails before it reaches the content.
+    SceneManager::SetRemoteFallback({});
+    auto op = SceneManager::LoadSceneAsync("room_7", LoadSceneMode::Single);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->HasFailed());
+}
+
 }  // namespace
