@@ -8,8 +8,8 @@
 // at a backend logs in there even when it falls back to production after a failed configuration request;
 // the cloud and game-server addresses replace the development and staging ones (production takes them
 // from the remote configuration), and the game server is also the one the main menu plays on in the
-// development environment and before any server is chosen. Without an option each setting keeps its built-in value. Apply runs on the
-// main thread of a running engine, before the boot scene loads.
+// development environment and before any server is chosen. Without an option each setting keeps its built-in
+// value. Apply runs on the main thread of a running engine, before the boot scene loads.
 #include <optional>
 #include <string>
 

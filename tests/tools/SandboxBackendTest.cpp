@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <boost/system/system_error.hpp>
 #include <filesystem>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,8 +94,8 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
     options.World.Rooms = {"garden"};  // the start room is served even when the list leaves it out
     SandboxBackend sandbox(options);
 
-    const auto cache = std::filesystem::path(::testing::TempDir()) /
-                       ("hl-sandbox-content-" + std::to_string(::getpid()));
+    const auto cache =
+        std::filesystem::path(::testing::TempDir()) / ("hl-sandbox-content-" + std::to_string(::getpid()));
     std::filesystem::remove_all(cache);
     {
         Platform::EngineScope engine;
