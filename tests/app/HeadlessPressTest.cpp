@@ -88,6 +88,32 @@ TEST(HeadlessPressTest, TapsTheNamedButtonOnceItCanBeTapped) {
     }
 }
 
+// A screen that disables its button in its first frame (until it knows a server, say) takes the start of
+// a tap made in that frame but not its click: the press waits and taps again once the button takes input.
+class DisabledOnStart : public Platform::Component {
+public:
+    std::string TypeName() const override { return "DisabledOnStart"; }
+
+protected:
+    void Start() override { GetGameObject().GetComponent<Button>()->interactable = false; }
+};
+
+TEST(HeadlessPressTest, ATapTheButtonDidNotTakeIsMadeAgain) {
+    UiWorld world;
+    Button& button = world.NewButton("PlayButton", UiWorld::NewCanvas("Menu"), {100, 100, 300, 100});
+    button.GetGameObject().AddComponent<DisabledOnStart>();
+    HeadlessPress& press = HeadlessPress::Create("PlayButton");
+    world.Step(10);
+    EXPECT_FALSE(press.Pressed());
+    EXPECT_TRUE(world.journal_.Take().empty());
+    button.interactable = true;
+    world.Step(4);
+    EXPECT_TRUE(press.Pressed());
+    EXPECT_EQ(world.journal_.Take(), std::vector<std::string>{"PlayButton"});
+    world.Step(30);
+    EXPECT_TRUE(world.journal_.Take().empty());
+}
+
 // A scene change does not lose the press: it waits on the persistent object for the next screen.
 TEST(HeadlessPressTest, WaitsAcrossSceneChanges) {
     UiWorld world;
