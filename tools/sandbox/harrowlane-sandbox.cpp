@@ -1,6 +1,6 @@
 // harrowlane-sandbox: a whole backend for the client on this machine (account service, remote
-// configuration, cloud, game server; see SandboxBackend.h). Prints one line per service, "<name>
-// <address>", then "ready", and runs until SIGINT or SIGTERM.
+// configuration, content, cloud, game server; see SandboxBackend.h). Prints one line per service,
+// "<name> <address>", then "ready", and runs until SIGINT or SIGTERM.
 //
 //   build/dev/tools/sandbox/harrowlane-sandbox               # the client's default addresses where free
 //   build/dev/tools/sandbox/harrowlane-sandbox --free-ports  # every service on a port the system picks
