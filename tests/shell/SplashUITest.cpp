@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "backend/net/Server.h"
 #include "backend/net/ServerSettings.h"
+#include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/remoteconfig/RemoteConfig.h"
@@ -16,6 +20,7 @@
 #include "shell/SplashScene.h"
 #include "shell/SplashSettings.h"
 #include "shell/SplashUI.h"
+#include "tests/peers/ContentPeer.h"
 #include "tests/peers/RemoteConfigPeer.h"
 #include "tests/shell/FlowFixture.h"
 
@@ -28,7 +33,9 @@ using Harrowlane::Core::UI::SplashScene;
 using Harrowlane::Core::UI::SplashUI;
 using Platform::LogLevel;
 using Platform::RemoteConfig::FetchStatus;
+using TestPeers::ContentFault;
 using json = nlohmann::json;
+namespace fs = std::filesystem;
 
 constexpr const char* kRunningVersion = "1.4.0";
 constexpr const char* kAssetVersion = "1.2.3";
@@ -36,8 +43,11 @@ constexpr const char* kAssetVersion = "1.2.3";
 const json kBundles = {{"android", {{"id", "and-b"}, {"badge", "140"}}},
                        {"windows", {{"id", "win-b"}, {"badge", "140"}}}};
 
-// The boot scene over a loopback configuration service, with the managers booted by the splash itself
-// and an asset that says Dev and 1.2.3.
+constexpr const char* kEmptyCatalog = R"({"entries":[]})";
+
+// The boot scene over a loopback configuration service and content server, with the managers booted by
+// the splash itself and an asset that says Dev and 1.2.3. The content server publishes an empty catalog
+// under the bundles' android entry and under the fallback one.
 class Boot : public Flow {
 public:
     explicit Boot(bool editor = false, AppEnvironment assetEnvironment = AppEnvironment::Dev) : Flow(false) {
@@ -45,9 +55,32 @@ public:
         Platform::Application::SetVersion(kRunningVersion);
         Platform::Application::SetIsEditor(editor);
         Platform::RemoteConfig::SetBaseUrl(peer.BaseUrl());
+        Platform::ContentDelivery::SetRemoteLoadPath(content.BaseUrl() + "/{BUCKET}/{BADGE}");
         game->appConf->appVersion = kAssetVersion;
         game->appConf->Environment = assetEnvironment;
         game->appConf->ServerURL = "asset-server:1";
+        content.SetCatalog("and-b", "140", "catalog", kEmptyCatalog);
+        content.SetCatalog(Harrowlane::Core::UI::SplashSettings{}.FallbackAndroidBucket, "123", "catalog",
+                           kEmptyCatalog);
+    }
+
+    // A catalog as an earlier start left it in the cache.
+    static void CacheCatalog(const std::string& name, const std::string& text) {
+        const fs::path folder = fs::path(Platform::ContentDelivery::CacheFolder()) / "catalogs";
+        fs::create_directories(folder);
+        std::ofstream(folder / (name + ".json"), std::ios::binary) << text;
+        std::ofstream(folder / (name + ".hash"), std::ios::binary) << TestPeers::ContentPeer::HashOf(text);
+    }
+
+    // Frames until "login2" is in or an alert is up.
+    bool UntilLoginOrAlert() {
+        const bool ended = TestSupport::FramesUntil(
+            [this] {
+                ui = Platform::FindObjectOfType<NotificationUI>();
+                return Loaded("login2") || AlertUp();
+            },
+            TestSupport::Within(std::chrono::seconds(10)));
+        return ended;
     }
 
     void Start() { Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single); }
@@ -64,6 +97,7 @@ public:
     }
 
     TestPeers::RemoteConfigPeer peer;
+    TestPeers::ContentPeer content;
 };
 
 struct Expected {
@@ -241,6 +275,11 @@ TEST(SplashUITest, StatusAndKeysFillTheConfiguration) {
         // The content requests go to the android entry.
         EXPECT_EQ(ContentPathVars::BUCKET(), e.android->id);
         EXPECT_EQ(ContentPathVars::BADGE(), e.android->badge);
+        const std::string folder = "/" + e.android->id + "/" + e.android->badge + "/";
+        const auto requests = boot.content.Requests();
+        EXPECT_FALSE(requests.empty());
+        for (const std::string& path : requests)
+            EXPECT_EQ(path.substr(0, folder.size()), folder) << path;
         if (e.fallback) {
             // The badge comes from the asset's version for all four platforms.
             for (const auto* entry : std::vector<const Harrowlane::AssetBundlesInfo::Entry*>{
@@ -316,6 +355,7 @@ TEST(SplashUITest, AnUnansweredRequestTimesOutIntoTheFallback) {
 TEST(SplashUITest, ZeroCatalogsGoStraightToTheLogin) {
     Boot boot;
     boot.peer.SetValues("production", {{"assetBundles", kBundles}});
+    Boot::CacheCatalog("catalog", kEmptyCatalog);
     Platform::LogCapture log;
     boot.Start();
     ASSERT_TRUE(TestSupport::FramesUntil([&] { return log.Contains("catalog check done! "); }));
@@ -348,6 +388,8 @@ TEST(SplashUITest, ZeroCatalogsGoStraightToTheLogin) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Checking for update..."), 1);
     EXPECT_EQ(Boot::LoadedCount("Notification"), 1);
     EXPECT_FALSE(boot.AlertUp());
+    // Only the hash was asked for.
+    EXPECT_EQ(boot.content.Requests(), std::vector<std::string>{"/and-b/140/catalog.hash"});
 }
 
 }  // namespace
