@@ -509,6 +509,8 @@ TEST(SplashUITest, CatalogCheckAndUpdateAgainstTheServer) {
         if (!c.warning.empty()) {
             EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
         }
+        // The managers start once, whichever way the check went.
+        EXPECT_EQ(Boot::LoadedCount("Notification"), 1);
         // Each hash once for the check, and once more with each catalog updated.
         for (const auto& name : c.catalogs) {
             const bool updated = std::count(c.fetched.begin(), c.fetched.end(), name + ".json") > 0;
