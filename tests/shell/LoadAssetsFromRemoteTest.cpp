@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/ContentDelivery.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -150,6 +151,63 @@ TEST(LoadAssetsFromRemoteTest, DownloadsTheLevelsThenLoadsThem) {
             EXPECT_LT(levels.builtAt, 0.0);
             EXPECT_TRUE(RemoteLevels::TestSceneLoaded());
         }
+    }
+}
+
+// The catalog button against the server: a newer catalog is fetched and its entries become loadable;
+// with nothing newer, or no server to ask, the button says there is no update.
+TEST(LoadAssetsFromRemoteTest, TheCatalogButtonUpdatesFromTheServer) {
+    struct Case {
+        std::string name;
+        bool booted;  // the catalog already fetched
+        bool serverDown;
+        std::vector<std::string> lines;
+        bool loadable;  // "levels" has entries afterwards
+    };
+    const std::vector<Case> cases{
+        {"a newer catalog",
+         false,
+         false,
+         {"Content: check for catalog update", "Content: update catalog...", "Catalog has been Updated"},
+         true},
+        {"nothing newer",
+         true,
+         false,
+         {"Content: check for catalog update", "Content: no update found!"},
+         true},
+        {"no server", false, true, {"Content: check for catalog update", "Content: no update found!"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoteLevels levels;
+        // The first-frame download fails, so "levels" never replaces the scene under the button.
+        levels.peer.SetFault(DownloadTest::kBucket, DownloadTest::kBadge, "levels/one.json", {.Status = 503});
+        if (c.booted) {
+            ASSERT_TRUE(DownloadTest::BootContent(levels.peer));
+        } else {
+            Platform::ContentDelivery::SetRemoteLoadPath(
+                levels.peer.LoadPath(DownloadTest::kBucket, DownloadTest::kBadge));
+        }
+        if (c.serverDown)
+            levels.peer.SetFault(DownloadTest::kBucket, DownloadTest::kBadge, "catalog.hash",
+                                 {.Status = 503});
+        levels.Start();
+        TestSupport::RunFrames(3);
+        Platform::LogCapture log;
+        Platform::GameObject* button = Platform::GameObject::Find("CheckCatalogButton");
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<Platform::UI::Button>()->onClick.Raise();
+        auto contentLines = [&] {
+            std::vector<std::string> lines;
+            for (const std::string& line : log.Texts(LogLevel::Info))
+                if (line.starts_with("Content: ") || line.starts_with("Catalog "))
+                    lines.push_back(line);
+            return lines;
+        };
+        EXPECT_TRUE(TestSupport::FramesUntil([&] { return contentLines().size() == c.lines.size(); }));
+        TestSupport::FramesAWhile(std::chrono::milliseconds(100));
+        EXPECT_EQ(contentLines(), c.lines);
+        EXPECT_EQ(!Platform::Content::Locations("levels").empty(), c.loadable);
     }
 }
 
