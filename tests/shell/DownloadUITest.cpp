@@ -262,7 +262,7 @@ TEST(DownloadUITest, ProgressFollowsTheBytesOverFrames) {
         SCOPED_TRACE(c.percentage);
         ContentPeer peer;
         DownloadTest::Publish(peer, files);
-        peer.SetThroughput(16 * MiB);
+        peer.SetThroughput(8 * MiB);
         peer.SetFault(DownloadTest::kBucket, DownloadTest::kBadge, "text/big.json",
                       {.StallAfter = c.stallAt});
         Screen screen(peer);
