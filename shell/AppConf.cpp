@@ -1,5 +1,7 @@
 #include "shell/AppConf.h"
 
+#include "platform/engine/Application.h"
+
 namespace Harrowlane {
 
 std::string AppEnvironmentName(AppEnvironment environment) {
@@ -12,6 +14,10 @@ std::string AppEnvironmentName(AppEnvironment environment) {
             return "Prod";
     }
     return std::to_string(static_cast<int>(environment));
+}
+
+std::string RunningVersion() {
+    return Platform::Application::version();
 }
 
 Backend::ServerEnvironment AppConf::ForServer() const {

@@ -18,6 +18,9 @@ using AppEnvironment = Backend::AppEnvironment;
 // "Dev", "Stage" or "Prod"; the number as text for a value outside the enumeration.
 std::string AppEnvironmentName(AppEnvironment environment);
 
+// The version the application runs as (Platform::Application::version()).
+std::string RunningVersion();
+
 // The account service's settings as the asset carries them; the client uses only the title.
 struct AccountServiceSettings {
     std::string TitleId;
@@ -33,8 +36,8 @@ struct AppConf {
     bool debugConsole = false;
     // The cloud web API's base address in Prod.
     std::string cloudHost;
-    // After boot: the running application's version.
-    std::string appVersion;
+    // The running application's version unless the asset says otherwise; after boot, the running one.
+    std::string appVersion = RunningVersion();
 
     // What Server::Setup reads: Backend::Server::Setup(appConf.ForServer()).
     Backend::ServerEnvironment ForServer() const;

@@ -24,6 +24,10 @@ struct SplashSettings {
     std::string FallbackOsxBucket = "hl-content-osx";
     std::string FallbackCloudHost = "https://cloud.harrowlane.example";
 
+    // Where remote content is published, with the bucket and badge filled in at each request. Applied
+    // at boot unless a load path was set before (the client's content address option sets one).
+    std::string RemoteLoadPath = "http://127.0.0.1:18092/{BUCKET}/{BADGE}";
+
     static SplashSettings& Current();
 };
 

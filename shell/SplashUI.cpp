@@ -120,7 +120,8 @@ void SplashUI::ApplyFallback() {
     fallback = true;
     AppConf& conf = *appConf;
     const SplashSettings& settings = SplashSettings::Current();
-    std::string badge = conf.appVersion;
+    // An asset without a version of its own stands for the running one: an empty badge names no release.
+    std::string badge = conf.appVersion.empty() ? Platform::Application::version() : conf.appVersion;
     std::erase(badge, '.');
     conf.accountSettings.TitleId = settings.FallbackTitleId;
     conf.debugConsole = false;
@@ -158,6 +159,8 @@ void SplashUI::CheckForUpdates() {
     ContentPathVars::BADGE() = android ? android->badge : std::string();
     // Every remote request reads the variables as they are then; one that is no safe segment fails it.
     Platform::ContentDelivery::SetPathVariables(&ContentPathVars::Variable);
+    if (Platform::ContentDelivery::RemoteLoadPath().empty())
+        Platform::ContentDelivery::SetRemoteLoadPath(SplashSettings::Current().RemoteLoadPath);
     StartCoroutine(UpdateCatalogs());
 }
 

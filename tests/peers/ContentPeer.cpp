@@ -283,9 +283,15 @@ std::size_t ContentPeer::TotalRequests() const {
     return total_;
 }
 
+std::vector<std::string> ContentPeer::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
 void ContentPeer::ClearCounts() {
     std::lock_guard lock(mutex_);
     counts_.clear();
+    requests_.clear();
     total_ = 0;
 }
 
@@ -296,6 +302,7 @@ std::string ContentPeer::HashOf(std::string_view bytes) {
 ContentPeer::Answer ContentPeer::Lookup(const std::string& path) {
     std::lock_guard lock(mutex_);
     ++counts_[path];
+    requests_.push_back(path);
     ++total_;
     Answer answer;
     answer.Throughput = throughput_;

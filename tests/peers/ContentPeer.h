@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace TestPeers {
 
@@ -61,7 +62,9 @@ public:
     // Requests of that file so far (whatever the answer).
     std::size_t RequestCount(std::string_view bucket, std::string_view badge, std::string_view file) const;
     std::size_t TotalRequests() const;
-    void ClearCounts();
+    // Every request's path ("/b1/v1/catalog.hash"), in the order they came.
+    std::vector<std::string> Requests() const;
+    void ClearCounts();  // the request log too
 
     // Helpers for tests: the hex SHA-256 of bytes (as the hash files hold it).
     static std::string HashOf(std::string_view bytes);
@@ -76,6 +79,7 @@ private:
     std::map<std::string, std::shared_ptr<const std::string>, std::less<>> files_;  // by full path
     std::map<std::string, ContentFault, std::less<>> faults_;
     std::map<std::string, std::size_t, std::less<>> counts_;
+    std::vector<std::string> requests_;
     std::size_t total_ = 0;
     std::size_t throughput_ = 0;
     std::unique_ptr<Impl> impl_;  // last: stops before the state it reads goes

@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+
 #include "backend/net/Server.h"
 #include "backend/net/ServerSettings.h"
+#include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/remoteconfig/RemoteConfig.h"
@@ -16,6 +21,7 @@
 #include "shell/SplashScene.h"
 #include "shell/SplashSettings.h"
 #include "shell/SplashUI.h"
+#include "tests/peers/ContentPeer.h"
 #include "tests/peers/RemoteConfigPeer.h"
 #include "tests/shell/FlowFixture.h"
 
@@ -28,7 +34,9 @@ using Harrowlane::Core::UI::SplashScene;
 using Harrowlane::Core::UI::SplashUI;
 using Platform::LogLevel;
 using Platform::RemoteConfig::FetchStatus;
+using TestPeers::ContentFault;
 using json = nlohmann::json;
+namespace fs = std::filesystem;
 
 constexpr const char* kRunningVersion = "1.4.0";
 constexpr const char* kAssetVersion = "1.2.3";
@@ -36,8 +44,11 @@ constexpr const char* kAssetVersion = "1.2.3";
 const json kBundles = {{"android", {{"id", "and-b"}, {"badge", "140"}}},
                        {"windows", {{"id", "win-b"}, {"badge", "140"}}}};
 
-// The boot scene over a loopback configuration service, with the managers booted by the splash itself
-// and an asset that says Dev and 1.2.3.
+constexpr const char* kEmptyCatalog = R"({"entries":[]})";
+
+// The boot scene over a loopback configuration service and content server, with the managers booted by
+// the splash itself and an asset that says Dev and 1.2.3. The content server publishes an empty catalog
+// under the bundles' android entry and under the fallback one.
 class Boot : public Flow {
 public:
     explicit Boot(bool editor = false, AppEnvironment assetEnvironment = AppEnvironment::Dev) : Flow(false) {
@@ -45,9 +56,32 @@ public:
         Platform::Application::SetVersion(kRunningVersion);
         Platform::Application::SetIsEditor(editor);
         Platform::RemoteConfig::SetBaseUrl(peer.BaseUrl());
+        Platform::ContentDelivery::SetRemoteLoadPath(content.BaseUrl() + "/{BUCKET}/{BADGE}");
         game->appConf->appVersion = kAssetVersion;
         game->appConf->Environment = assetEnvironment;
         game->appConf->ServerURL = "asset-server:1";
+        content.SetCatalog("and-b", "140", "catalog", kEmptyCatalog);
+        content.SetCatalog(Harrowlane::Core::UI::SplashSettings{}.FallbackAndroidBucket, "123", "catalog",
+                           kEmptyCatalog);
+    }
+
+    // A catalog as an earlier start left it in the cache.
+    static void CacheCatalog(const std::string& name, const std::string& text) {
+        const fs::path folder = fs::path(Platform::ContentDelivery::CacheFolder()) / "catalogs";
+        fs::create_directories(folder);
+        std::ofstream(folder / (name + ".json"), std::ios::binary) << text;
+        std::ofstream(folder / (name + ".hash"), std::ios::binary) << TestPeers::ContentPeer::HashOf(text);
+    }
+
+    // Frames until "login2" is in or an alert is up.
+    bool UntilLoginOrAlert() {
+        const bool ended = TestSupport::FramesUntil(
+            [this] {
+                ui = Platform::FindObjectOfType<NotificationUI>();
+                return Loaded("login2") || AlertUp();
+            },
+            TestSupport::Within(std::chrono::seconds(10)));
+        return ended;
     }
 
     void Start() { Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single); }
@@ -64,6 +98,7 @@ public:
     }
 
     TestPeers::RemoteConfigPeer peer;
+    TestPeers::ContentPeer content;
 };
 
 struct Expected {
@@ -241,6 +276,11 @@ TEST(SplashUITest, StatusAndKeysFillTheConfiguration) {
         // The content requests go to the android entry.
         EXPECT_EQ(ContentPathVars::BUCKET(), e.android->id);
         EXPECT_EQ(ContentPathVars::BADGE(), e.android->badge);
+        const std::string folder = "/" + e.android->id + "/" + e.android->badge + "/";
+        const auto requests = boot.content.Requests();
+        EXPECT_FALSE(requests.empty());
+        for (const std::string& path : requests)
+            EXPECT_EQ(path.substr(0, folder.size()), folder) << path;
         if (e.fallback) {
             // The badge comes from the asset's version for all four platforms.
             for (const auto* entry : std::vector<const Harrowlane::AssetBundlesInfo::Entry*>{
@@ -316,6 +356,7 @@ TEST(SplashUITest, AnUnansweredRequestTimesOutIntoTheFallback) {
 TEST(SplashUITest, ZeroCatalogsGoStraightToTheLogin) {
     Boot boot;
     boot.peer.SetValues("production", {{"assetBundles", kBundles}});
+    Boot::CacheCatalog("catalog", kEmptyCatalog);
     Platform::LogCapture log;
     boot.Start();
     ASSERT_TRUE(TestSupport::FramesUntil([&] { return log.Contains("catalog check done! "); }));
@@ -348,6 +389,175 @@ TEST(SplashUITest, ZeroCatalogsGoStraightToTheLogin) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Checking for update..."), 1);
     EXPECT_EQ(Boot::LoadedCount("Notification"), 1);
     EXPECT_FALSE(boot.AlertUp());
+    // Only the hash was asked for.
+    EXPECT_EQ(boot.content.Requests(), std::vector<std::string>{"/and-b/140/catalog.hash"});
+}
+
+// The catalog check against the content server: a failed check ends in the quit alert and nothing else;
+// otherwise exactly the catalogs whose remote hash differs from the cached one are fetched, and a failed
+// update is only a warning on the way to the login.
+TEST(SplashUITest, CatalogCheckAndUpdateAgainstTheServer) {
+    const std::string stale = R"({"entries":[{"address":"Old/thing","kind":"text","file":"old.json",)"
+                              R"("size":2,"sha256":")" +
+                              TestPeers::ContentPeer::HashOf("{}") + R"("}]})";
+    struct Case {
+        std::string name;
+        std::vector<std::string> catalogs;             // what the client checks
+        std::map<std::string, std::string> cached;     // left by an earlier start
+        std::map<std::string, ContentFault> faults;    // by file
+        std::map<std::string, std::string> published;  // catalogs that differ from the empty one
+        bool quits;
+        std::string found;                 // "found N updated catalogues"
+        std::vector<std::string> fetched;  // catalog texts asked for
+        std::string warning;
+    };
+    const std::vector<Case> cases{
+        {"the check fails", {"catalog"}, {}, {{"catalog.hash", {.Status = 503}}}, {}, true, "", {}, ""},
+        {"one of two cannot be checked",
+         {"catalog", "extra"},
+         {},
+         {{"extra.hash", {.Status = 404}}},
+         {},
+         true,
+         "",
+         {},
+         ""},
+        {"nothing newer",
+         {"catalog"},
+         {{"catalog", kEmptyCatalog}},
+         {},
+         {},
+         false,
+         "found 0 updated catalogues",
+         {},
+         ""},
+        {"a first start fetches both",
+         {"catalog", "extra"},
+         {},
+         {},
+         {},
+         false,
+         "found 2 updated catalogues",
+         {"catalog.json", "extra.json"},
+         ""},
+        {"only the one that changed",
+         {"catalog", "extra"},
+         {{"catalog", kEmptyCatalog}, {"extra", kEmptyCatalog}},
+         {},
+         {{"extra", stale}},
+         false,
+         "found 1 updated catalogues",
+         {"extra.json"},
+         ""},
+        {"an update that does not match its hash",
+         {"catalog"},
+         {},
+         {{"catalog.json", {.WrongBytes = true}}},
+         {},
+         false,
+         "found 1 updated catalogues",
+         {"catalog.json"},
+         "catalog update failed"},
+        {"an update that is no catalog",
+         {"catalog"},
+         {},
+         {},
+         {{"catalog", "not a catalog"}},
+         false,
+         "found 1 updated catalogues",
+         {"catalog.json"},
+         "catalog update failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::LogCapture log;
+        Boot boot;
+        boot.peer.SetValues("production", {{"assetBundles", kBundles}});
+        Platform::ContentDelivery::SetCatalogNames(c.catalogs);
+        for (const auto& name : c.catalogs)
+            boot.content.SetCatalog("and-b", "140", name, kEmptyCatalog);
+        for (const auto& [name, text] : c.published)
+            boot.content.SetCatalog("and-b", "140", name, text);
+        for (const auto& [name, text] : c.cached)
+            Boot::CacheCatalog(name, text);
+        for (const auto& [file, fault] : c.faults)
+            boot.content.SetFault("and-b", "140", file, fault);
+        boot.Start();
+        ASSERT_TRUE(boot.UntilLoginOrAlert());
+
+        std::vector<std::string> fetched;
+        for (const std::string& path : boot.content.Requests())
+            if (path.ends_with(".json"))
+                fetched.push_back(path.substr(std::string("/and-b/140/").size()));
+        std::sort(fetched.begin(), fetched.end());
+        EXPECT_EQ(fetched, c.fetched);
+        if (c.quits) {
+            EXPECT_FALSE(Flow::Loaded("login2"));
+            EXPECT_EQ(boot.AlertText(), std::string("Error / ") + SplashUI::QuitMessage);
+            EXPECT_FALSE(log.Contains("updated catalogues"));
+            // The check is not tried again, and the alert's one button quits.
+            TestSupport::FramesAWhile();
+            EXPECT_FALSE(Flow::Loaded("login2"));
+            EXPECT_FALSE(Platform::Application::IsQuitRequested());
+            boot.ui->AlertOk();
+            EXPECT_TRUE(Platform::Application::IsQuitRequested());
+        } else {
+            EXPECT_TRUE(Flow::Loaded("login2"));
+            EXPECT_FALSE(boot.AlertUp());
+            EXPECT_TRUE(log.Contains(LogLevel::Info, c.found));
+        }
+        if (!c.warning.empty()) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        }
+        // The managers start once, whichever way the check went.
+        EXPECT_EQ(Boot::LoadedCount("Notification"), 1);
+        // Each hash once for the check, and once more with each catalog updated.
+        for (const auto& name : c.catalogs) {
+            const bool updated = std::count(c.fetched.begin(), c.fetched.end(), name + ".json") > 0;
+            EXPECT_EQ(boot.content.RequestCount("and-b", "140", name + ".hash"), updated ? 2u : 1u) << name;
+        }
+    }
+}
+
+// The boot's own load path is used only when nothing set one before it (as the content address option
+// does); either way the requests name the bucket and badge of the configuration.
+TEST(SplashUITest, TheDefaultLoadPathGivesWayToOneSetBefore) {
+    for (const bool preset : {true, false}) {
+        SCOPED_TRACE(preset ? "set before" : "the default");
+        Boot boot;
+        const std::string path = boot.content.BaseUrl() + "/{BUCKET}/{BADGE}";
+        Harrowlane::Core::UI::SplashSettings::Current().RemoteLoadPath =
+            preset ? "http://127.0.0.1:1/{BUCKET}/{BADGE}" : path;
+        Platform::ContentDelivery::SetRemoteLoadPath(preset ? path : "");
+        boot.peer.SetValues("production", {{"assetBundles", kBundles}});
+        boot.Start();
+        ASSERT_TRUE(boot.UntilLoginOrAlert());
+        EXPECT_TRUE(Flow::Loaded("login2"));
+        EXPECT_EQ(Platform::ContentDelivery::RemoteLoadPath(), path);
+        EXPECT_EQ(boot.content.RequestCount("and-b", "140", "catalog.json"), 1u);
+    }
+}
+
+// An asset that names no version of its own stands for the running one: after a failed request its
+// badge is the running version's, so the fallback content is still there to be had.
+TEST(SplashUITest, AnAssetWithoutAVersionFallsBackToTheRunningOne) {
+    const std::string bucket = Harrowlane::Core::UI::SplashSettings{}.FallbackAndroidBucket;
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "version cleared" : "a fresh asset");
+        Boot boot;
+        *boot.game->appConf = Harrowlane::AppConf{};
+        if (cleared)
+            boot.game->appConf->appVersion.clear();
+        else
+            EXPECT_EQ(boot.game->appConf->appVersion, kRunningVersion);
+        boot.content.SetCatalog(bucket, "140", "catalog", kEmptyCatalog);
+        boot.peer.FailWith(503);
+        boot.Start();
+        ASSERT_TRUE(boot.UntilLoginOrAlert());
+        EXPECT_TRUE(Flow::Loaded("login2"));
+        EXPECT_EQ(boot.Version(), "v1.4.0." + bucket + ".140.True.Prod");
+        EXPECT_EQ(boot.content.RequestCount(bucket, "140", "catalog.hash"), 2u);
+    }
 }
 
 }  // namespace
