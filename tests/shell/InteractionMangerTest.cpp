@@ -235,10 +235,8 @@ TEST(InteractionRangeTest, EnableShowsLateAndHidesAtOnce) {
         bool shown;
     };
     const std::vector<Case> cases{
-        {"on: not yet at 14 frames", {true}, 14, false},
-        {"on: shown at 15 frames", {true}, 15, true},
-        {"off: hidden next frame", {false}, 1, false},
-        {"on then off", {true, false}, 30, false},
+        {"on: not yet at 14 frames", {true}, 14, false}, {"on: shown at 15 frames", {true}, 15, true},
+        {"off: hidden next frame", {false}, 1, false},   {"on then off", {true, false}, 30, false},
         {"off then on", {false, true}, 15, true},
     };
     for (const auto& c : cases) {
