@@ -20,7 +20,8 @@ void QuestUI::AddQuestUI(const QuestUIData& quest) {
     if (!quest.data)
         return;
     const auto type = quest.data->Type();
-    if (type == Backend::Gloamkin::Data::QuestType::None || type == Backend::Gloamkin::Data::QuestType::Global)
+    if (type == Backend::Gloamkin::Data::QuestType::None ||
+        type == Backend::Gloamkin::Data::QuestType::Global)
         return;
     const std::string storyId = quest.StoryId();
     Platform::Log::Warning("AddQuestUI {}", Platform::Log::OneLine(storyId));

@@ -18,7 +18,9 @@ public:
 
     std::string TypeName() const override { return "QuestUI"; }
 
-    void Init(const std::vector<Harrowlane::Core::Data::QuestUIData>& quests) override { AddQuestUIs(quests); }
+    void Init(const std::vector<Harrowlane::Core::Data::QuestUIData>& quests) override {
+        AddQuestUIs(quests);
+    }
     void AddQuestUIs(const std::vector<Harrowlane::Core::Data::QuestUIData>& quests) override;
     // Global quests (and quests of no type) get no row.
     void AddQuestUI(const Harrowlane::Core::Data::QuestUIData& quest) override;

@@ -38,7 +38,8 @@ struct Vars {
     nlohmann::json extra = nlohmann::json::object();
 };
 
-std::shared_ptr<D::QuestData> Quest(const std::string& id, const Vars& v, const std::string& storyId = "story_a") {
+std::shared_ptr<D::QuestData> Quest(const std::string& id, const Vars& v,
+                                    const std::string& storyId = "story_a") {
     auto quest = std::make_shared<D::QuestData>(id, storyId);
     nlohmann::json vars = v.extra;
     vars["title"] = "^" + v.title;
@@ -97,10 +98,12 @@ TEST(QuestManagerTest, FullListTracksWhatIsNeitherHiddenNorFinished) {
     QuestManager manager;
     manager.Init(false);
     manager.OnPlayerQuestsData({Quest("q1", {"One"}), Quest("q2", {"Two", "^Story", true}),
-                                Quest("q3", {"Three", "^Daily", false, true}), Quest("q4", {"Four", "^Daily"})});
+                                Quest("q3", {"Three", "^Daily", false, true}),
+                                Quest("q4", {"Four", "^Daily"})});
     EXPECT_EQ(Entries(manager), (Texts{"q1: One", "q4: Four"}));
     EXPECT_EQ(overlay.Rows(), (Texts{"q1: One", "q4: Four"}));
-    manager.OnPlayerQuestsData({Quest("q2", {"Two", "^Story", true}), Quest("q3", {"Three", "^Story", false, true})});
+    manager.OnPlayerQuestsData(
+        {Quest("q2", {"Two", "^Story", true}), Quest("q3", {"Three", "^Story", false, true})});
     EXPECT_TRUE(manager.Quests().empty());
     EXPECT_TRUE(overlay.Rows().empty());
 }
@@ -126,7 +129,10 @@ TEST(QuestManagerTest, UpdateTable) {
          {},
          start,
          "q2"},
-        {"a new hidden quest is not tracked", Quest("q2", {"Two", "^Story", false, true}), {"q1: One", "th: Dig"}, {},
+        {"a new hidden quest is not tracked",
+         Quest("q2", {"Two", "^Story", false, true}),
+         {"q1: One", "th: Dig"},
+         {},
          start},
         {"a new global quest is listed without a row",
          Quest("q2", {"Two", "^Global"}),
@@ -139,7 +145,12 @@ TEST(QuestManagerTest, UpdateTable) {
          {"q1: One, later", "th: Dig"},
          {},
          start},
-        {"a listed quest that finishes goes", Quest("q1", {"One", "^Story", true}), {"th: Dig"}, {}, start, nullptr,
+        {"a listed quest that finishes goes",
+         Quest("q1", {"One", "^Story", true}),
+         {"th: Dig"},
+         {},
+         start,
+         nullptr,
          "q1"},
         {"a listed quest turned hidden stays as it was",
          Quest("q1", {"One, hidden", "^Story", false, true}),
