@@ -23,8 +23,8 @@ EncounterObject* EncounterObject::Place(const std::string& encounterTemplate,
     if (const Platform::Terrain* terrain = Platform::Terrain::activeTerrain())
         p.y = terrain->SampleHeight(p) + terrain->GetPosition().y;
     else
-        Platform::Log::Warning("No terrain for the encounter at {}: it stands at the given height",
-                               data->Pos.ToString());
+        Platform::Log::Warning("No terrain for the encounter at ({}, {}, {}): it stands at the given height",
+                               p.x, p.y, p.z);
     Platform::GameObject* object =
         Platform::Templates::Instantiate(encounterTemplate, p, Platform::Quaternion::Identity());
     auto* encounter = object ? object->GetComponent<EncounterObject>() : nullptr;
@@ -64,8 +64,9 @@ Platform::Routine EncounterObject::LoadMonsterModel(Platform::Ref<EncounterObjec
     Platform::GameObject* instance = nullptr;
     if (model) {
         const int yaw = std::uniform_int_distribution<int>(0, 359)(self->random);
-        instance = Platform::Templates::Instantiate(model->Address, self->GetTransform(), glm::vec3(0.0f),
-                                                    Platform::Quaternion::Euler(0.0f, static_cast<float>(yaw), 0.0f));
+        instance = Platform::Templates::Instantiate(
+            model->Address, self->GetTransform(), glm::vec3(0.0f),
+            Platform::Quaternion::Euler(0.0f, static_cast<float>(yaw), 0.0f));
     }
     if (!instance) {
         Platform::Log::Warning("Monster asset not found id:{}{}", id, TemplateExtension);

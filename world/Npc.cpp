@@ -21,7 +21,8 @@ std::vector<Platform::Ref<Npc>> Npc::FindAll() {
     return out;
 }
 
-void Npc::OnUpdateNpc(const std::vector<Platform::Ref<Npc>>& npcs, const Backend::Gloamkin::Data::UpdateNpc& msg) {
+void Npc::OnUpdateNpc(const std::vector<Platform::Ref<Npc>>& npcs,
+                      const Backend::Gloamkin::Data::UpdateNpc& msg) {
     if (!msg.Npc || !msg.Npc->Id) {
         Platform::Log::Warning("UpdateNpc without {}: ignored", msg.Npc ? "an id" : "a character");
         return;
@@ -64,7 +65,8 @@ void Npc::LookAtPlayer() {
         return;
     const glm::vec3 from = GetTransform().Position();
     const glm::vec3 to = avatar->GetTransform().Position();
-    StartCoroutine(RotateTowards(this, Platform::Quaternion::LookRotation({to.x - from.x, 0.0f, to.z - from.z})));
+    StartCoroutine(
+        RotateTowards(this, Platform::Quaternion::LookRotation({to.x - from.x, 0.0f, to.z - from.z})));
 }
 
 void Npc::ResetRotation() {

@@ -48,7 +48,8 @@ public:
     static std::vector<Platform::Ref<Npc>> FindAll();
     // A server change: the first character of npcs with the record's id takes it. A record without a
     // character or an id warns; an id that no character carries logs "npc not found: " + id.
-    static void OnUpdateNpc(const std::vector<Platform::Ref<Npc>>& npcs, const Backend::Gloamkin::Data::UpdateNpc& msg);
+    static void OnUpdateNpc(const std::vector<Platform::Ref<Npc>>& npcs,
+                            const Backend::Gloamkin::Data::UpdateNpc& msg);
 
     // Presence by IsActive; the position when the record has a usable one (else it stays where it stands).
     void Init(std::shared_ptr<Backend::Gloamkin::Data::NpcData> data);

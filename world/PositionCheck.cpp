@@ -11,8 +11,9 @@ bool IsUsablePosition(const glm::vec3& position, std::string_view what) {
     for (int i = 0; i < 3; ++i) {
         const float c = position[i];
         if (!std::isfinite(c) || std::abs(c) > MaxCoordinate) {
-            Platform::Log::Warning("{}: position ({}, {}, {}) dropped", Platform::Log::OneLine(std::string(what)),
-                                   position.x, position.y, position.z);
+            Platform::Log::Warning("{}: position ({}, {}, {}) dropped",
+                                   Platform::Log::OneLine(std::string(what)), position.x, position.y,
+                                   position.z);
             return false;
         }
     }

@@ -53,7 +53,8 @@ struct List : Platform::Component, Harrowlane::Core::Managers::InteractionUICont
     std::vector<std::string> labels;
     std::function<void()> key;
     void Init(std::function<void()> keyDown) override { key = std::move(keyDown); }
-    void AddInteractableObjectUI(const std::string&, const std::string& text, std::function<void()>) override {
+    void AddInteractableObjectUI(const std::string&, const std::string& text,
+                                 std::function<void()>) override {
         labels.push_back(text);
     }
     void RemoveInteractableObjectUI(const std::string&) override {}
@@ -150,7 +151,12 @@ TEST(NpcTest, ServerUpdatesSetPresenceAndPosition) {
     };
     const glm::vec3 home{1, 0, 1};
     const std::vector<Case> cases{
-        {"on and moved", Record("mara", true, glm::vec3{5, 2, 7}), false, true, {5, 2, 7}, nullptr,
+        {"on and moved",
+         Record("mara", true, glm::vec3{5, 2, 7}),
+         false,
+         true,
+         {5, 2, 7},
+         nullptr,
          "update npc: mara => true"},
         {"off and still moved", Record("mara", false, glm::vec3{5, 2, 7}), true, false, {5, 2, 7}, nullptr},
         {"no position: stays", Record("mara", true, std::nullopt), false, true, home, nullptr},
@@ -177,8 +183,8 @@ TEST(NpcTest, ServerUpdatesSetPresenceAndPosition) {
         Npc::OnUpdateNpc(npcs, D::UpdateNpc(c.record));
         EXPECT_EQ(npc.GetGameObject().ActiveSelf(), c.active);
         EXPECT_EQ(npc.GetTransform().Position(), c.position);
-        const std::vector<std::string> warnings = c.warning ? std::vector<std::string>{c.warning}
-                                                            : std::vector<std::string>{};
+        const std::vector<std::string> warnings =
+            c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
         EXPECT_EQ(log.Texts(LogLevel::Warning), warnings);
         if (c.info) {
             EXPECT_TRUE(log.Contains(LogLevel::Info, c.info));
@@ -252,8 +258,9 @@ TEST(NpcTest, TurnsToThePlayerAndBack) {
         EXPECT_LT(Platform::Quaternion::Angle(npc.GetTransform().Rotation(), target), 0.01f);
         npc.ResetRotation();
         room.Frames(62);
-        EXPECT_LT(Platform::Quaternion::Angle(npc.GetTransform().Rotation(), Platform::Quaternion::Euler(0, 30, 0)),
-                  0.01f);
+        EXPECT_LT(
+            Platform::Quaternion::Angle(npc.GetTransform().Rotation(), Platform::Quaternion::Euler(0, 30, 0)),
+            0.01f);
     }
 }
 
