@@ -37,7 +37,8 @@ constexpr const char* kModel = "Assets/Monsters/Models/5.template";
 class Encounters {
 public:
     Encounters() {
-        Platform::Templates::Register(kTemplate, [](GameObject& root) { root.AddComponent<EncounterObject>(); });
+        Platform::Templates::Register(kTemplate,
+                                      [](GameObject& root) { root.AddComponent<EncounterObject>(); });
         Platform::Templates::Register(kModel, [](GameObject& root) {
             auto controller = std::make_shared<Platform::AnimatorController>();
             Platform::AnimatorState walk, idle;
@@ -73,7 +74,11 @@ TEST(EncounterObjectTest, PlacedOnTheGroundOrAtTheGivenHeight) {
     };
     const std::vector<Case> cases{
         {"on the terrain", true, {5, 40, 5}, true, {5, 3 + 8, 5}, nullptr},
-        {"without terrain", false, {5, 40, 5}, true, {5, 40, 5},
+        {"without terrain",
+         false,
+         {5, 40, 5},
+         true,
+         {5, 40, 5},
          "No terrain for the encounter at (5, 40, 5): it stands at the given height"},
         {"not finite", true, {nan, 0, 5}, false, {}, "encounter: position (nan, 0, 5) dropped"},
         {"too far", true, {5, 0, 3e6f}, false, {}, "encounter: position (5, 0, 3000000) dropped"},
@@ -105,7 +110,8 @@ TEST(EncounterObjectTest, ShowsTheFirstMonstersModelIdlingAtAWholeDegreeYaw) {
     Encounters room;
     std::set<int> yaws;
     for (int i = 0; i < 8; ++i) {
-        EncounterObject* encounter = EncounterObject::Place(kTemplate, Encounters::Data({5, 9}, {float(i), 0, 0}));
+        EncounterObject* encounter =
+            EncounterObject::Place(kTemplate, Encounters::Data({5, 9}, {float(i), 0, 0}));
         ASSERT_NE(encounter, nullptr);
         encounter->random.seed(static_cast<unsigned>(i));
         room.Frames(5);
@@ -133,8 +139,10 @@ TEST(EncounterObjectTest, WithoutAModelItStandsBare) {
         std::vector<std::string> warnings;
     };
     const std::vector<Case> cases{
-        {"an unlisted model", {9},
-         {"Monster model Assets/Monsters/Models/9.template failed: ", "Monster asset not found id:9.template"}},
+        {"an unlisted model",
+         {9},
+         {"Monster model Assets/Monsters/Models/9.template failed: ",
+          "Monster asset not found id:9.template"}},
         {"no monsters", {}, {"Encounter without monsters: no model"}},
     };
     for (const auto& c : cases) {
