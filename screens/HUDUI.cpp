@@ -3,3 +3,9 @@
 void HUDUI::UpdateJoystick(bool isLeft) {
     isJoystickLeft_ = isLeft;
 }
+
+void HUDUI::Clear() {
+    shown_ = false;
+    if (TreasureHuntQuest* map = treasureHunt.Get())
+        map->Clear();
+}

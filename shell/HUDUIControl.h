@@ -9,6 +9,8 @@
 // Main thread only. The pointer is good for the current frame only (the HUD's overlay may unload).
 namespace Harrowlane::Core::Managers {
 
+class TreasureHuntControl;
+
 class HUDUIControl {
 public:
     virtual ~HUDUIControl() = default;
@@ -21,6 +23,8 @@ public:
     virtual void Clear() = 0;
     // Shows or hides the HUD while something else covers the world.
     virtual void EnableUI(bool enable) = 0;
+    // The HUD's treasure-hunt map, or none.
+    virtual TreasureHuntControl* TreasureHunt() { return nullptr; }
 
     // The HUD on an active object of a loaded scene, or none (before a game has started, and between
     // games) silently.

@@ -146,8 +146,8 @@ TEST(GameManagerTest, HandsTheStoresChangesToItsManagersWhileItLives) {
     const auto season = manager->SeasonManager;
     deliver(D::QuestData("q1", "story_a"));
     deliver(pass(3));
-    ASSERT_TRUE(quests->LastUpdate());
-    EXPECT_EQ(quests->LastUpdate()->Id, "q1");
+    ASSERT_TRUE(quests->newQuest);
+    EXPECT_EQ(quests->newQuest->Id(), "q1");
     ASSERT_TRUE(season->Data);
     EXPECT_EQ(season->Data->SeasonId, 3);
 
@@ -155,7 +155,7 @@ TEST(GameManagerTest, HandsTheStoresChangesToItsManagersWhileItLives) {
     GameObject::Create("Copy").AddComponent<GameManager>();
     engine->Step(kFrame);
     deliver(D::QuestData("q2", "story_a"));
-    EXPECT_EQ(quests->LastUpdate()->Id, "q2");
+    EXPECT_EQ(quests->newQuest->Id(), "q2");
 
     // Once the manager is gone the store only raises its events.
     Platform::Destroy(manager->GetGameObject());
@@ -165,7 +165,7 @@ TEST(GameManagerTest, HandsTheStoresChangesToItsManagersWhileItLives) {
     deliver(D::QuestData("q3", "story_a"));
     deliver(pass(4));
     EXPECT_EQ(raised, 1u);
-    EXPECT_EQ(quests->LastUpdate()->Id, "q2");
+    EXPECT_EQ(quests->newQuest->Id(), "q2");
     EXPECT_EQ(season->Data->SeasonId, 3);
 }
 

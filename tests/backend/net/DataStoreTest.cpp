@@ -356,7 +356,9 @@ const std::vector<Case>& Cases() {
              ASSERT_TRUE(s.Features());
              EXPECT_TRUE(s.Features()->Has(D::Feature::DailyQuests));
              // The managers hold the store's own records.
-             EXPECT_EQ(h.quests->ReceivedQuests(), *s.Quests());
+             ASSERT_EQ(h.quests->Quests().size(), s.Quests()->size());
+             for (std::size_t i = 0; i < s.Quests()->size(); ++i)
+                 EXPECT_EQ(h.quests->Quests()[i].data, (*s.Quests())[i]);
              EXPECT_EQ(h.season->Data, s.SeasonPass());
              EXPECT_EQ(h.seen["OnPlayerData"], s.Player().get());
              EXPECT_EQ(h.seen["OnSeasonPass"], s.SeasonPass().get());
@@ -455,7 +457,8 @@ const std::vector<Case>& Cases() {
          {"Quest.OnQuestUpdate(q1)", "OnQuest(q1)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Quests()), std::vector<std::string>{"q1"});
-             EXPECT_EQ(h.quests->LastUpdate(), h.store->Quests()->front());
+             ASSERT_TRUE(h.quests->newQuest);
+             EXPECT_EQ(h.quests->newQuest->data, h.store->Quests()->front());
              EXPECT_TRUE(h.capture.Contains(LogLevel::Warning, "OnQuestUpdate quest_treasure_hunt"));
          }},
         {"a known quest keeps its position",
