@@ -93,7 +93,8 @@ TEST(HandheldTouchDrag, TakesTheFirstFingerOffTheUiAmongThoseThatBegin) {
         {{T(0, Began, kButtonPoint), T(5, Began, kWorldPoint), T(6, Began, kWorldPoint + glm::vec2(99, 0))},
          {0, 0},
          5},
-        {{T(0, Moved, kButtonPoint, {1, 1}), T(5, Moved, kWorldPoint, {7, 8}), T(6, Moved, kWorldPoint, {9, 9})},
+        {{T(0, Moved, kButtonPoint, {1, 1}), T(5, Moved, kWorldPoint, {7, 8}),
+          T(6, Moved, kWorldPoint, {9, 9})},
          {7, 8},
          5},
     });

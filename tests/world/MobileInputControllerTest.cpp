@@ -15,14 +15,12 @@ TEST(MobileInputController, AxesSnapToWholeNumbersHalfToEven) {
         glm::vec2 axes;
     };
     const std::vector<Case> cases = {
-        {{0.0f, 0.0f}, {0, 0}},
-        {{0.707f, 0.707f}, {1, 1}},     // 45 degrees: a diagonal
-        {{0.5f, 0.866f}, {0, 1}},       // exactly a half gives 0
-        {{0.4f, 0.3f}, {0, 0}},         // inside the dead middle
-        {{0.52f, 0.0f}, {1, 0}},        // just past the half
-        {{-0.5f, -0.52f}, {0, -1}},     // negative halves go to 0 as well
-        {{-0.6f, 0.6f}, {-1, 1}},
-        {{-3.0f, -3.0f}, {-1, -1}},     // far outside, clamped onto the ring's edge
+        {{0.0f, 0.0f}, {0, 0}},     {{0.707f, 0.707f}, {1, 1}},  // 45 degrees: a diagonal
+        {{0.5f, 0.866f}, {0, 1}},                                // exactly a half gives 0
+        {{0.4f, 0.3f}, {0, 0}},                                  // inside the dead middle
+        {{0.52f, 0.0f}, {1, 0}},                                 // just past the half
+        {{-0.5f, -0.52f}, {0, -1}},                              // negative halves go to 0 as well
+        {{-0.6f, 0.6f}, {-1, 1}},   {{-3.0f, -3.0f}, {-1, -1}},  // far outside, clamped onto the ring's edge
         {{0.0f, -40.0f}, {0, -1}},
     };
     for (const Case& c : cases) {
