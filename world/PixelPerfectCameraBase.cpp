@@ -18,9 +18,13 @@ struct Settings {
 };
 
 Settings Read(const IPixelPerfectCamera& c) {
-    return {std::max(1, c.assetsPPU()), std::max(1, c.refResolutionX()), std::max(1, c.refResolutionY()),
-            c.upscaleRT(),           c.pixelSnapping(),
-            c.cropFrameX(),          c.cropFrameY(),
+    return {std::max(1, c.assetsPPU()),
+            std::max(1, c.refResolutionX()),
+            std::max(1, c.refResolutionY()),
+            c.upscaleRT(),
+            c.pixelSnapping(),
+            c.cropFrameX(),
+            c.cropFrameY(),
             c.stretchFill()};
 }
 
@@ -73,8 +77,9 @@ void PixelPerfectCameraBase::CalculateCameraProperties(std::int32_t screenWidth,
     }
 
     // Products in float: a huge PPU times the zoom must not overflow.
-    unitsPerPixel = s.upscaleRT || s.pixelSnapping ? 1.0f / static_cast<float>(s.ppu)
-                                                   : 1.0f / (static_cast<float>(s.ppu) * static_cast<float>(zoom));
+    unitsPerPixel = s.upscaleRT || s.pixelSnapping
+                        ? 1.0f / static_cast<float>(s.ppu)
+                        : 1.0f / (static_cast<float>(s.ppu) * static_cast<float>(zoom));
 }
 
 Platform::Rect PixelPerfectCameraBase::CalculateFinalBlitPixelRect(std::int32_t screenWidth,

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -69,8 +69,8 @@ TEST(CustomProjection, InstallsTheObliqueViewOfAKnownPoseWhileTheFrameIsDrawn) {
 
     // World to local: (y - 3, -(x - 2), z + 10). Row 2 negated, then column 2 (the factors of z) is
     // scaled by a thousandth and 1 is taken off its row 1.
-    const glm::mat4 expected = Rows({0, 1, 0, -3},  //
-                                    {-1, 0, -1, 2},  //
+    const glm::mat4 expected = Rows({0, 1, 0, -3},         //
+                                    {-1, 0, -1, 2},        //
                                     {0, 0, -0.001f, -10},  //
                                     {0, 0, 0, 1});
     ASSERT_TRUE(t.viewWhileDrawn);

@@ -135,12 +135,11 @@ TEST(PixelPerfectCamera, RoundToPixelSnapsHalvesToEven) {
         float in, out;
     };
     const std::vector<Case> cases = {
-        {1.03125f, 1.0f},      // 16.5 pixels: down to 16
-        {1.09375f, 1.125f},    // 17.5 pixels: up to 18
-        {-1.03125f, -1.0f},    // -16.5: to -16
-        {0.04f, 0.0625f},      // 0.64 of a pixel
-        {0.0f, 0.0f},
-        {-0.0312f, 0.0f},      // just under half a pixel
+        {1.03125f, 1.0f},                      // 16.5 pixels: down to 16
+        {1.09375f, 1.125f},                    // 17.5 pixels: up to 18
+        {-1.03125f, -1.0f},                    // -16.5: to -16
+        {0.04f, 0.0625f},                      // 0.64 of a pixel
+        {0.0f, 0.0f},       {-0.0312f, 0.0f},  // just under half a pixel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
