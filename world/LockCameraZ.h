@@ -13,7 +13,7 @@
 class LockCameraZ : public Platform::Component {
 public:
     // The stages of a virtual camera's pipeline, in their order.
-    enum class Stage { Body, Aim, Noise, Finalize };
+    enum class Stage { Body, Aim };
 
     std::string TypeName() const override { return "LockCameraZ"; }
 

@@ -34,7 +34,8 @@ void MoveSimpleController::UpdateMovement(bool isControlled) {
         const glm::quat target =
             Platform::Quaternion::Euler(-75.0f * std::sin(rad), 90.0f - YAngle, -75.0f * std::cos(rad));
         Platform::Transform& t = m->GetTransform();
-        t.SetRotation(Platform::Quaternion::Lerp(t.Rotation(), target, rotationSpeed * Platform::Time::deltaTime()));
+        t.SetRotation(
+            Platform::Quaternion::Lerp(t.Rotation(), target, rotationSpeed * Platform::Time::deltaTime()));
     }
 }
 

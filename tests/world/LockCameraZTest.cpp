@@ -23,8 +23,7 @@ TEST(LockCameraZ, KeepsTheBodyStageInFrontOfTheLimit) {
         {-10, Stage::Body, -5, -10},  // behind the limit: pulled back to it
         {-10, Stage::Body, -12, -12}, {-10, Stage::Body, -10, -10},
         {-10, Stage::Aim, -5, -5},  // only the body stage places the camera
-        {-10, Stage::Noise, -5, -5},  {-10, Stage::Finalize, 3, 3},
-        {2.5f, Stage::Body, 7, 2.5f},
+        {-10, Stage::Aim, 3, 3},      {2.5f, Stage::Body, 7, 2.5f},
     };
     for (const Case& c : cases) {
         lock.m_ZPosition = c.limit;

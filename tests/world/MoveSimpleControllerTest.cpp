@@ -15,14 +15,14 @@ TEST(MoveSimpleController, GetAngleIsSignedFromTheFirstVectorToTheSecond) {
         float degrees;
     };
     const std::vector<Case> cases = {
-        {{1, 0}, {0, 1}, 90},    {{1, 0}, {0, -1}, -90}, {{1, 0}, {-1, 0}, 180}, {{1, 0}, {1, 0}, 0},
-        {{1, 0}, {1, 1}, 45},    {{0, 2}, {3, 0}, -90},  {{1, 0}, {-1, -1e-4f}, -180},
-        {{0, 0}, {0, 1}, 0},  // no direction to measure from
+        {{1, 0}, {0, 1}, 90},         {{1, 0}, {0, -1}, -90}, {{1, 0}, {-1, 0}, 180},
+        {{1, 0}, {1, 0}, 0},          {{1, 0}, {1, 1}, 45},   {{0, 2}, {3, 0}, -90},
+        {{1, 0}, {-1, -1e-4f}, -180}, {{0, 0}, {0, 1}, 0},  // no direction to measure from
         {{1, 0}, {0, 0}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.a.x << ", " << c.a.y << ") to (" << c.b.x << ", " << c.b.y
-                                        << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.a.x << ", " << c.a.y << ") to (" << c.b.x << ", " << c.b.y << ")");
         EXPECT_NEAR(MoveSimpleController::GetAngle(c.a, c.b), c.degrees, 1e-2f);
     }
 }

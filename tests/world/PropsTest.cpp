@@ -27,7 +27,7 @@ TEST(Rotate_self, SpinsTwentyDegreesASecondAndStartsOverPast360) {
     };
     const std::vector<Case> cases = {
         {0.0f, 0.25, 5.0f},
-        {359.5f, 0.05, 0.0f},   // 360.5 would pass 360: back to 0, the half degree dropped
+        {359.5f, 0.05, 0.0f},    // 360.5 would pass 360: back to 0, the half degree dropped
         {355.0f, 0.25, 360.0f},  // reaching 360 is not passing it
         {358.0f, 0.25, 0.0f},
     };
@@ -68,7 +68,8 @@ TEST(QuitGameOnKeypress, QuitsOnItsOwnKeyOnly) {
         {KeyCode::Q, KeyCode::Q, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << KeyCodeName(c.key) << " set, " << KeyCodeName(c.pressed) << " pressed");
+        SCOPED_TRACE(testing::Message()
+                     << KeyCodeName(c.key) << " set, " << KeyCodeName(c.pressed) << " pressed");
         EngineScope engine;
         GameObject::Create("Quit").AddComponent<QuitGameOnKeypress>().key = c.key;
         engine->Step(TestSupport::kFrame);
