@@ -1,5 +1,6 @@
 #include "world/CustomProjection.h"
 
+#include <cmath>
 #include <exception>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -56,6 +57,13 @@ glm::mat4 CustomProjection::ScreenToWorldMatrix(const Camera& camera) {
     glm::mat4 view = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     view[2] = glm::vec4(0, 0, 1, 0);
     const Platform::Rect r = camera.PixelRect();
+    const float det = glm::determinant(view);
+    if (!std::isfinite(det) || det == 0.0f || !(r.width > 0.0f) || !(r.height > 0.0f)) {
+        // A view that cannot be undone (a camera of no size): every point maps to the camera.
+        glm::mat4 toCamera(0.0f);
+        toCamera[3] = glm::vec4(camera.GetTransform().Position(), 1.0f);
+        return toCamera;
+    }
     const glm::mat4 pixels = glm::ortho(r.x, r.x + r.width, r.y, r.y + r.height, -1.0f, 1.0f);
     return glm::inverse(view) * pixels;
 }

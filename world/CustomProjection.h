@@ -10,7 +10,8 @@
 // enabled it listens to the render pipeline's frame notifications; disabled, it resets its camera.
 //
 // ScreenToWorldPoint maps a screen pixel to the world x and y on the plane the view flattens (z
-// ignored), through ScreenToWorldMatrix.
+// ignored), through ScreenToWorldMatrix; a camera whose view cannot be undone (no size) maps every
+// point to its own position.
 #include <string>
 
 #include <glm/glm.hpp>

@@ -141,5 +141,15 @@ TEST(CustomProjection, ScreenPointsMapBackToTheFlattenedPlane) {
     EXPECT_NEAR(t.projection->ScreenToWorldPoint({960 + 96, 540, 0}).x, 3, 1e-4f);
 }
 
+TEST(CustomProjection, ACameraOfNoSizeMapsScreenPointsToItself) {
+    ProjectionWorld t;
+    t.camera->GetTransform().SetPosition({2, 3, -10});
+    t.pixel->SetEnabled(false);  // or it would size the camera again
+    t.camera->orthographicSize = 0.0f;
+    t.Step();
+    const glm::vec3 p = t.projection->ScreenToWorldPoint({100, 200, 0});
+    EXPECT_EQ(p, glm::vec3(2, 3, -10));
+}
+
 }  // namespace
 }  // namespace WorldTest
