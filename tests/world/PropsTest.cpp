@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Vector3.h"
 #include "tests/support/Frames.h"
 #include "world/DisableObjectOnMobile.h"
@@ -119,6 +120,26 @@ TEST(DisableObjectOnMobile, AnObjectBuiltInactiveIsHiddenWhenFirstShown) {
     group.AddComponent<DisableObjectOnMobile>();
     group.SetActive(true);  // wakes it
     EXPECT_FALSE(group.ActiveSelf());
+}
+
+TEST(DisableObjectOnMobile, HidesItsObjectInALoadedScene) {
+    EngineScope engine;
+    SceneManager::Register("Meadow", [](Scene) {
+        GameObject& group = GameObject::Create("Desktop Helpers");
+        GameObject::Create("Helper", group.GetTransform()).AddComponent<FrameCounter>();
+        group.AddComponent<DisableObjectOnMobile>();
+        GameObject::Create("Tree").AddComponent<FrameCounter>();
+    });
+    auto load = SceneManager::LoadSceneAsync("Meadow");
+    ASSERT_TRUE(engine->StepUntil([&] { return load->IsDone(); }, TestSupport::kFrame, 10));
+    engine->StepFrames(2, TestSupport::kFrame);
+    EXPECT_EQ(GameObject::Find("Desktop Helpers"), nullptr) << "hidden objects are not found by name";
+    auto* hider = FindObjectOfType<DisableObjectOnMobile>(/*includeInactive=*/true);
+    ASSERT_NE(hider, nullptr);
+    GameObject* group = &hider->GetGameObject();
+    EXPECT_FALSE(group->ActiveSelf());
+    EXPECT_EQ(group->GetTransform().GetChild(0)->GetGameObject().GetComponent<FrameCounter>()->frames, 0);
+    EXPECT_GE(GameObject::Find("Tree")->GetComponent<FrameCounter>()->frames, 2);
 }
 
 }  // namespace
