@@ -39,6 +39,12 @@ public:
     // Whether the renderer would draw this frame: enabled on an active object, with a sprite.
     bool isVisible() const { return IsActiveAndEnabled() && sprite && !sprite->Empty(); }
 
+    // The grid, in world units, that every sprite's drawn position snaps to (0: none). One value for the
+    // engine, set around each camera's drawing by whoever sizes that camera to the pixel grid. A negative
+    // or non-finite spacing is stored as 0.
+    static float pixelSnapSpacing();
+    static void SetPixelSnapSpacing(float spacing);
+
 private:
     std::shared_ptr<Material> ownMaterial_;
 };
