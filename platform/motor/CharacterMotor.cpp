@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLocal.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Vector3.h"
@@ -41,6 +42,39 @@ bool IsOwnedBy(const Collider& c, const Transform& owner) {
             return true;
     return false;
 }
+
+// The boxes of the solid colliders, taken once per fixed step for every motor of the engine rather than
+// once per motor: a room of a hundred capsules would otherwise spend its step composing transforms.
+// Capsules that moved earlier in the same step have boxes up to a step old, which kStaleMargin covers;
+// the narrow phase always reads the live shapes.
+struct SolidBoxes {
+    static constexpr float kStaleMargin = 1.0f;
+    struct Item {
+        Collider* collider;
+        Bounds box;
+    };
+    std::vector<Collider*> scratch;
+    std::vector<Item> items;
+    bool stale = true;
+    Subscription afterStep, nextFrame;
+
+    SolidBoxes() {
+        Engine& engine = Engine::Current();
+        afterStep = engine.OnPhysicsStep().Subscribe([this](float) { stale = true; });
+        nextFrame = engine.OnInputFeed().Subscribe([this] { stale = true; });
+    }
+    const std::vector<Item>& Get() {
+        if (stale) {
+            PhysicsWorld::Current().Colliders(scratch);
+            items.clear();
+            for (Collider* c : scratch)
+                if (!c->isTrigger)
+                    items.push_back({c, c->bounds().Expanded(kStaleMargin)});
+            stale = false;
+        }
+        return items;
+    }
+};
 
 struct GroundHit {
     float gap = 0.0f;  // how far below the capsule's lowest point (negative: it is inside)
@@ -109,7 +143,7 @@ void CharacterMotor::Awake() {
 }
 
 void CharacterMotor::OnEnable() {
-    step_ = Engine::Current().OnFixedStep().Subscribe([this](float dt) { Simulate(dt); });
+    step_ = Engine::Current().OnFixedStep().Subscribe([this](float dt) { Step(dt); });
 }
 
 void CharacterMotor::OnDisable() {
@@ -138,17 +172,19 @@ void CharacterMotor::GatherColliders(const glm::vec3& from, const glm::vec3& to,
         return;
     const glm::vec3 up = CharacterUp();
     const float reach = std::max(height_, yOffset_ + height_ * 0.5f) + radius_ + margin;
-    Bounds box{glm::min(from, to) - glm::vec3(radius_ + margin), glm::max(from, to) + glm::vec3(radius_ + margin)};
+    Bounds box{glm::min(from, to) - glm::vec3(radius_ + margin),
+               glm::max(from, to) + glm::vec3(radius_ + margin)};
     const glm::vec3 top = up * reach;
     box.min = glm::min(box.min, glm::min(from, to) + glm::min(top, glm::vec3(0.0f)) - glm::vec3(margin));
     box.max = glm::max(box.max, glm::max(from, to) + glm::max(top, glm::vec3(0.0f)) + glm::vec3(margin));
-    PhysicsWorld::Current().Colliders(all_);
     const Transform& self = GetTransform();
-    for (Collider* c : all_) {
-        if (c->isTrigger || IsOwnedBy(*c, self) || !c->bounds().Intersects(box))
+    for (const SolidBoxes::Item& item : EngineLocal<SolidBoxes>().Get()) {
+        // Gone since the boxes were taken (an earlier motor's controller may destroy things).
+        if (!item.box.Intersects(box) || !item.collider->IsActiveAndEnabled() ||
+            IsOwnedBy(*item.collider, self))
             continue;
-        if (controller->IsColliderValidForCollisions(*c))
-            near_.push_back(c);
+        if (controller->IsColliderValidForCollisions(*item.collider))
+            near_.push_back(item.collider);
     }
 }
 
@@ -185,8 +221,9 @@ void CharacterMotor::ProbeGround(float /*deltaTime*/) {
     grounding_ = CharacterGroundingReport{};
     ICharacterController* controller = CharacterController();
     const glm::vec3 up = CharacterUp();
-    const float below = lastGrounding_.IsStableOnGround ? std::max(GroundSnappingDistance, kGroundContactDistance)
-                                                        : kGroundContactDistance;
+    const float below = lastGrounding_.IsStableOnGround
+                            ? std::max(GroundSnappingDistance, kGroundContactDistance)
+                            : kGroundContactDistance;
     const float lift = radius_;
     std::optional<GroundHit> best;
     Collider* bestCollider = nullptr;
@@ -229,7 +266,9 @@ bool CharacterMotor::Deepest(Contact& out) const {
             if (dist >= radius_ - kContactTolerance)
                 continue;
             // The segment reaching into the shape: out the way it came, roughly, the shape's centre away.
-            glm::vec3 n = dist > 1e-6f ? d / dist : Vector3::Normalize(p - (BoundsOf(*shape).min + BoundsOf(*shape).max) * 0.5f);
+            glm::vec3 n = dist > 1e-6f
+                              ? d / dist
+                              : Vector3::Normalize(p - (BoundsOf(*shape).min + BoundsOf(*shape).max) * 0.5f);
             if (n == glm::vec3(0.0f))
                 n = up;
             contact.normal = n;
@@ -272,7 +311,8 @@ int CharacterMotor::ResolveOverlaps(bool movement) {
             distance = c.depth * std::max(0.0f, glm::dot(c.normal, up));
         } else if (!stable && grounding_.IsStableOnGround) {
             // A wall met while standing: out along the ground, never up it.
-            const glm::vec3 flat = Vector3::Normalize(Vector3::ProjectOnPlane(c.normal, grounding_.GroundNormal));
+            const glm::vec3 flat =
+                Vector3::Normalize(Vector3::ProjectOnPlane(c.normal, grounding_.GroundNormal));
             if (flat != glm::vec3(0.0f)) {
                 distance = c.depth / std::max(0.1f, glm::dot(flat, c.normal));
                 push = flat;
@@ -314,6 +354,11 @@ void CharacterMotor::Move(float deltaTime) {
 }
 
 void CharacterMotor::Simulate(float deltaTime) {
+    EngineLocal<SolidBoxes>().stale = true;
+    Step(deltaTime);
+}
+
+void CharacterMotor::Step(float deltaTime) {
     ICharacterController* controller = CharacterController();
     if (!controller || !std::isfinite(deltaTime) || !(deltaTime > 0.0f))
         return;

@@ -133,6 +133,7 @@ private:
         float depth = 0.0f;
     };
 
+    void Step(float deltaTime);
     void SyncFromTransform();
     void GatherColliders(const glm::vec3& from, const glm::vec3& to, float margin);
     bool IsStable(const glm::vec3& normal) const;
@@ -152,7 +153,7 @@ private:
     glm::vec3 writtenPosition_{0.0f};
     glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     CharacterGroundingReport grounding_, lastGrounding_;
-    std::vector<Collider*> all_, near_;
+    std::vector<Collider*> near_;
     Subscription step_;
 };
 
