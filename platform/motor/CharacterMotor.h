@@ -48,10 +48,9 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/motor/ICharacterController.h"
+#include "platform/physics/Collider.h"
 
 namespace Platform {
-
-class Collider;
 
 struct CharacterGroundingReport {
     bool FoundAnyGround = false;

@@ -1,0 +1,34 @@
+#pragma once
+// The inputs the local player hands its character controller every frame, and the controller's small
+// enumerations.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+enum class CharacterState { Default = 0 };
+enum class OrientationMethod { TowardsCamera = 0, TowardsMovement = 1 };
+enum class BonusOrientationMethod { None = 0, TowardsGravity = 1, TowardsGroundSlopeAndGravity = 2 };
+
+// Only CameraRotation has an effect: the move comes from the bound joystick, and there is no jumping or
+// crouching.
+struct PlayerCharacterInputs {
+    float MoveAxisForward = 0.0f;
+    float MoveAxisRight = 0.0f;
+    glm::quat CameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool JumpDown = false;
+    bool CrouchDown = false;
+    bool CrouchUp = false;
+};
+
+struct AICharacterInputs {
+    glm::vec3 MoveVector{0.0f};
+    glm::vec3 LookVector{0.0f};
+};
+
+// What the controller reads of the joystick bound to it (the HUD's on-screen joystick): each axis -1,
+// 0 or 1, and whether the sprint button is held.
+class IJoystickInput {
+public:
+    virtual ~IJoystickInput() = default;
+    virtual glm::vec2 Coordinate() const = 0;
+    virtual bool SprintPressed() const = 0;
+};
