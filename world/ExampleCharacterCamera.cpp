@@ -98,11 +98,13 @@ void ExampleCharacterCamera::UpdateWithInput(float dt, float zoomInput, glm::vec
     if (overrideCameraZoomDistance > 0.1f)
         TargetDistance = overrideCameraZoomDistance;
 
-    currentFollowPosition_ = Vector3::Lerp(currentFollowPosition_, follow->Position(), Sharp(FollowingSharpness, dt));
+    currentFollowPosition_ =
+        Vector3::Lerp(currentFollowPosition_, follow->Position(), Sharp(FollowingSharpness, dt));
 
     const glm::vec3 back = -(targetRotation * Vector3::forward);
-    const int count = Physics::SphereCastNonAlloc(currentFollowPosition_, ObstructionCheckRadius, back, hits_,
-                                                  TargetDistance, ObstructionLayers, QueryTriggerInteraction::Ignore);
+    const int count =
+        Physics::SphereCastNonAlloc(currentFollowPosition_, ObstructionCheckRadius, back, hits_,
+                                    TargetDistance, ObstructionLayers, QueryTriggerInteraction::Ignore);
     const RaycastHit* closest = nullptr;
     for (int i = 0; i < count; ++i) {
         const RaycastHit& hit = hits_[static_cast<std::size_t>(i)];
@@ -114,7 +116,8 @@ void ExampleCharacterCamera::UpdateWithInput(float dt, float zoomInput, glm::vec
         currentDistance_ = Mathf::Lerp(currentDistance_, closest->distance, Sharp(ObstructionSharpness, dt));
     } else {
         obstructed_ = false;
-        currentDistance_ = Mathf::Lerp(currentDistance_, TargetDistance, Sharp(DistanceMovementSharpness, dt));
+        currentDistance_ =
+            Mathf::Lerp(currentDistance_, TargetDistance, Sharp(DistanceMovementSharpness, dt));
     }
 
     glm::vec3 position = currentFollowPosition_ - (targetRotation * Vector3::forward) * currentDistance_;

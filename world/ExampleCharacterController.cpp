@@ -88,14 +88,16 @@ void ExampleCharacterController::SetInputs(const PlayerCharacterInputs& inputs) 
 
     const CharacterMotor* motor = Motor.Get();
     const glm::vec3 up = motor ? motor->CharacterUp() : Vector3::up;
-    glm::vec3 planar = Vector3::Normalize(Vector3::ProjectOnPlane(inputs.CameraRotation * Vector3::forward, up));
+    glm::vec3 planar =
+        Vector3::Normalize(Vector3::ProjectOnPlane(inputs.CameraRotation * Vector3::forward, up));
     if (planar == glm::vec3(0.0f))
         planar = Vector3::Normalize(Vector3::ProjectOnPlane(inputs.CameraRotation * Vector3::up, up));
     const glm::quat planarRotation = Quaternion::LookRotation(planar, up);
 
     if (CurrentCharacterState == CharacterState::Default) {
         moveInput_ = planarRotation * m;
-        lookInput_ = OrientationMethod == ::OrientationMethod::TowardsCamera ? planar : Vector3::Normalize(moveInput_);
+        lookInput_ =
+            OrientationMethod == ::OrientationMethod::TowardsCamera ? planar : Vector3::Normalize(moveInput_);
     }
     SetSpeedParam(hasPlayerMoved);
 }
@@ -129,7 +131,8 @@ void ExampleCharacterController::Update() {
     if (GameObject* m = model.Get()) {
         Transform& t = m->GetTransform();
         const glm::quat heading = Quaternion::Euler(0.0f, YAngle, 0.0f);
-        t.SetRotation(Quaternion::Normalize(Quaternion::Lerp(t.Rotation(), heading, rotationSpeed * Time::deltaTime())));
+        t.SetRotation(Quaternion::Normalize(
+            Quaternion::Lerp(t.Rotation(), heading, rotationSpeed * Time::deltaTime())));
     }
     SetSpeedParam(hasPlayerMoved);
 }
@@ -139,32 +142,34 @@ void ExampleCharacterController::UpdateRotation(glm::quat& rotation, float dt) {
         return;
     CharacterMotor& motor = *Motor;
     if (lookInput_ != glm::vec3(0.0f) && OrientationSharpness > 0.0f) {
-        const glm::vec3 facing =
-            Vector3::Normalize(Vector3::Slerp(motor.CharacterForward(), lookInput_, Sharp(OrientationSharpness, dt)));
+        const glm::vec3 facing = Vector3::Normalize(
+            Vector3::Slerp(motor.CharacterForward(), lookInput_, Sharp(OrientationSharpness, dt)));
         rotation = Quaternion::LookRotation(facing, motor.CharacterUp());
     }
     const glm::vec3 u = rotation * Vector3::up;
     const float k = Sharp(BonusOrientationSharpness, dt);
-    const auto turnUpTo = [&](const glm::vec3& target) { rotation = Quaternion::FromToRotation(u, target) * rotation; };
+    const auto turnUpTo = [&](const glm::vec3& target) {
+        rotation = Quaternion::FromToRotation(u, target) * rotation;
+    };
     const glm::vec3 awayFromGravity = Vector3::Normalize(-Gravity);
     switch (BonusOrientationMethod) {
-    case ::BonusOrientationMethod::TowardsGroundSlopeAndGravity:
-        if (motor.GroundingStatus().IsStableOnGround) {
-            // Turn about the lower sphere's centre so the feet stay on the ground.
-            const float radius = motor.CapsuleRadius();
-            const glm::vec3 pivot = motor.TransientPosition() + u * radius;
-            turnUpTo(Vector3::Slerp(motor.CharacterUp(), motor.GroundingStatus().GroundNormal, k));
-            motor.SetTransientPosition(pivot - (rotation * Vector3::up) * radius);
+        case ::BonusOrientationMethod::TowardsGroundSlopeAndGravity:
+            if (motor.GroundingStatus().IsStableOnGround) {
+                // Turn about the lower sphere's centre so the feet stay on the ground.
+                const float radius = motor.CapsuleRadius();
+                const glm::vec3 pivot = motor.TransientPosition() + u * radius;
+                turnUpTo(Vector3::Slerp(motor.CharacterUp(), motor.GroundingStatus().GroundNormal, k));
+                motor.SetTransientPosition(pivot - (rotation * Vector3::up) * radius);
+                break;
+            }
+            turnUpTo(Vector3::Slerp(u, awayFromGravity, k));
             break;
-        }
-        turnUpTo(Vector3::Slerp(u, awayFromGravity, k));
-        break;
-    case ::BonusOrientationMethod::TowardsGravity:
-        turnUpTo(Vector3::Slerp(u, awayFromGravity, k));
-        break;
-    case ::BonusOrientationMethod::None:
-        turnUpTo(Vector3::Slerp(u, Vector3::up, k));
-        break;
+        case ::BonusOrientationMethod::TowardsGravity:
+            turnUpTo(Vector3::Slerp(u, awayFromGravity, k));
+            break;
+        case ::BonusOrientationMethod::None:
+            turnUpTo(Vector3::Slerp(u, Vector3::up, k));
+            break;
     }
 }
 
@@ -195,7 +200,8 @@ void ExampleCharacterController::UpdateVelocity(glm::vec3& v, float dt) {
                 added = Vector3::ProjectOnPlane(added, Vector3::Normalize(p));
             }
             if (ground.FoundAnyGround && glm::dot(v + added, added) > 0.0f) {
-                const glm::vec3 wall = Vector3::Normalize(glm::cross(glm::cross(up, ground.GroundNormal), up));
+                const glm::vec3 wall =
+                    Vector3::Normalize(glm::cross(glm::cross(up, ground.GroundNormal), up));
                 added = Vector3::ProjectOnPlane(added, wall);
             }
             v += added;

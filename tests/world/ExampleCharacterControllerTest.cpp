@@ -41,7 +41,8 @@ TEST_F(ControlFixture, TheJoystickMovesInTheCamerasFrameAtLengthOne) {
         EXPECT_EQ(Speed(), c.speed);
         EXPECT_EQ(character->hasPlayerMoved, c.speed > 0);
         // Facing the way the camera looks.
-        EXPECT_LT(Near(character->LookInput(), Quaternion::Euler(0, c.cameraYaw, 0) * Vector3::forward), 1e-5f);
+        EXPECT_LT(Near(character->LookInput(), Quaternion::Euler(0, c.cameraYaw, 0) * Vector3::forward),
+                  1e-5f);
     }
 }
 
@@ -189,8 +190,8 @@ TEST_F(ControlFixture, ARemoteAvatarTurnsItsModelToTheReplicatedHeading) {
     Frames(1);
     Transform& model = character->model->GetTransform();
     // One frame: a third of the way (10 × dt), by the normalised linear blend.
-    const glm::quat expected =
-        Quaternion::Normalize(Quaternion::Lerp(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 10.0f / 30.0f));
+    const glm::quat expected = Quaternion::Normalize(
+        Quaternion::Lerp(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 10.0f / 30.0f));
     EXPECT_NEAR(Quaternion::Angle(model.Rotation(), expected), 0.0f, 0.01f);
     EXPECT_EQ(Speed(), 1.0f);
     Frames(30);
