@@ -28,19 +28,6 @@ void ExampleCharacterController::Awake() {
     TransitionToState(CharacterState::Default);
 }
 
-void ExampleCharacterController::BindJoystick(IJoystickInput* joystick) {
-    joystick_ = joystick;
-    auto* component = dynamic_cast<Component*>(joystick);
-    joystickIsComponent_ = component != nullptr;
-    joystickComponent_ = component;
-}
-
-IJoystickInput* ExampleCharacterController::mobileControls() const {
-    if (joystickIsComponent_ && !joystickComponent_)
-        return nullptr;
-    return joystick_;
-}
-
 void ExampleCharacterController::Init(bool controlled) {
     isControlled = controlled;
     CharacterMotor* motor = Motor.Get();
@@ -71,14 +58,13 @@ void ExampleCharacterController::SetInputs(const PlayerCharacterInputs& inputs) 
         return;
     }
     glm::vec3 m{0.0f};
-    if (IJoystickInput* joystick = mobileControls()) {
-        const glm::vec2 axes = joystick->Coordinate();
-        if (std::isfinite(axes.x) && std::isfinite(axes.y))
-            m = {axes.x, 0.0f, axes.y};
+    if (const MobileInputController* joystick = mobileControls.Get()) {
+        if (std::isfinite(joystick->Horizontal) && std::isfinite(joystick->Vertical))
+            m = {joystick->Horizontal, 0.0f, joystick->Vertical};
         // A held diagonal (1, 1) walks at the same speed as a straight line.
         if (glm::length(m) > 1.0f)
             m = glm::normalize(m);
-        const bool sprint = joystick->SprintPressed();
+        const bool sprint = joystick->sprintPressed;
         SetAnimatorBool("sprinting", sprint);
         MaxStableMoveSpeed = sprint ? kSprintSpeed : kRunSpeed;
     }

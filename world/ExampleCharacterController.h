@@ -23,6 +23,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/motor/CharacterMotor.h"
+#include "world/MobileInputController.h"
 #include "world/PlayerCharacterInputs.h"
 
 class ExampleCharacterController : public Platform::Component, public Platform::ICharacterController {
@@ -56,11 +57,8 @@ public:
     bool isPlayerMovementEnabled = false;
     bool isControlled = false;
     CharacterState CurrentCharacterState = CharacterState::Default;
-
-    // The joystick this avatar reads (the HUD binds it); nullptr unbinds. A joystick that is a
-    // component is dropped once destroyed.
-    void BindJoystick(IJoystickInput* joystick);
-    IJoystickInput* mobileControls() const;
+    // The joystick this avatar reads (the HUD binds it), or none.
+    Platform::Ref<MobileInputController> mobileControls;
 
     void Init(bool isControlled);
     void TransitionToState(CharacterState state) { CurrentCharacterState = state; }
@@ -85,8 +83,5 @@ private:
     void SetSpeedParam(bool moving);
     void SetAnimatorBool(const char* name, bool value);
 
-    IJoystickInput* joystick_ = nullptr;
-    Platform::Ref<Platform::Component> joystickComponent_;
-    bool joystickIsComponent_ = false;
     glm::vec3 moveInput_{0.0f}, lookInput_{0.0f}, addedVelocity_{0.0f};
 };

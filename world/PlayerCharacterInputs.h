@@ -23,12 +23,3 @@ struct AICharacterInputs {
     glm::vec3 MoveVector{0.0f};
     glm::vec3 LookVector{0.0f};
 };
-
-// What the controller reads of the joystick bound to it (the HUD's on-screen joystick): each axis -1,
-// 0 or 1, and whether the sprint button is held.
-class IJoystickInput {
-public:
-    virtual ~IJoystickInput() = default;
-    virtual glm::vec2 Coordinate() const = 0;
-    virtual bool SprintPressed() const = 0;
-};

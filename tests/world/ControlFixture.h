@@ -29,14 +29,6 @@ namespace ControlTest {
 using namespace Platform;
 using TestSupport::kFrame;
 
-class TestJoystick : public Component, public IJoystickInput {
-public:
-    glm::vec2 axes{0.0f};
-    bool sprint = false;
-    glm::vec2 Coordinate() const override { return axes; }
-    bool SprintPressed() const override { return sprint; }
-};
-
 // Hands the controller its inputs every frame, as the local player does, with the camera's rotation.
 class InputStep : public Component {
 public:
@@ -105,8 +97,10 @@ public:
         character->Init(controlled);
         character->isPlayerMovementEnabled = true;
         if (controlled) {
-            joystick = &GameObject::Create("Joystick").AddComponent<TestJoystick>();
-            character->BindJoystick(joystick);
+            // Switched off, so only the test sets its outputs; the controller reads them all the same.
+            joystick = &GameObject::Create("Joystick").AddComponent<MobileInputController>();
+            joystick->SetEnabled(false);
+            character->mobileControls = joystick;
         }
         return *character;
     }
@@ -118,7 +112,13 @@ public:
     CharacterMotor* motor = nullptr;
     InputStep* input = nullptr;
     ExampleCharacterController* character = nullptr;
-    TestJoystick* joystick = nullptr;
+    MobileInputController* joystick = nullptr;
+
+    void Hold(glm::vec2 axes, bool sprint = false) {
+        joystick->Horizontal = axes.x;
+        joystick->Vertical = axes.y;
+        joystick->sprintPressed = sprint;
+    }
 };
 
 }  // namespace ControlTest

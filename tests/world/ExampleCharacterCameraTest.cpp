@@ -147,8 +147,8 @@ TEST_F(CameraFixture, IgnoredAndZeroDistanceHitsDoNotObstruct) {
         float distance;
     };
     const std::vector<Case> cases{
-        {"an ignored wall",
-         [](CameraRoom& f) { f.rig->IgnoredColliders.push_back(&f.WallBehind(2)); }, false, 6},
+        {"an ignored wall", [](CameraRoom& f) { f.rig->IgnoredColliders.push_back(&f.WallBehind(2)); }, false,
+         6},
         {"the avatar's own capsule around the follow point",
          [](CameraRoom&) {
              auto& capsule = GameObject::Create("Avatar").AddComponent<CapsuleCollider>();

@@ -34,7 +34,7 @@ TEST_F(ControlFixture, TheJoystickMovesInTheCamerasFrameAtLengthOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        joystick->axes = c.axes;
+        Hold(c.axes);
         input->cameraRotation = Quaternion::Euler(20, c.cameraYaw, 0);  // looking a little down
         Frames(1);
         EXPECT_LT(Near(character->MoveInput(), c.move), 1e-5f);
@@ -57,8 +57,7 @@ TEST_F(ControlFixture, AGroundSpeedOfFiveOrNineWithSprintHeld) {
         scope->Clock().SetFixedDeltaTime(kFrame);
         Ground();
         Avatar({5, 0, 20});
-        joystick->axes = {1, 0};
-        joystick->sprint = c.sprint;
+        Hold({1, 0}, c.sprint);
         input->cameraRotation = Quaternion::Euler(0, 0, 0);
         Frames(30);  // up to speed
         const glm::vec3 from = motor->TransientPosition();
@@ -102,8 +101,7 @@ TEST_F(ControlFixture, MovementSwitchedOffStandsStillButStillSprints) {
     Avatar({20, 0, 20});
     Frames(2);
     character->isPlayerMovementEnabled = false;
-    joystick->axes = {1, 1};
-    joystick->sprint = true;
+    Hold({1, 1}, true);
     const glm::vec3 before = motor->TransientPosition();
     Frames(15);
     EXPECT_EQ(character->MoveInput(), glm::vec3(0.0f));
@@ -116,10 +114,10 @@ TEST_F(ControlFixture, MovementSwitchedOffStandsStillButStillSprints) {
 TEST_F(ControlFixture, WithoutAJoystickTheAvatarDoesNotMoveAndKeepsItsSpeed) {
     Ground();
     Avatar({20, 0, 20});
-    joystick->axes = {1, 0};
+    Hold({1, 0});
     Frames(10);
     const float speedParam = Speed();
-    character->BindJoystick(nullptr);
+    character->mobileControls = nullptr;
     Frames(1);
     const glm::vec3 at = motor->TransientPosition();
     Frames(30);
@@ -163,7 +161,7 @@ TEST_F(ControlFixture, TheAvatarSlidesAlongAWall) {
     Ground();
     Box("Wall", {23, 1, 20}, {1, 2, 40});
     Avatar({21, 0, 10});
-    joystick->axes = {1, 1};
+    Hold({1, 1});
     Frames(45);
     const glm::vec3 p = motor->TransientPosition();
     EXPECT_NEAR(p.x, 22.0f, 0.02f);
@@ -176,7 +174,7 @@ TEST_F(ControlFixture, TheAvatarsOwnCollidersListedAsIgnoredArePassedThrough) {
     BoxCollider& gate = Box("Gate", {22, 1, 20}, {1, 2, 4});
     Avatar({20, 0, 20});
     character->IgnoredColliders.push_back(&gate);
-    joystick->axes = {1, 0};
+    Hold({1, 0});
     Frames(30);
     EXPECT_GT(motor->TransientPosition().x, 23.0f);
 }
