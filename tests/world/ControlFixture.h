@@ -23,6 +23,7 @@
 #include "tests/support/Frames.h"
 #include "world/ExampleCharacterCamera.h"
 #include "world/ExampleCharacterController.h"
+#include "world/ExamplePlayer.h"
 
 namespace ControlTest {
 
@@ -64,18 +65,23 @@ public:
         c.size = size;
         return c;
     }
-    // The avatar at `at`; local unless told otherwise. The input step comes before the controller, as
-    // on the avatar template.
-    ExampleCharacterController& Avatar(glm::vec3 at, bool controlled = true) {
+    // The avatar at `at`; local unless told otherwise. The input step (the fixture's own, or the real
+    // player with `withPlayer`, which Init then binds) comes before the controller, as on the avatar
+    // template.
+    ExampleCharacterController& Avatar(glm::vec3 at, bool controlled = true, bool withPlayer = false) {
         GameObject& go = GameObject::Create("Avatar");
         go.SetTag("Player");
         go.GetTransform().SetPosition(at);
         auto& capsule = go.AddComponent<CapsuleCollider>();
         capsule.center = {0, 1, 0};
         motor = &go.AddComponent<CharacterMotor>();
-        input = &go.AddComponent<InputStep>();
+        if (withPlayer)
+            player = &go.AddComponent<ExamplePlayer>();
+        else
+            input = &go.AddComponent<InputStep>();
         character = &go.AddComponent<ExampleCharacterController>();
-        input->character = character;
+        if (input)
+            input->character = character;
         character->Motor = motor;
         GameObject& follow = GameObject::Create("CameraFollowPoint");
         follow.GetTransform().SetParent(&go.GetTransform(), false);
@@ -102,6 +108,10 @@ public:
             joystick->SetEnabled(false);
             character->mobileControls = joystick;
         }
+        if (player) {
+            player->Character = character;
+            player->Init(controlled);
+        }
         return *character;
     }
     void Frames(int n) { Engine::Current().StepFrames(n, kFrame); }
@@ -111,6 +121,7 @@ public:
     EngineScope engine;
     CharacterMotor* motor = nullptr;
     InputStep* input = nullptr;
+    ExamplePlayer* player = nullptr;
     ExampleCharacterController* character = nullptr;
     MobileInputController* joystick = nullptr;
 
