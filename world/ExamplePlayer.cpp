@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Vector3.h"
 #include "platform/physics/Collider.h"
 #include "shell/GameManager.h"
 
@@ -87,6 +88,16 @@ void ExamplePlayer::LateUpdate() {
     ExampleCharacterCamera* camera = CharacterCamera.Get();
     if (!camera)
         return;
+    // The motor knows no moving platforms, so this never turns the camera today; it stays for rooms
+    // that get them.
+    if (const ExampleCharacterController* character = Character.Get();
+        camera->RotateWithPhysicsMover && character) {
+        if (const CharacterMotor* motor = character->Motor.Get(); motor && motor->IsOnMovingPlatform()) {
+            const glm::vec3 turned = motor->MovingPlatformRotationDelta() * camera->PlanarDirection;
+            camera->PlanarDirection =
+                Vector3::Normalize(Vector3::ProjectOnPlane(turned, motor->CharacterUp()));
+        }
+    }
     glm::vec3 look{0.0f};
     const GameManager* game = Game();
     const bool overlaid = game && game->UIManager && game->UIManager->IsUIOverlayed();
