@@ -1,6 +1,7 @@
 // A room of 100 walking avatars, each a character motor with its own capsule collider, on a rolling
-// terrain among 20 solid props inside four walls: one frame with the engine's usual fixed step (0.02 s, so one or two
-// motor steps a frame). "budget" is the share of a 33 ms frame (30 frames a second) that one frame takes.
+// terrain among 20 solid props inside four walls: one frame with the engine's usual fixed step (0.02 s, so
+// one or two motor steps a frame). "budget" is the share of a 33 ms frame (30 frames a second) that one frame
+// takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,22 +64,24 @@ struct Room {
         for (int z = 0; z < kSamples; ++z)
             for (int x = 0; x < kSamples; ++x)
                 heights[static_cast<std::size_t>(z * kSamples + x)] =
-                    0.5f + 0.25f * std::sin(static_cast<float>(x) * 0.3f) * std::cos(static_cast<float>(z) * 0.2f);
+                    0.5f +
+                    0.25f * std::sin(static_cast<float>(x) * 0.3f) * std::cos(static_cast<float>(z) * 0.2f);
         data->SetHeights(kSamples, kSamples, std::move(heights));
         ground.AddComponent<Terrain>().terrainData = data;
         ground.AddComponent<TerrainCollider>();
         // The room's walls keep the crowd, jostled off its circles, on the terrain.
         const float mid = kRoom * 0.5f;
-        for (const glm::vec4 wall : {glm::vec4(mid, -0.5f, kRoom, 1), glm::vec4(mid, kRoom + 0.5f, kRoom, 1),
-                                     glm::vec4(-0.5f, mid, 1, kRoom), glm::vec4(kRoom + 0.5f, mid, 1, kRoom)}) {
+        for (const glm::vec4 wall :
+             {glm::vec4(mid, -0.5f, kRoom, 1), glm::vec4(mid, kRoom + 0.5f, kRoom, 1),
+              glm::vec4(-0.5f, mid, 1, kRoom), glm::vec4(kRoom + 0.5f, mid, 1, kRoom)}) {
             GameObject& go = GameObject::Create("Wall");
             go.GetTransform().SetPosition({wall.x, 4, wall.y});
             go.AddComponent<BoxCollider>().size = {wall.z, 8, wall.w};
         }
         for (int i = 0; i < kProps; ++i) {
             GameObject& go = GameObject::Create("Prop");
-            go.GetTransform().SetPosition(
-                {5 + std::fmod(static_cast<float>(i) * 13.0f, kRoom - 10), 3, 5 + std::fmod(static_cast<float>(i) * 29.0f, kRoom - 10)});
+            go.GetTransform().SetPosition({5 + std::fmod(static_cast<float>(i) * 13.0f, kRoom - 10), 3,
+                                           5 + std::fmod(static_cast<float>(i) * 29.0f, kRoom - 10)});
             go.AddComponent<BoxCollider>().size = {2, 4, 2};
         }
         for (int i = 0; i < kAvatars; ++i) {

@@ -38,9 +38,9 @@ TEST_F(MotorFixture, GroundIsStableOnlyWithinTheSlopeLimit) {
         bool stable;
     };
     const Case cases[] = {
-        {"gentle terrain", true, 20, true},   {"steep terrain within", true, 50, true},
-        {"terrain beyond", true, 70, false},  {"gentle box", false, 20, true},
-        {"box within", false, 50, true},      {"box beyond", false, 70, false},
+        {"gentle terrain", true, 20, true},  {"steep terrain within", true, 50, true},
+        {"terrain beyond", true, 70, false}, {"gentle box", false, 20, true},
+        {"box within", false, 50, true},     {"box beyond", false, 70, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,7 +56,8 @@ TEST_F(MotorFixture, GroundIsStableOnlyWithinTheSlopeLimit) {
             // Turned about z: the top face's normal leans towards -x, so downhill is -x too.
             BoxCollider& box = Box("Ramp", {0, 0, 0}, {40, 1, 40}, {0, 0, c.angle});
             normal = box.GetTransform().Up();
-            start = normal * 0.5f + glm::vec3(0, 0.05f, 0) + glm::vec3(0, 0.5f / std::cos(glm::radians(c.angle)) - 0.5f, 0);
+            start = normal * 0.5f + glm::vec3(0, 0.05f, 0) +
+                    glm::vec3(0, 0.5f / std::cos(glm::radians(c.angle)) - 0.5f, 0);
         }
         CharacterMotor& motor = Character(start);
         Frames(5);
@@ -68,10 +69,12 @@ TEST_F(MotorFixture, GroundIsStableOnlyWithinTheSlopeLimit) {
             EXPECT_LT(glm::length(motor.TransientPosition() - settled), 0.02f);
             EXPECT_LT(Degrees(g.GroundNormal, normal), 1.0f);
         } else {
-            const glm::vec3 downhill = glm::normalize(glm::cross(glm::cross(normal, glm::vec3(0, -1, 0)), normal));
+            const glm::vec3 downhill =
+                glm::normalize(glm::cross(glm::cross(normal, glm::vec3(0, -1, 0)), normal));
             EXPECT_GT(glm::dot(motor.TransientPosition() - settled, downhill), 1.0f);
         }
-        for (float v : {motor.TransientPosition().x, motor.TransientPosition().y, motor.TransientPosition().z})
+        for (float v :
+             {motor.TransientPosition().x, motor.TransientPosition().y, motor.TransientPosition().z})
             EXPECT_TRUE(std::isfinite(v));
     }
 }
@@ -189,8 +192,8 @@ TEST_F(MotorFixture, OneStepCallsTheControllerInOrder) {
     CharacterMotor& motor = Character({5, 0, 4.9f});  // reaching 0.2 into the post
     controller->journalOn = true;
     motor.Simulate(kFrame);
-    const std::vector<std::string> expected{"before", "overlap Post", "ground hit Terrain", "grounded",
-                                            "rotation", "velocity", "after"};
+    const std::vector<std::string> expected{
+        "before", "overlap Post", "ground hit Terrain", "grounded", "rotation", "velocity", "after"};
     EXPECT_EQ(controller->journal, expected);
     EXPECT_NEAR(motor.TransientPosition().z, 4.6f, 0.01f);
 }

@@ -43,7 +43,8 @@ public:
             const glm::vec3 up = motor->CharacterUp();
             v = motor->GetDirectionTangentToSurface(v, ground.GroundNormal) * glm::length(v);
             const glm::vec3 target =
-                Vector3::Normalize(glm::cross(ground.GroundNormal, glm::cross(move, up))) * glm::length(move) * speed;
+                Vector3::Normalize(glm::cross(ground.GroundNormal, glm::cross(move, up))) *
+                glm::length(move) * speed;
             v = Vector3::Lerp(v, target, 1.0f - std::exp(-15.0f * dt));
         } else {
             v += gravity * dt;

@@ -78,7 +78,8 @@ TEST_F(VirtualCameraTest, TheHighestPriorityDrivesAndAmongEqualsTheLastShown) {
         for (VirtualCamera* v : cams)
             v->GetGameObject().SetActive(false);
         for (const std::string& s : c.steps) {
-            auto it = std::find_if(cams.begin(), cams.end(), [&](auto* v) { return v->Name() == s.substr(1); });
+            auto it =
+                std::find_if(cams.begin(), cams.end(), [&](auto* v) { return v->Name() == s.substr(1); });
             (*it)->GetGameObject().SetActive(s[0] == '+');
         }
         VirtualCamera* drives = VirtualCamera::Highest();
@@ -112,7 +113,8 @@ TEST_F(VirtualCameraTest, ExtensionsRunAfterTheBodyThenTheAimAndMayMoveTheRawPos
         EXPECT_EQ(v.State().RawPosition, glm::vec3(0, 0, c.expectedZ));
         EXPECT_EQ(v.GetTransform().Position(), glm::vec3(0, 0, c.expectedZ));
         // The aim looks from where the extension left it, straight along +z at the target.
-        EXPECT_NEAR(glm::length(v.State().RawOrientation * glm::vec3(0, 0, 1) - glm::vec3(0, 0, 1)), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(v.State().RawOrientation * glm::vec3(0, 0, 1) - glm::vec3(0, 0, 1)), 0.0f,
+                    1e-5f);
     }
 }
 
