@@ -95,11 +95,16 @@ void PhysicsWorld::Prune() {
 
 std::vector<Collider*> PhysicsWorld::Colliders() {
     std::vector<Collider*> out;
+    Colliders(out);
+    return out;
+}
+
+void PhysicsWorld::Colliders(std::vector<Collider*>& out) {
+    out.clear();
     out.reserve(members_.size());
     for (const Member& m : members_)
         if (Collider* c = m.collider.Get(); c && c->IsActiveAndEnabled())
             out.push_back(c);
-    return out;
 }
 
 void PhysicsWorld::Step() {

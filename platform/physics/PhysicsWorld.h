@@ -45,6 +45,8 @@ public:
     void Remove(Collider& collider);
     // The colliders taking part, in the order they joined (pointers for this frame only).
     std::vector<Collider*> Colliders();
+    // The same into a buffer the caller keeps, so a per-step query allocates nothing once it has grown.
+    void Colliders(std::vector<Collider*>& out);
     std::size_t ContactCount() const { return contacts_.size(); }
 
     // Trigger contacts now (the physics step calls it).
