@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-void LockCameraZ::PostPipelineStageCallback(Stage stage, glm::vec3& rawPosition) const {
-    if (stage == Stage::Body)
-        rawPosition.z = std::min(rawPosition.z, m_ZPosition);
+void LockCameraZ::PostPipelineStageCallback(Platform::VirtualCamera&, Platform::CameraStage stage,
+                                            Platform::CameraState& state, float) {
+    if (stage == Platform::CameraStage::Body)
+        state.RawPosition.z = std::min(state.RawPosition.z, m_ZPosition);
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/Quaternion.h"
 #include "tests/support/Frames.h"
 #include "world/BillboardText.h"
+#include "world/ExampleCharacterCamera.h"
 #include "world/FaceCamera.h"
 #include "world/FixPlayerCamZ.h"
 
@@ -17,12 +18,6 @@ namespace WorldTest {
 namespace {
 
 using namespace Platform;
-
-// Stands in for the room's follow camera, found by its type's name.
-class ExampleCharacterCamera : public Component {
-public:
-    std::string TypeName() const override { return "ExampleCharacterCamera"; }
-};
 
 void ExpectSameDirection(glm::vec3 a, glm::vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-5f);
