@@ -17,7 +17,8 @@ namespace {
 // The size the screens are laid out for: their canvas scalers' reference resolution.
 glm::ivec2 ReferenceSize() {
     using Harrowlane::Core::UI::MainMenuScene;
-    return {static_cast<int>(MainMenuScene::ReferenceWidth), static_cast<int>(MainMenuScene::ReferenceHeight)};
+    return {static_cast<int>(MainMenuScene::ReferenceWidth),
+            static_cast<int>(MainMenuScene::ReferenceHeight)};
 }
 
 bool Named(const char* variable) {
@@ -28,8 +29,10 @@ bool Named(const char* variable) {
 }  // namespace
 
 void DisplayOptions::AddTo(CLI::App& cli, CLI::Option* frames) {
-    CLI::Option* window = cli.add_flag("--window", Window, "Open a window (the default where there is a display)");
-    CLI::Option* headless = cli.add_flag("--headless", Headless, "Open no window, even where there is a display");
+    CLI::Option* window =
+        cli.add_flag("--window", Window, "Open a window (the default where there is a display)");
+    CLI::Option* headless =
+        cli.add_flag("--headless", Headless, "Open no window, even where there is a display");
     CLI::Option* shot = cli.add_option("--screenshot", Screenshot,
                                        "Draw off-screen and write the last frame (see --frames) to this PNG");
     headless->excludes(window);

@@ -107,8 +107,8 @@ TEST(DisplayOptionsTest, TheDisplayComesFromEitherDisplayVariable) {
     };
     for (const Case& c : {Case{nullptr, nullptr, false}, Case{":0", nullptr, true},
                           Case{nullptr, "wayland-0", true}, Case{"", "", false}}) {
-        SCOPED_TRACE(testing::Message() << (c.x11 ? c.x11 : "unset") << " / "
-                                        << (c.wayland ? c.wayland : "unset"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.x11 ? c.x11 : "unset") << " / " << (c.wayland ? c.wayland : "unset"));
         Environment env;
         env.Set("DISPLAY", c.x11);
         env.Set("WAYLAND_DISPLAY", c.wayland);

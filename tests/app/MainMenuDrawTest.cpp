@@ -23,7 +23,9 @@ bool Near(glm::u8vec4 a, glm::u8vec4 b) {
 }
 
 glm::u8vec4 Bytes(Platform::UI::Color c) {
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), 255};
 }
 
