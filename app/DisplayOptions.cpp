@@ -76,6 +76,7 @@ std::unique_ptr<Platform::Render::Renderer> DisplayOptions::Open(Platform::Engin
                 Platform::Log::Warning("no window ({}): running headless", why);
                 return nullptr;
             }
+            Platform::Log::Info("window open at {} x {}", renderer->OutputSize().x, renderer->OutputSize().y);
             break;
     }
     renderer->Attach(engine);
