@@ -100,6 +100,15 @@ struct Renderer::Impl {
     }
 };
 
+glm::ivec2 WindowSettings::FittedTo(glm::ivec2 usable) const {
+    const glm::ivec2 wanted = glm::max(size, glm::ivec2(1));
+    if (usable.x <= 0 || usable.y <= 0 || (wanted.x <= usable.x && wanted.y <= usable.y))
+        return wanted;
+    const double scale =
+        0.9 * std::min(static_cast<double>(usable.x) / wanted.x, static_cast<double>(usable.y) / wanted.y);
+    return glm::max(glm::ivec2(glm::dvec2(wanted) * scale + 0.5), glm::ivec2(1));
+}
+
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Renderer::~Renderer() {
@@ -119,7 +128,10 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowSettings& settings, s
         error = "no display to open a window on";
         return nullptr;
     }
-    const glm::ivec2 size = glm::max(settings.size, glm::ivec2(1));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = {};  // no bounds known: the size asked for
+    const glm::ivec2 size = settings.FittedTo({usable.w, usable.h});
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (settings.resizable)
         flags |= SDL_WINDOW_RESIZABLE;

@@ -2,8 +2,9 @@
 # The client's window on a display of its own: starts Xvfb on a display number it picks itself, the
 # sandbox on free ports, then the client against both, from an empty data folder.
 #
-#   window  harrowlane --window --frames FRAMES: the window opens on the display, the client runs its
-#           frames and exits with 0.
+#   window  harrowlane --window --frames FRAMES on a screen of 1280 x 720: the window opens on the
+#           display, in the screens' shape and within the screen, the client runs its frames and exits
+#           with 0.
 #   menu    harrowlane --screenshot --frames FRAMES, with no button pressed: the start-up road (boot,
 #           login, download) ends in the main menu, and the picture shows the Play button drawn in its
 #           rectangle. Exits 77 (skipped) when the client did not get to the main menu, saying where it
@@ -48,7 +49,9 @@ fail() {
 command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup installs the xvfb package)"
 
 # Xvfb writes the number of the display it took to the descriptor -displayfd names, once it listens.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb" 2>&1 &
+screen=1920x1080
+[[ "$mode" == window ]] && screen=1280x720
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [[ -s "$work/display" ]] && break
@@ -91,8 +94,12 @@ grep -q "stopped after $frames frames" "$work/client" || fail "the client did no
 
 if [[ "$mode" == window ]]; then
   grep -q "no window" "$work/client" && fail "the window did not open on display :$display"
-  grep -q "window open" "$work/client" || fail "the client did not say it opened its window"
-  echo "window smoke: the window ran $frames frames on display :$display and closed cleanly"
+  read -r width height < <(sed -n 's/.*window open at \([0-9]*\) x \([0-9]*\)$/\1 \2/p' "$work/client")
+  [[ -n "${width:-}" ]] || fail "the client did not say it opened its window"
+  ((width <= 1280 && height <= 720)) || fail "the window ($width x $height) is larger than the screen"
+  # 16:9, to a pixel.
+  ((width * 9 - height * 16 <= 16 && height * 16 - width * 9 <= 16)) || fail "the window is $width x $height"
+  echo "window smoke: a window of $width x $height ran $frames frames on display :$display and closed cleanly"
   exit 0
 fi
 
