@@ -42,6 +42,10 @@ public:
             TTF_Quit();
         if (sdl_)
             SDL_QuitSubSystem(systems_);
+        // The last user lets go of what SDL holds besides its subsystems (its desktop-bus connection),
+        // also after a start that failed half-way.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
     }
     SdlUse(const SdlUse&) = delete;
     SdlUse& operator=(const SdlUse&) = delete;
