@@ -83,7 +83,7 @@ case "$mode" in
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
-env -u WAYLAND_DISPLAY DISPLAY=":$display" "$client_bin" "${args[@]}" "${shown[@]}" --frames "$frames" \
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$display" "$client_bin" "${args[@]}" "${shown[@]}" --frames "$frames" \
   --log-level info --data-dir "$data_dir" >"$work/client" 2>&1 &
 client_pid=$!
 wait "$client_pid"
