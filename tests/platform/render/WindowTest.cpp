@@ -1,31 +1,35 @@
-// A real window, on SDL's off-screen video driver (no display needed): its size is the screen the UI
+// A real window, on SDL's dummy video driver (no display needed): its size is the screen the UI
 // lays out for, also after a person resizes it, and clicks land where they are drawn.
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/platform/render/RenderFixture.h"
 
 namespace RenderTest {
 namespace {
 
-// Chooses SDL's off-screen video driver for one test and restores the variable after.
-class OffscreenVideo {
+// Sets environment variables for one test and restores them after.
+class Environment {
 public:
-    OffscreenVideo() {
-        if (const char* old = std::getenv("SDL_VIDEODRIVER"))
-            old_ = old;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        setenv(name, value, 1);
     }
-    ~OffscreenVideo() {
-        if (old_)
-            setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
+    ~Environment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
     }
 
 private:
-    std::optional<std::string> old_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // The one window this test has open (SDL numbers windows on from 1 for the whole process).
@@ -51,9 +55,11 @@ void Click(glm::ivec2 windowPoint) {
     }
 }
 
+// SDL's dummy video driver: windows drawn in software into memory, no display and no GL driver.
 class WindowTest : public ::testing::Test, public UiWorld {
 protected:
-    OffscreenVideo video_;
+    WindowTest() { env_.Set("SDL_VIDEODRIVER", "dummy"); }
+    Environment env_;
 };
 
 TEST_F(WindowTest, AResizedWindowIsTheNewScreenForLayoutAndClicks) {
