@@ -120,6 +120,14 @@ Renderer::~Renderer() {
 }
 
 std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowSettings& settings, std::string& error) {
+    // No Wayland display named and no driver chosen: SDL leaves Wayland out of its tries, where the
+    // Wayland library would print errors of its own on the terminal.
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     auto impl = std::make_unique<Impl>();
     impl->sdl = std::make_unique<SdlUse>(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
     if (!impl->sdl->Ok())

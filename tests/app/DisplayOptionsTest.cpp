@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,23 +118,40 @@ TEST(DisplayOptionsTest, TheDisplayComesFromEitherDisplayVariable) {
 }
 
 TEST(DisplayOptionsTest, AWindowThatCannotOpenLeavesTheClientHeadlessWithOneLine) {
-    Environment env;
-    env.Set("SDL_VIDEODRIVER", "x11");
-    env.Set("DISPLAY", ":9999");  // no X server answers there
-    env.Set("WAYLAND_DISPLAY", nullptr);
-    Platform::EngineScope engine;
-    DisplayOptions options;
-    options.Window = true;
-    LogCapture log;
-    bool failed = true;
-    EXPECT_EQ(options.Open(*engine, true, failed), nullptr);
-    EXPECT_FALSE(failed);
-    const auto warnings = log.Texts(LogLevel::Warning);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("running headless"), std::string::npos) << warnings[0];
-    EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
-    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-    EXPECT_FALSE(engine->OnInputFeed().HasSubscribers());
+    struct Case {
+        const char* name;
+        const char* driver;  // SDL_VIDEODRIVER
+        const char* display;
+    };
+    for (const Case& c : {Case{"an X display that does not answer", nullptr, ":9999"},
+                          Case{"the X driver chosen, no display", "x11", nullptr},
+                          Case{"no display at all", nullptr, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        Environment env;
+        env.Set("SDL_VIDEODRIVER", c.driver);
+        env.Set("DISPLAY", c.display);
+        env.Set("WAYLAND_DISPLAY", nullptr);
+        Platform::EngineScope engine;
+        DisplayOptions options;
+        options.Window = true;
+        LogCapture log;
+        bool failed = true;
+        testing::internal::CaptureStderr();
+        const auto renderer = options.Open(*engine, c.display != nullptr, failed);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(renderer, nullptr);
+        EXPECT_FALSE(failed);
+        const auto warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("running headless"), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+        // Nothing else on the terminal either (the libraries below have their say only through us).
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_NE(line.find("no window"), std::string::npos) << "also printed: " << line;
+        EXPECT_FALSE(engine->OnInputFeed().HasSubscribers());
+    }
 }
 
 class ScreenshotTest : public ::testing::Test {
