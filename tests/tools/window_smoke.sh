@@ -53,7 +53,7 @@ screen=1920x1080
 [[ "$mode" == window ]] && screen=1280x720
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do
+for _ in $(seq 1 200); do
   [[ -s "$work/display" ]] && break
   kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended before it took a display"
   sleep 0.05
