@@ -1,6 +1,7 @@
 // harrowlane: runs the frame loop on the real clock at the frame-rate cap until the game quits, the
 // user presses Ctrl-C, or --frames frames have run. Options point it at another backend (see
-// ClientOptions.h) and, without a person at it, press a button (--press NAME, see HeadlessPress.h).
+// ClientOptions.h), show it in a window or as a screenshot (DisplayOptions.h) and, without a person at
+// it, press a button (--press NAME, see HeadlessPress.h).
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -10,11 +11,13 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ClientOptions.h"
+#include "app/DisplayOptions.h"
 #include "app/HeadlessPress.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/Renderer.h"
 #include "shell/ShellScenes.h"
 
 namespace {
@@ -42,12 +45,15 @@ int main(int argc, char** argv) {
     long long frames = -1;
     std::string press;
     Harrowlane::App::ClientOptions backend;
+    Harrowlane::App::DisplayOptions display;
     cli.add_option("--data-dir", dataDir, "Folder for settings, preferences and the device identifier");
     cli.add_option("--log-level", logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
-    cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    CLI::Option* framesOption =
+        cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
     cli.add_option("--press", press, "Tap the button of this object name once it can be tapped (PlayButton)");
     backend.AddTo(cli);
+    display.AddTo(cli, framesOption);
     CLI11_PARSE(cli, argc, argv);
 
     Platform::Log::SetLevel(logLevel == "error"     ? Platform::LogLevel::Error
@@ -71,9 +77,15 @@ int main(int argc, char** argv) {
         Harrowlane::App::HeadlessPress::Create(press);
     Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
 
+    bool failed = false;
+    const auto renderer = display.Open(*engine, Harrowlane::App::DisplayOptions::DisplayNamed(), failed);
+    if (failed)
+        return 1;
+
     Platform::Log::Info("harrowlane {} starting", Platform::Application::version());
     const auto ran = engine->Run(&g_stop, frames);
+    const bool shown = display.Finish(renderer.get());
     engine->Shutdown();
     Platform::Log::Info("harrowlane stopped after {} frames", ran);
-    return 0;
+    return shown ? 0 : 1;
 }

@@ -42,6 +42,10 @@ public:
             TTF_Quit();
         if (sdl_)
             SDL_QuitSubSystem(systems_);
+        // The last user lets go of what SDL holds besides its subsystems (its desktop-bus connection),
+        // also after a start that failed half-way.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
     }
     SdlUse(const SdlUse&) = delete;
     SdlUse& operator=(const SdlUse&) = delete;
@@ -100,6 +104,15 @@ struct Renderer::Impl {
     }
 };
 
+glm::ivec2 WindowSettings::FittedTo(glm::ivec2 usable) const {
+    const glm::ivec2 wanted = glm::max(size, glm::ivec2(1));
+    if (usable.x <= 0 || usable.y <= 0 || (wanted.x <= usable.x && wanted.y <= usable.y))
+        return wanted;
+    const double scale =
+        0.9 * std::min(static_cast<double>(usable.x) / wanted.x, static_cast<double>(usable.y) / wanted.y);
+    return glm::max(glm::ivec2(glm::dvec2(wanted) * scale + 0.5), glm::ivec2(1));
+}
+
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Renderer::~Renderer() {
@@ -107,6 +120,14 @@ Renderer::~Renderer() {
 }
 
 std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowSettings& settings, std::string& error) {
+    // No Wayland display named and no driver chosen: SDL leaves Wayland out of its tries, where the
+    // Wayland library would print errors of its own on the terminal.
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     auto impl = std::make_unique<Impl>();
     impl->sdl = std::make_unique<SdlUse>(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
     if (!impl->sdl->Ok())
@@ -119,7 +140,10 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowSettings& settings, s
         error = "no display to open a window on";
         return nullptr;
     }
-    const glm::ivec2 size = glm::max(settings.size, glm::ivec2(1));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = {};  // no bounds known: the size asked for
+    const glm::ivec2 size = settings.FittedTo({usable.w, usable.h});
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (settings.resizable)
         flags |= SDL_WINDOW_RESIZABLE;

@@ -43,10 +43,15 @@ struct WindowSettings {
     WindowSettings() = default;
     explicit WindowSettings(glm::ivec2 windowSize) : size(windowSize) {}
     std::string title = "Harrowlane";
+    // The window's size where the screen has room for it; on a smaller screen the window keeps this
+    // shape and takes nine tenths of the room there is (FittedTo).
     glm::ivec2 size{1280, 720};
     bool resizable = true;
     bool vsync = false;
     std::string fontPath;  // "": the system's DejaVu Sans
+
+    // The size to open at on a screen whose usable area (without panels and docks) is usable.
+    glm::ivec2 FittedTo(glm::ivec2 usable) const;
 };
 
 struct OffscreenSettings {

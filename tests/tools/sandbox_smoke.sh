@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The start-up road as a person would run it, with the real executables: harrowlane-sandbox on free
-# ports, then harrowlane pointed at it with --press PlayButton, from an empty data folder. Passes once the
-# client's log names the sandbox's room as the active scene; fails when the client or the sandbox ends
-# first, or after the time limit.
+# ports, then harrowlane pointed at it with --headless --press PlayButton, from an empty data folder.
+# Passes once the client's log names the sandbox's room as the active scene; fails when the client or
+# the sandbox ends first, or after the time limit.
 #
 # Usage: sandbox_smoke.sh SANDBOX CLIENT DATA_DIR [ROOM] [SECONDS]
 set -uo pipefail
@@ -51,7 +51,7 @@ done <"$work/sandbox"
 
 rm -rf "$data_dir"
 mkdir -p "$data_dir"
-"$client_bin" "${args[@]}" --press PlayButton --log-level info --data-dir "$data_dir" >"$work/client" 2>&1 &
+"$client_bin" "${args[@]}" --headless --press PlayButton --log-level info --data-dir "$data_dir" >"$work/client" 2>&1 &
 client_pid=$!
 
 deadline=$((SECONDS + limit))

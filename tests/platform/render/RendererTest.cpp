@@ -43,5 +43,20 @@ TEST(RendererTest, AttachingMakesTheDrawnAreaTheScreen) {
     EXPECT_FALSE(engine->Render().endFrame.HasSubscribers());
 }
 
+TEST(RendererTest, AWindowTooLargeForTheScreenKeepsItsShapeAndFits) {
+    struct Case {
+        glm::ivec2 asked, usable, opened;
+    };
+    for (const Case& c : {Case{{1920, 1080}, {2560, 1400}, {1920, 1080}},
+                          Case{{1920, 1080}, {1920, 1080}, {1920, 1080}},  // exactly the room there is
+                          Case{{1920, 1080}, {1366, 728}, {1165, 655}},    // the height decides
+                          Case{{1920, 1080}, {1280, 1024}, {1152, 648}},   // the width decides
+                          Case{{1920, 1080}, {0, 0}, {1920, 1080}},        // no screen known
+                          Case{{0, -5}, {800, 600}, {1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << c.usable.x << " x " << c.usable.y);
+        EXPECT_EQ(Render::WindowSettings(c.asked).FittedTo(c.usable), c.opened);
+    }
+}
+
 }  // namespace
 }  // namespace RenderTest

@@ -1,0 +1,103 @@
+#include "app/DisplayOptions.h"
+
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+#include <glm/glm.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Renderer.h"
+#include "shell/MainMenuScene.h"
+
+namespace Harrowlane::App {
+
+namespace {
+
+// The size the screens are laid out for: their canvas scalers' reference resolution.
+glm::ivec2 ReferenceSize() {
+    using Harrowlane::Core::UI::MainMenuScene;
+    return {static_cast<int>(MainMenuScene::ReferenceWidth),
+            static_cast<int>(MainMenuScene::ReferenceHeight)};
+}
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}  // namespace
+
+void DisplayOptions::AddTo(CLI::App& cli, CLI::Option* frames) {
+    CLI::Option* window =
+        cli.add_flag("--window", Window, "Open a window (the default where there is a display)");
+    CLI::Option* headless =
+        cli.add_flag("--headless", Headless, "Open no window, even where there is a display");
+    CLI::Option* shot = cli.add_option("--screenshot", Screenshot,
+                                       "Draw off-screen and write the last frame (see --frames) to this PNG");
+    headless->excludes(window);
+    shot->excludes(window);
+    if (frames)
+        shot->needs(frames);
+}
+
+DisplayOptions::Mode DisplayOptions::Choose(bool displayNamed) const {
+    if (!Screenshot.empty())
+        return Mode::Offscreen;
+    if (Headless)
+        return Mode::Headless;
+    return Window || displayNamed ? Mode::Window : Mode::Headless;
+}
+
+bool DisplayOptions::DisplayNamed() {
+    return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<Platform::Render::Renderer> DisplayOptions::Open(Platform::Engine& engine, bool displayNamed,
+                                                                 bool& failed) const {
+    using Platform::Render::Renderer;
+    failed = false;
+    std::string why;
+    std::unique_ptr<Renderer> renderer;
+    switch (Choose(displayNamed)) {
+        case Mode::Headless:
+            return nullptr;
+        case Mode::Offscreen:
+            renderer = Renderer::OpenOffscreen(Platform::Render::OffscreenSettings(ReferenceSize()), why);
+            if (!renderer) {
+                Platform::Log::Error("cannot draw the screenshot {}: {}", Screenshot, why);
+                failed = true;
+                return nullptr;
+            }
+            break;
+        case Mode::Window:
+            renderer = Renderer::OpenWindow(Platform::Render::WindowSettings(ReferenceSize()), why);
+            if (!renderer) {
+                Platform::Log::Warning("no window ({}): running headless", why);
+                return nullptr;
+            }
+            Platform::Log::Info("window open at {} x {}", renderer->OutputSize().x, renderer->OutputSize().y);
+            break;
+    }
+    renderer->Attach(engine);
+    return renderer;
+}
+
+bool DisplayOptions::Finish(Platform::Render::Renderer* renderer) const {
+    if (!renderer)
+        return true;
+    bool ok = true;
+    if (!Screenshot.empty()) {
+        std::string error;
+        if (renderer->Screenshot(Screenshot, error))
+            Platform::Log::Info("screenshot written to {}", Screenshot);
+        else {
+            Platform::Log::Error("the screenshot was not written: {}", error);
+            ok = false;
+        }
+    }
+    renderer->Detach();
+    return ok;
+}
+
+}  // namespace Harrowlane::App

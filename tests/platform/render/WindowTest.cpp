@@ -1,0 +1,104 @@
+// A real window, on SDL's dummy video driver (no display needed): its size is the screen the UI
+// lays out for, also after a person resizes it, and clicks land where they are drawn.
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/platform/render/RenderFixture.h"
+
+namespace RenderTest {
+namespace {
+
+// Sets environment variables for one test and restores them after.
+class Environment {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        setenv(name, value, 1);
+    }
+    ~Environment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The one window this test has open (SDL numbers windows on from 1 for the whole process).
+SDL_Window* TheWindow() {
+    SDL_Window* found = nullptr;
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id))
+            found = w;
+    return found;
+}
+
+// A left click at a point of the window (from its top left, y down), as SDL reports it.
+void Click(glm::ivec2 windowPoint) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = windowPoint.x;
+        e.button.y = windowPoint.y;
+        SDL_PushEvent(&e);
+    }
+}
+
+// SDL's dummy video driver: windows drawn in software into memory, no display and no GL driver.
+class WindowTest : public ::testing::Test, public UiWorld {
+protected:
+    WindowTest() { env_.Set("SDL_VIDEODRIVER", "dummy"); }
+    Environment env_;
+};
+
+TEST_F(WindowTest, AResizedWindowIsTheNewScreenForLayoutAndClicks) {
+    std::string error;
+    auto renderer = Render::Renderer::OpenWindow(Render::WindowSettings({400, 300}), error);
+    ASSERT_NE(renderer, nullptr) << error;
+    EXPECT_TRUE(renderer->HasWindow());
+    renderer->Attach(*engine_);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    RectTransform& canvas = NewCanvas("Canvas");
+    RectTransform& bar = RectTransform::Create("Bar", &canvas);  // along the top, the screen's width
+    bar.SetAnchors({0, 1}, {1, 1});
+    bar.SetPivot({0.5f, 1});
+    bar.SetSizeDelta({0, 40});
+    bar.GetGameObject().AddComponent<Image>();
+    Button& button = bar.GetGameObject().AddComponent<Button>();
+    subs_ += button.onClick.Subscribe([this] { journal_.Add("Bar"); });
+    Step();
+    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(400, 300));
+    EXPECT_EQ(bar.ScreenRect(), (Rect{0, 260, 400, 40}));
+
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 640, 200);
+    Step(2);
+    EXPECT_EQ(renderer->OutputSize(), glm::ivec2(640, 200));
+    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(640, 200));
+    EXPECT_EQ(bar.ScreenRect(), (Rect{0, 160, 640, 40}));
+
+    // Near the top right: on the bar only in the new size (the old one was 400 wide).
+    Click({600, 20});
+    Step(3);
+    EXPECT_EQ(journal_.Take(), std::vector<std::string>{"Bar"});
+    // 60 pixels down: below the bar, where the old size would have put it.
+    Click({200, 60});
+    Step(3);
+    EXPECT_TRUE(journal_.Take().empty());
+    renderer->Detach();
+}
+
+}  // namespace
+}  // namespace RenderTest

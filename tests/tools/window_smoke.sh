@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The client's window on a display of its own: starts Xvfb on a display number it picks itself, the
+# sandbox on free ports, then the client against both, from an empty data folder.
+#
+#   window  harrowlane --window --frames FRAMES on a screen of 1280 x 720: the window opens on the
+#           display, in the screens' shape and within the screen, the client runs its frames and exits
+#           with 0.
+#   menu    harrowlane --screenshot --frames FRAMES, with no button pressed: the start-up road (boot,
+#           login, download) ends in the main menu, and the picture shows the Play button drawn in its
+#           rectangle.
+#
+# Usage: window_smoke.sh window|menu SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+set -uo pipefail
+mode="$1"
+sandbox_bin="$2"
+client_bin="$3"
+probe_bin="$4"
+data_dir="$5"
+frames="${6:-300}"
+
+work="$(mktemp -d)"
+xvfb_pid=
+sandbox_pid=
+client_pid=
+finish() {
+  for pid in "$client_pid" "$sandbox_pid" "$xvfb_pid"; do
+    if [[ -n "$pid" ]]; then
+      kill -TERM "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
+  done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+show() {
+  echo "--- $1" >&2
+  tail -n "${2:-40}" "$work/$1" >&2 2>/dev/null
+}
+fail() {
+  echo "window smoke ($mode): $*" >&2
+  show xvfb 10
+  show sandbox
+  show client
+  exit 1
+}
+
+command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup installs the xvfb package)"
+
+# Xvfb writes the number of the display it took to the descriptor -displayfd names, once it listens.
+screen=1920x1080
+[[ "$mode" == window ]] && screen=1280x720
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended before it took a display"
+  sleep 0.05
+done
+display="$(tr -d '[:space:]' <"$work/display")"
+[[ "$display" =~ ^[0-9]+$ ]] || fail "Xvfb named no display"
+
+"$sandbox_bin" --free-ports >"$work/sandbox" 2>&1 &
+sandbox_pid=$!
+for _ in $(seq 1 200); do
+  grep -qx ready "$work/sandbox" && break
+  kill -0 "$sandbox_pid" 2>/dev/null || fail "the sandbox ended before it was ready"
+  sleep 0.05
+done
+grep -qx ready "$work/sandbox" || fail "the sandbox did not get ready"
+args=()
+while read -r word option value; do
+  if [[ "$word" == option ]]; then args+=("$option" "$value"); fi
+done <"$work/sandbox"
+
+rm -rf "$data_dir"
+mkdir -p "$data_dir"
+shot="$work/shot.png"
+case "$mode" in
+  window) shown=(--window) ;;
+  menu) shown=(--screenshot "$shot") ;;
+  *) fail "unknown mode $mode" ;;
+esac
+# In the background and waited for, so that the trap can stop it when the test is cut short.
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$display" "$client_bin" "${args[@]}" "${shown[@]}" --frames "$frames" \
+  --log-level info --data-dir "$data_dir" >"$work/client" 2>&1 &
+client_pid=$!
+wait "$client_pid"
+status=$?
+client_pid=
+((status == 0)) || fail "the client exited with $status"
+grep -q "stopped after $frames frames" "$work/client" || fail "the client did not run its $frames frames"
+
+if [[ "$mode" == window ]]; then
+  grep -q "no window" "$work/client" && fail "the window did not open on display :$display"
+  read -r width height < <(sed -n 's/.*window open at \([0-9]*\) x \([0-9]*\)$/\1 \2/p' "$work/client")
+  [[ -n "${width:-}" ]] || fail "the client did not say it opened its window"
+  ((width <= 1280 && height <= 720)) || fail "the window ($width x $height) is larger than the screen"
+  # 16:9, to a pixel.
+  ((width * 9 - height * 16 <= 16 && height * 16 - width * 9 <= 16)) || fail "the window is $width x $height"
+  echo "window smoke: a window of $width x $height ran $frames frames on display :$display and closed cleanly"
+  exit 0
+fi
+
+# The main menu is a base scene, which is not logged when it becomes active; its server discovery is
+# the first thing it starts, and only it logs probe answers.
+menu_mark='ping done 1: '
+grep -q "$menu_mark" "$work/client" || fail "the client did not reach the main menu in $frames frames"
+[[ -f "$shot" ]] || fail "no screenshot was written"
+# The picture is of the last frame: the menu must have been up long enough for its entry fade to end.
+ms_of() { sed -n "s/^\[[0-9-]* \([0-9]*\):\([0-9]*\):\([0-9]*\)\.\([0-9]*\)\] .*$1.*/\1 \2 \3 \4/p" "$work/client" |
+  tail -n 1 | awk '{ print ((($1 * 60 + $2) * 60 + $3) * 1000 + $4) }'; }
+menu_at="$(ms_of "$menu_mark")"
+shot_at="$(ms_of 'screenshot written')"
+if [[ -n "$menu_at" && -n "$shot_at" ]]; then
+  up=$(((shot_at - menu_at + 86400000) % 86400000))
+  ((up >= 1000)) || fail "the main menu came up only $up ms before the last frame: give the client more frames"
+fi
+read -r word width height < <("$probe_bin" "$shot") || fail "the screenshot does not decode"
+[[ "$word $width $height" == "size 1920 1080" ]] || fail "the screenshot is $width x $height, not 1920 x 1080"
+# The main menu's layout at 1920 x 1080 (rows top down): Play is 520 x 160, centred 20 pixels below the
+# middle. The backdrop is sampled at the left edge, level with the middle, where nothing else is drawn.
+share() { "$probe_bin" "$shot" "$@" 20 540 | sed -n 's/^differ //p'; }
+inside="$(share 702 482 516 156)"
+beside="$(share 640 482 50 156)"
+[[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+((inside >= 95)) || fail "only $inside% of the Play button's rectangle differs from the backdrop"
+((beside <= 5)) || fail "$beside% of the strip left of the Play button differs from the backdrop"
+echo "window smoke: the main menu shows the Play button ($inside% of its rectangle drawn)"
