@@ -21,7 +21,6 @@ namespace Harrowlane::Core::UI {
 struct LoginScene {
     static constexpr std::string_view Name = "login2";
     static constexpr int SortingOrder = 100;
-    static constexpr float ReferenceWidth = 1920.0f, ReferenceHeight = 1080.0f;
     static constexpr float FadeDuration = 0.3f;
 
     // Creates the screen's objects in the scene being built.

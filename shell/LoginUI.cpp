@@ -16,6 +16,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "shell/GameManager.h"
 #include "shell/NotificationUI.h"
+#include "shell/ScreenBuild.h"
 
 namespace Harrowlane::Core::UI {
 
@@ -67,10 +68,8 @@ std::optional<std::int32_t> ReadInt(const std::string& text) {
 void LoginUI::Awake() {
     for (const auto* panel : {&LoginPanel, &RegisterPanel, &PlayerPanel, &TfaLoginPanel, &TfaSetupPanel})
         Show(*panel, false);
-    for (Platform::TweenComponent* tween : Platform::TweenComponent::FindById(GetGameObject(), "OnEnter"))
-        entryTweens.emplace_back(tween);
-    for (Platform::TweenComponent* tween : Platform::TweenComponent::FindById(GetGameObject(), "OnExit"))
-        exitTweens.emplace_back(tween);
+    entryTweens = ScreenBuild::Tweens(GetGameObject(), "OnEnter");
+    exitTweens = ScreenBuild::Tweens(GetGameObject(), "OnExit");
 }
 
 void LoginUI::OnEnable() {
@@ -113,9 +112,7 @@ void LoginUI::Start() {
         password->SetText(Platform::CredentialStore::Current().Get(std::string(PasswordKey)).value_or(""));
     system = Platform::UI::EventSystem::current();
     SilentLogin();
-    for (const auto& tween : entryTweens)
-        if (Platform::TweenComponent* t = tween.Get())
-            t->Restart(true);
+    ScreenBuild::RestartAll(entryTweens);
 }
 
 void LoginUI::Update() {
@@ -255,9 +252,7 @@ void LoginUI::Leave() {
 }
 
 Platform::Routine LoginUI::Closing() {
-    for (const auto& tween : exitTweens)
-        if (Platform::TweenComponent* t = tween.Get())
-            t->Restart(true);
+    ScreenBuild::RestartAll(exitTweens);
     GameManager* game = GameManager::Instance();
     const float wait = game && game->UIManager ? game->UIManager->ScreenTransitionDuration : 0.5f;
     co_await Platform::WaitForSeconds(wait);

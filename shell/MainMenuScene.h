@@ -24,7 +24,6 @@ struct MainMenuScene {
     static constexpr std::string_view Name = "mainmenu";
     // Below the notification overlay, which stays above every screen.
     static constexpr int SortingOrder = 100;
-    static constexpr float ReferenceWidth = 1920.0f, ReferenceHeight = 1080.0f;
     // How long the entry and exit fades take; the exit fits inside the screen transition.
     static constexpr float FadeSeconds = 0.3f;
 

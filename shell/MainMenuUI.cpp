@@ -15,6 +15,7 @@
 #include "shell/GameManager.h"
 #include "shell/MainMenuSettings.h"
 #include "shell/NotificationUI.h"
+#include "shell/ScreenBuild.h"
 
 namespace Harrowlane::Core::UI {
 
@@ -74,12 +75,8 @@ void MainMenuUI::Awake() {
     bind(TermsButton, &MainMenuUI::OnTermClicked);
     bind(ServerButton, &MainMenuUI::OnServerClicked);
     bind(LogoutButton, &MainMenuUI::OnLogoutClicked);
-    entryTweens.clear();
-    exitTweens.clear();
-    for (auto* tween : Platform::TweenComponent::FindById(GetGameObject(), "OnEnter"))
-        entryTweens.emplace_back(tween);
-    for (auto* tween : Platform::TweenComponent::FindById(GetGameObject(), "OnExit"))
-        exitTweens.emplace_back(tween);
+    entryTweens = ScreenBuild::Tweens(GetGameObject(), "OnEnter");
+    exitTweens = ScreenBuild::Tweens(GetGameObject(), "OnExit");
 }
 
 void MainMenuUI::OnEnable() {
@@ -112,9 +109,7 @@ void MainMenuUI::OnDisable() {
 
 void MainMenuUI::Start() {
     StartCoroutine(FindBestServer(Platform::Ref<MainMenuUI>(this)));
-    for (const auto& tween : entryTweens)
-        if (tween)
-            tween->Restart(true);
+    ScreenBuild::RestartAll(entryTweens);
 }
 
 Platform::Routine MainMenuUI::FindBestServer(Platform::Ref<MainMenuUI> self) {
@@ -305,9 +300,7 @@ void MainMenuUI::StartLeaving(std::function<void()> then) {
 }
 
 Platform::Routine MainMenuUI::Leave(Platform::Ref<MainMenuUI> self, std::function<void()> then) {
-    for (const auto& tween : self->exitTweens)
-        if (tween)
-            tween->Restart(true);
+    ScreenBuild::RestartAll(self->exitTweens);
     GameManager* game = GameManager::Instance();
     const float duration = game && game->UIManager ? game->UIManager->ScreenTransitionDuration : 0.0f;
     co_await Platform::WaitForSeconds(duration);

@@ -22,7 +22,6 @@ struct NotificationScene {
     static constexpr std::string_view Name = "Notification";
     // Above every canvas of the game's screens, which stay below this order.
     static constexpr int SortingOrder = 30000;
-    static constexpr float ReferenceWidth = 1920.0f, ReferenceHeight = 1080.0f;
 
     // Creates the overlay's objects in the scene being built.
     static void Build(Platform::Scene scene);

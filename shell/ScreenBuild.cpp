@@ -46,6 +46,12 @@ Image& Picture(RectTransform& rt, Color color) {
     return image;
 }
 
+Image& TapTarget(RectTransform& rt, Color color) {
+    Image& image = Picture(rt, color);
+    image.raycastTarget = true;
+    return image;
+}
+
 Text& Label(RectTransform& rt, float size, TextAlignment alignment, std::string text) {
     Text& label = rt.GetGameObject().AddComponent<Text>();
     label.fontSize = size;
@@ -53,6 +59,26 @@ Text& Label(RectTransform& rt, float size, TextAlignment alignment, std::string 
     label.raycastTarget = false;
     label.SetText(std::move(text));
     return label;
+}
+
+Button& PushButton(RectTransform& rt, std::string caption) {
+    Image& face = TapTarget(rt, kButtonFace);
+    Button& button = rt.GetGameObject().AddComponent<Button>();
+    button.targetGraphic = face;
+    Label(Stretched("Label", rt), 40.0f, TextAlignment::Center, std::move(caption));
+    return button;
+}
+
+RectTransform& Window(std::string name, RectTransform& parent, glm::vec2 size) {
+    RectTransform& window = Placed(std::move(name), parent, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    TapTarget(window, kWindow);
+    return window;
+}
+
+Modal ModalPanel(std::string name, RectTransform& parent, glm::vec2 windowSize) {
+    RectTransform& panel = Stretched(std::move(name), parent);
+    TapTarget(Stretched("Backdrop", panel), kBackdrop);
+    return {panel, Window("Window", panel, windowSize)};
 }
 
 Image& FillBar(RectTransform& rt, Color color) {

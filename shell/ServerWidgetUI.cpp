@@ -8,6 +8,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/ScreenBuild.h"
 
 namespace Harrowlane::Core::UI {
 
@@ -57,24 +58,10 @@ std::string ServerWidgetUI::PingText(double milliseconds) {
 
 namespace {
 
-RectTransform& Placed(const char* name, RectTransform& parent, glm::vec2 anchor, glm::vec2 offset,
-                      glm::vec2 size) {
-    RectTransform& rt = RectTransform::Create(name, &parent);
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot(anchor);
-    rt.SetAnchoredPosition(offset);
-    rt.SetSizeDelta(size);
-    return rt;
-}
-
-Text& Label(const char* name, RectTransform& row, float x, float width, TextAlignment alignment) {
-    RectTransform& rt = Placed(name, row, {0.0f, 0.5f}, {x, 0.0f}, {width, 64.0f});
-    Text& text = rt.GetGameObject().AddComponent<Text>();
-    text.fontSize = 36.0f;
-    text.alignment = alignment;
-    // A tap on a text belongs to the row's button below it.
-    text.raycastTarget = false;
-    return text;
+// A tap on a text belongs to the row's button below it.
+Text& RowLabel(const char* name, RectTransform& row, float x, float width, TextAlignment alignment) {
+    return ScreenBuild::Label(ScreenBuild::Placed(name, row, {0.0f, 0.5f}, {x, 0.0f}, {width, 64.0f}), 36.0f,
+                              alignment);
 }
 
 }  // namespace
@@ -83,15 +70,14 @@ void ServerWidgetUI::Build(Platform::GameObject& root) {
     root.SetName("ServerWidget");
     RectTransform& row = RectTransform::Of(root);
     row.SetSizeDelta({1200.0f, 88.0f});
-    Image& face = root.AddComponent<Image>();
-    face.color = {0.18f, 0.2f, 0.26f, 1.0f};
+    Image& face = ScreenBuild::TapTarget(row, {0.18f, 0.2f, 0.26f, 1.0f});
     Button& button = root.AddComponent<Button>();
     button.targetGraphic = face;
     auto& widget = root.AddComponent<ServerWidgetUI>();
     widget.SelectButton = button;
-    widget.ServerName = Label("ServerName", row, 32.0f, 620.0f, TextAlignment::Left);
-    widget.Players = Label("Players", row, 680.0f, 260.0f, TextAlignment::Center);
-    widget.Ping = Label("Ping", row, 960.0f, 210.0f, TextAlignment::Right);
+    widget.ServerName = RowLabel("ServerName", row, 32.0f, 620.0f, TextAlignment::Left);
+    widget.Players = RowLabel("Players", row, 680.0f, 260.0f, TextAlignment::Center);
+    widget.Ping = RowLabel("Ping", row, 960.0f, 210.0f, TextAlignment::Right);
 }
 
 void ServerWidgetUI::Register() {

@@ -12,7 +12,6 @@
 #include "backend/data/AuthResult.h"
 #include "backend/data/PlayerData.h"
 #include "backend/data/PlayerInfo.h"
-#include "backend/net/MessageHandler.h"
 #include "backend/net/Server.h"
 #include "backend/net/SocketClient.h"
 #include "platform/audio/AudioRecorder.h"
@@ -26,12 +25,14 @@
 #include "shell/NotificationScene.h"
 #include "tests/peers/GameServerPeer.h"
 #include "tests/shell/FlowFixture.h"
+#include "tests/support/Wire.h"
 
 namespace FlowTest {
 namespace {
 
 namespace D = Backend::Gloamkin::Data;
 using Harrowlane::Core::Managers::AudioManager;
+using TestSupport::Encode;
 
 const std::string kMenuMusic(AudioManager::MenuMusicPath);
 const std::string kWorldMusic(AudioManager::GameMusicPath);
@@ -81,13 +82,6 @@ public:
 
     Backend::Net::SocketClient* socket = nullptr;
 };
-
-TestPeers::Bytes Encode(const D::AuthResult& record) {
-    Backend::Net::MessageHandler codec;
-    auto frame = codec.Serialize(record);
-    EXPECT_TRUE(frame.has_value());
-    return frame.value_or(TestPeers::Bytes{});
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::ranges::find(lines, line) != lines.end();

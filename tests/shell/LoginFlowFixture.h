@@ -23,6 +23,10 @@
 
 namespace FlowTest {
 
+using Harrowlane::Core::UI::LoginUI;
+using Platform::LogCapture;
+using Platform::LogLevel;
+
 inline constexpr const char* kEmail = "ada@example.org";
 inline constexpr const char* kPassword = "c0rrect-h0rse";
 

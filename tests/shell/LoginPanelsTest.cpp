@@ -2,31 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "backend/net/Server.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/DeviceLoginId.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
 #include "platform/ui/UI.h"
 #include "tests/peers/HttpPeer.h"
 #include "tests/shell/LoginFlowFixture.h"
 
 namespace FlowTest {
 namespace {
-
-namespace fs = std::filesystem;
-using Harrowlane::Core::UI::LoginUI;
-using Platform::LogCapture;
-using Platform::LogLevel;
 
 TEST(LoginPanelsTest, TheButtonsThatAreAlwaysThere) {
     struct Case {

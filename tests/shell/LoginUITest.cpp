@@ -24,9 +24,6 @@ namespace FlowTest {
 namespace {
 
 namespace fs = std::filesystem;
-using Harrowlane::Core::UI::LoginUI;
-using Platform::LogCapture;
-using Platform::LogLevel;
 
 TEST(LoginUITest, SilentLoginByTheDeviceLoginId) {
     struct Case {

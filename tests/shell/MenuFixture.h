@@ -21,7 +21,6 @@
 #include "backend/data/AuthResult.h"
 #include "backend/data/config/Conf.h"
 #include "backend/net/BackendObject.h"
-#include "backend/net/MessageHandler.h"
 #include "backend/net/Server.h"
 #include "backend/net/ServerManager.h"
 #include "platform/account/Settings.h"
@@ -38,6 +37,7 @@
 #include "tests/peers/GameServerPeer.h"
 #include "tests/shell/ShellFolders.h"
 #include "tests/support/Frames.h"
+#include "tests/support/Wire.h"
 
 namespace MenuTest {
 
@@ -50,22 +50,8 @@ inline constexpr const char* kTicket = "ticket-7f3a9c";
 inline constexpr const char* kTfa = "624071";
 inline constexpr const char* kDocument = R"({"Main": {"GameVersion": "2.0.1"}})";
 
-template <class T>
-TestPeers::Bytes Encode(const T& record) {
-    Backend::Net::MessageHandler codec;
-    auto frame = codec.Serialize(record);
-    EXPECT_TRUE(frame.has_value()) << T::FullName;
-    return frame.value_or(TestPeers::Bytes{});
-}
-
-template <class T>
-std::shared_ptr<T> Decode(const TestPeers::Bytes& frame) {
-    Backend::Net::MessageHandler codec;
-    std::shared_ptr<T> decoded;
-    codec.On<T>([&](const std::shared_ptr<T>& record) { decoded = record; });
-    codec.Handle(frame);
-    return decoded;
-}
+using TestSupport::Decode;
+using TestSupport::Encode;
 
 inline D::AuthResult Answer(std::optional<std::string> version, int playerId = 7) {
     D::AuthResult answer;

@@ -23,7 +23,6 @@
 #include "backend/data/config/Conf.h"
 #include "backend/net/BackendObject.h"
 #include "backend/net/ConfigLoader.h"
-#include "backend/net/MessageHandler.h"
 #include "backend/net/Server.h"
 #include "backend/net/ServerManager.h"
 #include "platform/account/AccountService.h"
@@ -34,6 +33,7 @@
 #include "tests/peers/AccountServicePeer.h"
 #include "tests/peers/GameServerPeer.h"
 #include "tests/support/Frames.h"
+#include "tests/support/Wire.h"
 
 namespace {
 
@@ -44,6 +44,8 @@ using Backend::Common::Data::GameError;
 using D::Config::Conf;
 using namespace std::chrono_literals;
 
+using TestSupport::Decode;
+using TestSupport::Encode;
 using TestSupport::FramesAWhile;
 constexpr const char* kEmail = "wren@example.org";
 constexpr const char* kPassword = "lantern by the gate";
@@ -69,24 +71,6 @@ public:
         ended = true;
     }
 };
-
-template <class T>
-TestPeers::Bytes Encode(const T& record) {
-    Backend::Net::MessageHandler codec;
-    auto frame = codec.Serialize(record);
-    EXPECT_TRUE(frame.has_value()) << T::FullName;
-    return frame.value_or(TestPeers::Bytes{});
-}
-
-// The record of class T that a frame the client sent decodes to; none when it is another record.
-template <class T>
-std::shared_ptr<T> Decode(const TestPeers::Bytes& frame) {
-    Backend::Net::MessageHandler codec;
-    std::shared_ptr<T> decoded;
-    codec.On<T>([&](const std::shared_ptr<T>& record) { decoded = record; });
-    codec.Handle(frame);
-    return decoded;
-}
 
 std::shared_ptr<D::MonsterData> Monster(std::int32_t xp) {
     auto monster = std::make_shared<D::MonsterData>();

@@ -23,218 +23,140 @@ public:
     }
 };
 
-// Every ray below goes from the origin along +z unless the case says otherwise.
+// Every ray below goes from the origin along +z, as far as it goes, over the default layers and with the
+// global trigger setting, unless the case says otherwise.
 TEST_F(CastTest, ARayStopsOnTheNearestColliderItMaySee) {
     struct Case {
-        const char* name;
+        const char* name = "";
         std::function<void(CastTest&)> place;
-        glm::vec3 origin, direction;
-        float maxDistance;
-        int mask;
-        QueryTriggerInteraction triggers;
-        const char* hit;  // nullptr: no hit
-        float distance;
+        const char* hit = nullptr;  // nullptr: no hit
+        float distance = 0;
+        glm::vec3 origin{0, 0, 0}, direction{0, 0, 1};
+        float maxDistance = Physics::Infinity;
+        int mask = Physics::DefaultRaycastLayers;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
     };
-    const auto Q = QueryTriggerInteraction::UseGlobal;
-    const int all = Physics::DefaultRaycastLayers;
-    const float inf = Physics::Infinity;
     const std::vector<Case> cases{
-        {"a sphere",
-         [](auto& f) {
-             f.Sphere("S", {0, 0, 10}, 1);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         "S",
-         9},
-        {"a sphere off the line",
-         [](auto& f) {
-             f.Sphere("S", {1.2f, 0, 10}, 1);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         nullptr,
-         0},
-        {"an unnormalised direction",
-         [](auto& f) {
-             f.Sphere("S", {0, 0, 10}, 1);
-         },
-         {0, 0, 0},
-         {0, 0, 7},
-         inf,
-         all,
-         Q,
-         "S",
-         9},
-        {"a turned box",
-         [](auto& f) {
-             f.Box("B", {0, 0, 10}, {2, 2, 2}).GetTransform().SetEulerAngles({0, 45, 0});
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         "B",
-         10 - 1.41421f},
-        {"a capsule lying across",
-         [](auto& f) {
-             f.Capsule("C", {0, 0, 10}, 0.5f, 4, 0);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         "C",
-         9.5f},
-        {"the nearer of two",
-         [](auto& f) {
-             f.Sphere("Far", {0, 0, 20}, 1);
-             f.Sphere("Near", {0, 0, 10}, 1);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         "Near",
-         9},
-        {"a nearer one masked out",
-         [](auto& f) {
-             f.Sphere("Far", {0, 0, 20}, 1);
-             f.Sphere("Near", {0, 0, 10}, 1).GetGameObject().SetLayer(8);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         ~(1 << 8),
-         Q,
-         "Far",
-         19},
-        {"the ignore-raycast layer",
-         [](auto& f) {
-             f.Sphere("S", {0, 0, 10}, 1).GetGameObject().SetLayer(Physics::IgnoreRaycastLayer);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         nullptr,
-         0},
-        {"a trigger, seen by default",
-         [](auto& f) {
-             f.Sphere("T", {0, 0, 10}, 1, true);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         "T",
-         9},
-        {"a trigger, ignored",
-         [](auto& f) {
-             f.Sphere("T", {0, 0, 10}, 1, true);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         QueryTriggerInteraction::Ignore,
-         nullptr,
-         0},
-        {"starting inside one",
-         [](auto& f) {
-             f.Sphere("Around", {0, 0, 0}, 3);
-             f.Sphere("Ahead", {0, 0, 10}, 1);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         "Ahead",
-         9},
-        {"beyond the distance",
-         [](auto& f) {
-             f.Sphere("S", {0, 0, 10}, 1);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         8.9f,
-         all,
-         Q,
-         nullptr,
-         0},
-        {"behind the origin",
-         [](auto& f) {
-             f.Sphere("S", {0, 0, -10}, 1);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         nullptr,
-         0},
-        {"a zero direction",
-         [](auto& f) {
-             f.Sphere("S", {0, 0, 0}, 1);
-         },
-         {0, 0, -5},
-         {0, 0, 0},
-         inf,
-         all,
-         Q,
-         nullptr,
-         0},
-        {"a disabled collider",
-         [](auto& f) {
-             f.Sphere("S", {0, 0, 10}, 1).SetEnabled(false);
-         },
-         {0, 0, 0},
-         {0, 0, 1},
-         inf,
-         all,
-         Q,
-         nullptr,
-         0},
-        {"the terrain from above",
-         [](auto& f) { f.Ground(); },
-         {5, 10, 5},
-         {0, -1, 0},
-         inf,
-         all,
-         Q,
-         "Ground",
-         7},
-        {"the terrain at a slant",
-         [](auto& f) { f.Ground(); },
-         {5, 4, 5},
-         {1, -1, 0},
-         inf,
-         all,
-         Q,
-         "Ground",
-         1.41421f},
-        {"beside the terrain", [](auto& f) { f.Ground(); }, {25, 10, 5}, {0, -1, 0}, inf, all, Q, nullptr, 0},
-        {"from below the terrain",
-         [](auto& f) { f.Ground(); },
-         {5, 0, 5},
-         {0, 1, 0},
-         inf,
-         all,
-         Q,
-         nullptr,
-         0},
+        {.name = "a sphere",
+         .place =
+             [](auto& f) {
+                 f.Sphere("S", {0, 0, 10}, 1);
+             },
+         .hit = "S",
+         .distance = 9},
+        {.name = "a sphere off the line",
+         .place =
+             [](auto& f) {
+                 f.Sphere("S", {1.2f, 0, 10}, 1);
+             }},
+        {.name = "an unnormalised direction",
+         .place =
+             [](auto& f) {
+                 f.Sphere("S", {0, 0, 10}, 1);
+             },
+         .hit = "S",
+         .distance = 9,
+         .direction = {0, 0, 7}},
+        {.name = "a turned box",
+         .place =
+             [](auto& f) {
+                 f.Box("B", {0, 0, 10}, {2, 2, 2}).GetTransform().SetEulerAngles({0, 45, 0});
+             },
+         .hit = "B",
+         .distance = 10 - 1.41421f},
+        {.name = "a capsule lying across",
+         .place =
+             [](auto& f) {
+                 f.Capsule("C", {0, 0, 10}, 0.5f, 4, 0);
+             },
+         .hit = "C",
+         .distance = 9.5f},
+        {.name = "the nearer of two",
+         .place =
+             [](auto& f) {
+                 f.Sphere("Far", {0, 0, 20}, 1);
+                 f.Sphere("Near", {0, 0, 10}, 1);
+             },
+         .hit = "Near",
+         .distance = 9},
+        {.name = "a nearer one masked out",
+         .place =
+             [](auto& f) {
+                 f.Sphere("Far", {0, 0, 20}, 1);
+                 f.Sphere("Near", {0, 0, 10}, 1).GetGameObject().SetLayer(8);
+             },
+         .hit = "Far",
+         .distance = 19,
+         .mask = ~(1 << 8)},
+        {.name = "the ignore-raycast layer",
+         .place =
+             [](auto& f) {
+                 f.Sphere("S", {0, 0, 10}, 1).GetGameObject().SetLayer(Physics::IgnoreRaycastLayer);
+             }},
+        {.name = "a trigger, seen by default",
+         .place =
+             [](auto& f) {
+                 f.Sphere("T", {0, 0, 10}, 1, true);
+             },
+         .hit = "T",
+         .distance = 9},
+        {.name = "a trigger, ignored",
+         .place =
+             [](auto& f) {
+                 f.Sphere("T", {0, 0, 10}, 1, true);
+             },
+         .triggers = QueryTriggerInteraction::Ignore},
+        {.name = "starting inside one",
+         .place =
+             [](auto& f) {
+                 f.Sphere("Around", {0, 0, 0}, 3);
+                 f.Sphere("Ahead", {0, 0, 10}, 1);
+             },
+         .hit = "Ahead",
+         .distance = 9},
+        {.name = "beyond the distance",
+         .place =
+             [](auto& f) {
+                 f.Sphere("S", {0, 0, 10}, 1);
+             },
+         .maxDistance = 8.9f},
+        {.name = "behind the origin",
+         .place =
+             [](auto& f) {
+                 f.Sphere("S", {0, 0, -10}, 1);
+             }},
+        {.name = "a zero direction",
+         .place =
+             [](auto& f) {
+                 f.Sphere("S", {0, 0, 0}, 1);
+             },
+         .origin = {0, 0, -5},
+         .direction = {0, 0, 0}},
+        {.name = "a disabled collider",
+         .place =
+             [](auto& f) {
+                 f.Sphere("S", {0, 0, 10}, 1).SetEnabled(false);
+             }},
+        {.name = "the terrain from above",
+         .place = [](auto& f) { f.Ground(); },
+         .hit = "Ground",
+         .distance = 7,
+         .origin = {5, 10, 5},
+         .direction = {0, -1, 0}},
+        {.name = "the terrain at a slant",
+         .place = [](auto& f) { f.Ground(); },
+         .hit = "Ground",
+         .distance = 1.41421f,
+         .origin = {5, 4, 5},
+         .direction = {1, -1, 0}},
+        {.name = "beside the terrain",
+         .place = [](auto& f) { f.Ground(); },
+         .origin = {25, 10, 5},
+         .direction = {0, -1, 0}},
+        {.name = "from below the terrain",
+         .place = [](auto& f) { f.Ground(); },
+         .origin = {5, 0, 5},
+         .direction = {0, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

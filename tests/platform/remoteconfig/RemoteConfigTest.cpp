@@ -40,7 +40,11 @@ public:
         EXPECT_TRUE(Fetch({{"deviceId", kDevice}}, {{"version", "1.4.0"}}));
         EXPECT_TRUE(raised.empty()) << "completed inside Fetch";
         EXPECT_EQ(LastStatus(), FetchStatus::Pending);
-        EXPECT_TRUE(FramesUntil([&] { return !raised.empty(); }));
+        // The clock stands still while the answer is on its way: a few hundred fast frames would pass the
+        // time-out before a loopback answer on a loaded machine (or one the peer delays) comes in.
+        TestSupport::FrameLimits answer;
+        answer.HoldClock = [&] { return raised.empty(); };
+        EXPECT_TRUE(FramesUntil([&] { return !raised.empty(); }, answer));
         TestSupport::RunFrames(3);
         return raised;
     }
