@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
-#include "shell/MainMenuScene.h"
+#include "shell/ScreenBuild.h"
 
 namespace Harrowlane::App {
 
@@ -16,9 +16,7 @@ namespace {
 
 // The size the screens are laid out for: their canvas scalers' reference resolution.
 glm::ivec2 ReferenceSize() {
-    using Harrowlane::Core::UI::MainMenuScene;
-    return {static_cast<int>(MainMenuScene::ReferenceWidth),
-            static_cast<int>(MainMenuScene::ReferenceHeight)};
+    return glm::ivec2(Harrowlane::Core::UI::ScreenBuild::kReferenceResolution);
 }
 
 bool Named(const char* variable) {

@@ -17,7 +17,7 @@ RectTransform& ScreenCanvas(std::string name, int sortingOrder) {
     c.SetSortingOrder(sortingOrder);
     auto& scaler = root.AddComponent<CanvasScaler>();
     scaler.SetUiScaleMode(ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1920.0f, 1080.0f});
+    scaler.SetReferenceResolution(kReferenceResolution);
     scaler.SetScreenMatchMode(ScreenMatchMode::MatchWidthOrHeight);
     scaler.SetMatchWidthOrHeight(0.5f);
     return canvas;

@@ -14,7 +14,10 @@
 
 namespace Harrowlane::Core::UI::ScreenBuild {
 
-// A screen-space canvas at this sorting order, scaled from 1920 x 1080 like the overlay.
+// The size the screens are laid out for: their canvas scalers' reference resolution.
+inline constexpr glm::vec2 kReferenceResolution{1920.0f, 1080.0f};
+
+// A screen-space canvas at this sorting order, scaled from kReferenceResolution like the overlay.
 Platform::UI::RectTransform& ScreenCanvas(std::string name, int sortingOrder);
 Platform::UI::RectTransform& Stretched(std::string name, Platform::UI::RectTransform& parent);
 // A rectangle of `size` whose pivot sits at `anchor` of the parent, moved by `offset`.
