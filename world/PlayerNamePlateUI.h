@@ -25,7 +25,7 @@ public:
     float sizeOfText = 20.0f;  // screen pixels
     bool localPlayer = false;
     Platform::Ref<Platform::GameObject> pCam;  // the local avatar's camera, once there is one
-    Platform::Ref<Platform::Camera> camComp;    // taken when it wakes
+    Platform::Ref<Platform::Camera> camComp;   // taken when it wakes
 
     void SetName(const std::string& name);
     void DisableNameplate();

@@ -57,7 +57,7 @@ struct Core : std::enable_shared_from_this<Core> {
     std::string folder;
     std::map<std::string, ContentEntry, std::less<>> entries;
     std::map<std::string, std::string, std::less<>> sourceOf;  // the catalog each address came from
-    std::vector<std::string> order;  // addresses in catalog order
+    std::vector<std::string> order;                            // addresses in catalog order
     std::map<std::string, std::shared_ptr<Load>, std::less<>> loads;
     std::vector<std::shared_ptr<Load>> pending;
     std::vector<SceneRequest> scenes;

@@ -99,12 +99,12 @@ private:
 
     GameServerPeer& peer_;
     mutable std::mutex mutex_;
-    Player local_;                      // guarded by mutex_
-    std::vector<Player> present_;       // guarded by mutex_
-    std::optional<std::string> refusal_;  // guarded by mutex_
-    bool held_ = false;                 // guarded by mutex_
-    std::vector<Bytes> heldFrames_;     // guarded by mutex_
-    std::vector<std::string> entered_;  // guarded by mutex_
+    Player local_;                                               // guarded by mutex_
+    std::vector<Player> present_;                                // guarded by mutex_
+    std::optional<std::string> refusal_;                         // guarded by mutex_
+    bool held_ = false;                                          // guarded by mutex_
+    std::vector<Bytes> heldFrames_;                              // guarded by mutex_
+    std::vector<std::string> entered_;                           // guarded by mutex_
     std::vector<Backend::Gloamkin::Data::PlayerPos> positions_;  // guarded by mutex_
 };
 
