@@ -250,15 +250,16 @@ void Room::Subscribe() {
             player->RoomId = msg->RoomId;
     });
 
-    handlers_ += store->OnStartBattleResponse.Subscribe([](const std::shared_ptr<D::StartBattleResponse>& msg) {
-        if (!msg || !msg->Battle) {
-            Log::Warning("StartBattleResponse without a battle: ignored");
-            return;
-        }
-        Server::BattleInfo() = msg->Battle;
-        if (GameManager* game = GameManager::Instance())
-            game->StartBattle();
-    });
+    handlers_ +=
+        store->OnStartBattleResponse.Subscribe([](const std::shared_ptr<D::StartBattleResponse>& msg) {
+            if (!msg || !msg->Battle) {
+                Log::Warning("StartBattleResponse without a battle: ignored");
+                return;
+            }
+            Server::BattleInfo() = msg->Battle;
+            if (GameManager* game = GameManager::Instance())
+                game->StartBattle();
+        });
 
     handlers_ += store->OnChallengePlayer.Subscribe([](const std::shared_ptr<D::ChallengePlayer>& msg) {
         if (!msg)
@@ -277,16 +278,17 @@ void Room::Subscribe() {
                 Alert("Challenge Reply", fmt::format("Player_{} rejected your Challenge!", msg->OpponentId));
         });
 
-    handlers_ += store->OnUpdatePlayerStatus.Subscribe([this](const std::shared_ptr<D::UpdatePlayerStatus>& msg) {
-        if (!msg)
-            return;
-        if (PlayerController* avatar = Player(msg->Id)) {
-            avatar->ChangeStatus(msg->Status);
-            return;
-        }
-        if (auto it = waiting_.find(msg->Id); it != waiting_.end())
-            it->second.status = msg->Status;
-    });
+    handlers_ +=
+        store->OnUpdatePlayerStatus.Subscribe([this](const std::shared_ptr<D::UpdatePlayerStatus>& msg) {
+            if (!msg)
+                return;
+            if (PlayerController* avatar = Player(msg->Id)) {
+                avatar->ChangeStatus(msg->Status);
+                return;
+            }
+            if (auto it = waiting_.find(msg->Id); it != waiting_.end())
+                it->second.status = msg->Status;
+        });
 
     handlers_ += store->OnChangeRoom.Subscribe([](const std::shared_ptr<D::ChangeRoom>& msg) {
         if (!msg || !msg->RoomId) {
@@ -305,13 +307,14 @@ void Room::Subscribe() {
             game->LoadGameLevel(*msg->RoomId);
     });
 
-    handlers_ += store->OnGameError.Subscribe([](const std::shared_ptr<Backend::Common::Data::GameError>& msg) {
-        if (!msg)
-            return;
-        const std::string text = msg->ErrorMessage.value_or("");
-        Log::Warning("Error Message: {}", Log::OneLine(text));
-        Alert("Error", text);
-    });
+    handlers_ +=
+        store->OnGameError.Subscribe([](const std::shared_ptr<Backend::Common::Data::GameError>& msg) {
+            if (!msg)
+                return;
+            const std::string text = msg->ErrorMessage.value_or("");
+            Log::Warning("Error Message: {}", Log::OneLine(text));
+            Alert("Error", text);
+        });
 
     handlers_ += store->OnGameNote.Subscribe([](const std::shared_ptr<Backend::Common::Data::GameNote>& msg) {
         if (msg)
@@ -329,12 +332,14 @@ void Room::Subscribe() {
         if (const Platform::Terrain* ground = Terrain.Get())
             p.y = ground->SampleHeight(p) + ground->GetTransform().Position().y;
         else
-            Log::Warning("no terrain: the encounter at {} stands at the message's height", msg->Pos.ToString());
+            Log::Warning("no terrain: the encounter at {} stands at the message's height",
+                         msg->Pos.ToString());
         if (EncounterTemplate.empty()) {
             Log::Warning("no encounter template: the encounter at {} is not placed", msg->Pos.ToString());
             return;
         }
-        Platform::GameObject* go = Platform::Templates::Instantiate(EncounterTemplate, p, glm::quat(1, 0, 0, 0));
+        Platform::GameObject* go =
+            Platform::Templates::Instantiate(EncounterTemplate, p, glm::quat(1, 0, 0, 0));
         if (!go)
             return;
         if (auto* encounter = go->GetComponentInChildren<Level::RoomEncounter>(true))
@@ -363,8 +368,8 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
 
     const glm::vec3 spawnPos = BackendExtensions::ToVector(msg->Pos->Pos);
     Log::Info("==> spawnPos: {}", WorldInput::Text(spawnPos));
-    Platform::GameObject* go = Platform::Templates::Instantiate(self.asyncOperationHandlePlayer.Result()->Address,
-                                                                spawnPos, glm::quat(1, 0, 0, 0));
+    Platform::GameObject* go = Platform::Templates::Instantiate(
+        self.asyncOperationHandlePlayer.Result()->Address, spawnPos, glm::quat(1, 0, 0, 0));
     if (!go)
         co_return;
     Log::Info("player pos 1: {}", WorldInput::Text(go->GetTransform().Position()));
@@ -374,8 +379,9 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
         Platform::Destroy(*go);
         co_return;
     }
-    avatar->Init(msg->Player, *msg->Pos, isControlled,
-                 [&self](std::int32_t opponentId, const glm::vec3& at) { self.OnPlayerClicked(opponentId, at); });
+    avatar->Init(msg->Player, *msg->Pos, isControlled, [&self](std::int32_t opponentId, const glm::vec3& at) {
+        self.OnPlayerClicked(opponentId, at);
+    });
     Log::Info("player pos 2: {}", WorldInput::Text(go->GetTransform().Position()));
     if (kept.pos && avatar->Network())
         avatar->Network()->OnPosition(*kept.pos);

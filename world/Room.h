@@ -94,7 +94,8 @@ private:
     };
 
     static Platform::Routine LoadPlayerAssetRef(Room& self);
-    static Platform::Routine SpawnPlayerCR(Room& self, std::shared_ptr<Backend::Gloamkin::Data::SpawnPlayer> msg,
+    static Platform::Routine SpawnPlayerCR(Room& self,
+                                           std::shared_ptr<Backend::Gloamkin::Data::SpawnPlayer> msg,
                                            std::uint64_t ticket);
     void Subscribe();
     void EndWaitingSpawns();
@@ -104,7 +105,7 @@ private:
 
     Platform::Ref<Platform::Camera> cam_;
     std::vector<Platform::Ref<Platform::Component>> Npcs;  // when it woke; UpdateNpc searches it
-    std::vector<Platform::Ref<Platform::Component>> npcs;   // CacheNPCs; the dialogue routing searches it
+    std::vector<Platform::Ref<Platform::Component>> npcs;  // CacheNPCs; the dialogue routing searches it
     Platform::ContentHandle<Platform::TemplateAsset> asyncOperationHandlePlayer;
     bool templateFailed_ = false;
     std::map<std::int32_t, Waiting> waiting_;

@@ -64,9 +64,8 @@ public:
             EXPECT_TRUE(Platform::Content::LoadCatalog(
                 R"({"entries":[{"address":"Assets/TempStuff/Player.prefab","kind":"template"}]})", "test"));
         }
-        Platform::Templates::Register(kEncounter, [](Platform::GameObject& root) {
-            root.AddComponent<FakeEncounter>();
-        });
+        Platform::Templates::Register(kEncounter,
+                                      [](Platform::GameObject& root) { root.AddComponent<FakeEncounter>(); });
         Backend::Server::PlayerInfo() = Info(kLocal, "Wren");
         Backend::Server::PlayerData() = std::make_shared<D::PlayerData>();
         Backend::Server::PlayerData()->RoomId = "room_a";

@@ -301,14 +301,19 @@ TEST_F(RoomTest, RecordsWithoutWhatTheyNeedChangeNothing) {
              w.Raise(s);
          },
          "SpawnPlayer without position"},
-        {"spawn at NaN", [](RoomWorld& w) { w.Raise(Spawn(7, {std::nanf(""), 0, 0})); }, "SpawnPlayer of 7"},
-        {"character without record", [](RoomWorld& w) { w.Raise(D::UpdateNpc()); }, "UpdateNpc without character"},
-        {"character without id",
-         [](RoomWorld& w) { w.Raise(D::UpdateNpc(std::make_shared<D::NpcData>())); },
+        {"spawn at NaN",
+         [](RoomWorld& w) {
+             w.Raise(Spawn(7, {std::nanf(""), 0, 0}));
+         },
+         "SpawnPlayer of 7"},
+        {"character without record", [](RoomWorld& w) { w.Raise(D::UpdateNpc()); },
+         "UpdateNpc without character"},
+        {"character without id", [](RoomWorld& w) { w.Raise(D::UpdateNpc(std::make_shared<D::NpcData>())); },
          "UpdateNpc without id"},
         {"forced position without record", [](RoomWorld& w) { w.Raise(D::ForcePlayerPos()); },
          "ForcePlayerPos without a position"},
-        {"room change without room", [](RoomWorld& w) { w.Raise(D::ChangeRoom()); }, "ChangeRoom without a room"},
+        {"room change without room", [](RoomWorld& w) { w.Raise(D::ChangeRoom()); },
+         "ChangeRoom without a room"},
         {"room change far out",
          [](RoomWorld& w) {
              D::ChangeRoom c;
@@ -332,7 +337,8 @@ TEST_F(RoomTest, RecordsWithoutWhatTheyNeedChangeNothing) {
         Platform::LogCapture log;
         c.raise(*this);
         Frames(1);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning)) << ::testing::PrintToString(log.Texts(LogLevel::Warning));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning))
+            << ::testing::PrintToString(log.Texts(LogLevel::Warning));
         EXPECT_EQ(room->Players.size(), 1u);
         EXPECT_EQ(Backend::Server::PlayerData()->RoomId, before);
         EXPECT_EQ(Backend::Server::BattleInfo(), nullptr);
@@ -369,7 +375,8 @@ TEST_F(RoomTest, TheDialogueRoutesToTheLocalAvatarOrACharacterById) {
         const auto lines = log.Texts(LogLevel::Info);
         EXPECT_EQ(std::ranges::count(lines, std::string("Animation showing Wave")), c.localAnimated ? 1 : 0);
         // Looking at the player is no request for the player itself: not even logged.
-        EXPECT_EQ(log.Contains("NPCLookAtPlayer on"), std::string(c.id) == "guide" || std::string(c.id) == "ghost");
+        EXPECT_EQ(log.Contains("NPCLookAtPlayer on"),
+                  std::string(c.id) == "guide" || std::string(c.id) == "ghost");
     }
 }
 
@@ -381,23 +388,29 @@ TEST_F(RoomTest, ErrorsAndRejectedChallengesAreAlertedNotesAreNot) {
         std::string alert;  // "" none
     };
     const Case cases[] = {
-        {"note", [](RoomWorld& w) {
+        {"note",
+         [](RoomWorld& w) {
              Backend::Common::Data::GameNote n;
              n.Text = "saved";
              w.Raise(n);
-         }, ""},
-        {"accepted challenge", [](RoomWorld& w) {
+         },
+         ""},
+        {"accepted challenge",
+         [](RoomWorld& w) {
              D::ChallengePlayerReply r;
              r.OpponentId = 7;
              r.HasAccepted = true;
              w.Raise(r);
-         }, ""},
-        {"rejected challenge", [](RoomWorld& w) {
+         },
+         ""},
+        {"rejected challenge",
+         [](RoomWorld& w) {
              D::ChallengePlayerReply r;
              r.OpponentId = 7;
              r.HasAccepted = false;
              w.Raise(r);
-         }, "Challenge Reply / Player_7 rejected your Challenge!"},
+         },
+         "Challenge Reply / Player_7 rejected your Challenge!"},
         {"error", [](RoomWorld& w) { w.Raise(Backend::Common::Data::GameError("Not enough coins")); },
          "Error / Not enough coins"},
     };
