@@ -80,10 +80,11 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     c.StartIn("mainmenu");
     c.socket->Connect(peer.Url());
     ASSERT_TRUE(TestSupport::FramesUntil([&] { return c.socket->IsConnected(); }));
-    auto onAuth = Backend::Server::Store()->OnAuthResult.Subscribe([](const std::shared_ptr<D::AuthResult>& r) {
-        Backend::Server::PlayerInfo() = r->PlayerInfo;
-        Backend::Server::PlayerData() = r->PlayerData;
-    });
+    auto onAuth =
+        Backend::Server::Store()->OnAuthResult.Subscribe([](const std::shared_ptr<D::AuthResult>& r) {
+            Backend::Server::PlayerInfo() = r->PlayerInfo;
+            Backend::Server::PlayerData() = r->PlayerData;
+        });
     D::AuthResult answer;
     answer.PlayerInfo = std::make_shared<D::PlayerInfo>();
     answer.PlayerInfo->Id = kLocal;
