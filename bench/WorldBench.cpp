@@ -117,7 +117,8 @@ void BM_DrainPositions(benchmark::State& state) {
         state.PauseTiming();
         for (int k = 0; k < kDrained; ++k) {
             const std::int32_t id = 2 + k % kAvatars;
-            world.socket->Raise(Pos(id, static_cast<float>(k % 50) * 0.1f, 1.0f, static_cast<float>(k % 360)));
+            world.socket->Raise(
+                Pos(id, static_cast<float>(k % 50) * 0.1f, 1.0f, static_cast<float>(k % 360)));
         }
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
