@@ -8,6 +8,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Billboard.h"
 #include "platform/ui/Text.h"
+#include "world/AnimEventListener.h"
 #include "world/ExampleCharacterController.h"
 #include "world/ExamplePlayer.h"
 #include "world/PlayerController.h"
@@ -27,7 +28,7 @@ void AvatarTemplate::Build(Platform::GameObject& root) {
     look.size = {0.8f, 1.8f};
     auto& controller = root.AddComponent<PlayerController>();
 
-    Platform::GameObject::Create("Model", root.GetTransform());
+    Platform::GameObject::Create("Model", root.GetTransform()).AddComponent<AnimEventListener>();
 
     auto& plateObject = Platform::GameObject::Create("NamePlate", root.GetTransform());
     plateObject.GetTransform().SetLocalPosition({0.0f, 2.1f, 0.0f});

@@ -11,6 +11,7 @@
 #include "platform/render/Billboard.h"
 #include "shell/ChallengeUIControl.h"
 #include "tests/world/RoomFixture.h"
+#include "world/AnimEventListener.h"
 
 namespace WorldTest {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 struct FakePrompts : Platform::Component, Harrowlane::Core::Managers::ChallengeUIControl {
     void Init() override {}
     void Clear() override {}
-    void ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float, float z) override {
+    void ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float,
+                            float z) override {
         Calls().push_back("out " + std::to_string(playerID) + " vs " + std::to_string(opponentID) + " at " +
                           std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(z)));
     }
@@ -57,7 +59,8 @@ TEST_F(PlayerControllerTest, APlateKeepsItsSizeOnScreenAndHidesWhenFar) {
         bool shown;
         float scale;
     };
-    const Case cases[] = {{25.0f, true, 1.0f}, {97.5f, true, 3.9f}, {100.5f, false, 0.0f}, {200.0f, false, 0.0f}};
+    const Case cases[] = {
+        {25.0f, true, 1.0f}, {97.5f, true, 3.9f}, {100.5f, false, 0.0f}, {200.0f, false, 0.0f}};
     Avatar(kLocal, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.halfHeight);
@@ -105,6 +108,17 @@ TEST_F(PlayerControllerTest, NamedAnimationsCrossFadeAndStopBackToIdle) {
     local.StopAnimation();
     Frames(1);
     EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(PlayerControllerTest, OnlyTheLocalAvatarsModelRelaysFootsteps) {
+    PlayerController& local = Avatar(kLocal, true);
+    PlayerController& other = Avatar(7, false);
+    for (PlayerController* avatar : {&local, &other})
+        avatar->GetComponentInChildren<AnimEventListener>(true)->FootStep();
+    EXPECT_EQ(local.examplePlayer->footSteps, 1);
+    EXPECT_EQ(other.examplePlayer->footSteps, 0);
+    EXPECT_NE(local.examplePlayer->terrainDetector, nullptr);
+    EXPECT_EQ(other.examplePlayer->terrainDetector, nullptr);
 }
 
 TEST_F(PlayerControllerTest, ATapOnAnotherAvatarOffersAChallengeAndTheServersReachThePrompt) {

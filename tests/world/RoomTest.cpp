@@ -260,6 +260,7 @@ TEST_F(RoomTest, AForcedPositionMovesOnlyAnExistingLocalAvatar) {
     EXPECT_EQ(local->GetTransform().Position(), glm::vec3(0, 0, 0));
     Deliver(force);
     EXPECT_EQ(local->GetTransform().Position(), glm::vec3(4, 0, 4));
+    EXPECT_NEAR(local->GetTransform().EulerAngles().y, 0.0f, 1e-4f) << "the forced heading is not applied";
     EXPECT_EQ(room->Player(7)->GetTransform().Position(), glm::vec3(0, 0, 0));
 }
 
