@@ -60,8 +60,9 @@ bool Poll(F done, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-RoomScript::RoomScript(GameServerPeer& peer) : peer_(peer) {
-    peer_.SetOnFrame([this](const Bytes& frame) { return Answer(frame); });
+RoomScript::RoomScript(GameServerPeer& peer, bool installHandler) : peer_(peer) {
+    if (installHandler)
+        peer_.SetOnFrame([this](const Bytes& frame) { return Answer(frame); });
 }
 
 void RoomScript::SetLocalPlayer(std::int32_t id, std::string name, Vec3 pos) {

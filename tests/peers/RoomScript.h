@@ -45,8 +45,9 @@ public:
         float Rot = 0;
     };
 
-    // Installs itself as the peer's frame handler.
-    explicit RoomScript(GameServerPeer& peer);
+    // Installs itself as the peer's frame handler, unless a server that answers other records too
+    // hands the frames on through Answer itself.
+    explicit RoomScript(GameServerPeer& peer, bool installHandler = true);
     RoomScript(const RoomScript&) = delete;
     RoomScript& operator=(const RoomScript&) = delete;
 
@@ -94,9 +95,11 @@ public:
     bool WaitForEntered(std::size_t count, Timeout timeout = Timeout(5000)) const;
     bool WaitForPositions(std::size_t count, Timeout timeout = Timeout(5000)) const;
 
-private:
+    // The frames that answer one frame a client sent (none for what is not the room's), recording what
+    // the room records. Called on the peer's thread.
     std::vector<Bytes> Answer(const Bytes& frame);
 
+private:
     GameServerPeer& peer_;
     mutable std::mutex mutex_;
     Player local_;                                               // guarded by mutex_

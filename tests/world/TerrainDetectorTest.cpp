@@ -37,17 +37,16 @@ TEST_F(TerrainDetectorTest, TheDominantLayerIsTheFirstOfTheLargestWeight) {
         int layer;
     };
     const Case cases[] = {
-        {{101, 0, 201}, 0},     // (0.4, 0.4, 0.2)
-        {{106, 0, 201}, 0},     // (0, 0, 0)
-        {{101, 0, 206}, 1},     // (0.2, 0.5, 0.5)
-        {{109, 0, 209}, 2},     // (0, 0, 1)
-        {{99.5f, 0, 206}, 1},   // a little before the edge: truncated into the first column
-        {{90, 0, 201}, 0},      // off the map
-        {{111, 0, 209}, 0},     // past the far edge
+        {{101, 0, 201}, 0},    // (0.4, 0.4, 0.2)
+        {{106, 0, 201}, 0},    // (0, 0, 0)
+        {{101, 0, 206}, 1},    // (0.2, 0.5, 0.5)
+        {{109, 0, 209}, 2},    // (0, 0, 1)
+        {{99.5f, 0, 206}, 1},  // a little before the edge: truncated into the first column
+        {{90, 0, 201}, 0},     // off the map
+        {{111, 0, 209}, 0},    // past the far edge
     };
     for (const Case& c : cases)
-        EXPECT_EQ(detector.GetActiveTerrainTextureIdx(c.at), c.layer)
-            << c.at.x << "," << c.at.z;
+        EXPECT_EQ(detector.GetActiveTerrainTextureIdx(c.at), c.layer) << c.at.x << "," << c.at.z;
 }
 
 TEST_F(TerrainDetectorTest, NoTerrainGivesTheFirstLayer) {

@@ -98,7 +98,8 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     // Play: the room scene comes up and asks to enter its room.
     c.game->StartGame();
     ASSERT_TRUE(c.Until([&] { return FlowTest::Flow::Loaded("room_a") && Client::Room(); }));
-    ASSERT_TRUE(script.WaitForEntered(1));
+    // Its first frame sends the request: frames run while it travels.
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return !script.EnteredRooms().empty(); }));
     EXPECT_EQ(script.EnteredRooms(), (std::vector<std::string>{"room_a"}));
 
     // The server spawns the player and player 7.
