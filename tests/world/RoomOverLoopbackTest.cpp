@@ -50,10 +50,10 @@ TEST_F(RoomOverLoopbackTest, FramesTheClientCannotReadChangeNothing) {
     ASSERT_TRUE(Until([&] { return room->Player(7) != nullptr; }));
     Platform::LogCapture log;
     const std::vector<TestPeers::Bytes> frames = {
-        TestPeers::RoomScript::Frame(9999, {0x08, 0x01}),          // a message number nobody knows
-        TestPeers::RoomScript::Frame(230, {0x0a, 0xff, 0xff}),     // a spawn whose body runs out
+        TestPeers::RoomScript::Frame(9999, {0x08, 0x01}),             // a message number nobody knows
+        TestPeers::RoomScript::Frame(230, {0x0a, 0xff, 0xff}),        // a spawn whose body runs out
         TestPeers::RoomScript::Frame(200, {0xff, 0xff, 0xff, 0xff}),  // a position of garbage
-        {0x01},                                                   // shorter than a message number
+        {0x01},                                                       // shorter than a message number
     };
     for (const auto& frame : frames)
         script.PushFrame(frame);

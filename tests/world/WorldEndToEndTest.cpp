@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "backend/data/AuthResult.h"
+#include "backend/data/BattleInfo.h"
 #include "backend/data/PlayerData.h"
 #include "backend/data/PlayerInfo.h"
 #include "backend/net/Server.h"
@@ -41,6 +42,7 @@ public:
         socket = &backend.AddComponent<Backend::Net::SocketClient>();
         backend.AddComponent<Backend::Server>();
         RoomScene::Register("room_a");
+        RoomScene::Register("room_b");
         EXPECT_TRUE(Platform::Content::LoadCatalog(
             R"({"entries":[{"address":"Assets/TempStuff/Player.prefab","kind":"template"}]})", "test"));
     }
@@ -164,6 +166,34 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     // Standing: nothing more.
     c.Frames(24);
     EXPECT_FALSE(script.WaitForPositions(sent.size() + 1, 200ms));
+
+    // The server starts a battle: the battle scene replaces the room; its end brings the room back, which
+    // enters again and is spawned anew.
+    D::BattleInfo battle;
+    battle.Id = "wild-1";
+    script.StartBattle(battle);
+    ASSERT_TRUE(
+        c.Until([&] { return c.game->UIManager->InBattle() && FlowTest::Flow::Loaded("Battle_v2"); }));
+    ASSERT_NE(Backend::Server::BattleInfo(), nullptr);
+    EXPECT_EQ(Backend::Server::BattleInfo()->Id, std::optional<std::string>("wild-1"));
+    script.ClearPresent();
+    c.game->EndBattle();
+    ASSERT_TRUE(c.Until([&] { return script.EnteredRooms().size() == 2 && Client::Avatar(kLocal); }));
+    EXPECT_EQ(script.EnteredRooms().back(), "room_a");
+
+    // A room change: the new room's scene enters its own room.
+    script.ChangeRoom("room_b", {1, 0, 1});
+    ASSERT_TRUE(
+        c.Until([&] { return script.EnteredRooms().size() == 3 && FlowTest::Flow::Loaded("room_b"); }));
+    EXPECT_EQ(script.EnteredRooms().back(), "room_b");
+    EXPECT_EQ(Backend::Server::PlayerData()->RoomId, std::optional<std::string>("room_b"));
+    EXPECT_FALSE(FlowTest::Flow::Loaded("room_a"));
+    ASSERT_TRUE(c.Until([&] { return Client::Avatar(kLocal) != nullptr; }));
+    EXPECT_EQ(Client::Room()->RoomId, "room_b");
+
+    // The server goes away: the game ends.
+    script.Drop();
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return !c.game->HasGameStarted(); }));
 }
 
 }  // namespace
