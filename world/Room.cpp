@@ -150,6 +150,8 @@ void Room::OnDisable() {
     if (asyncOperationHandlePlayer.IsValid())
         asyncOperationHandlePlayer.Release();
     handlers_.Clear();
+    // Their routines stop with the room.
+    waiting_.clear();
 }
 
 // Handlers ------------------------------------------------------------------------------------------
@@ -191,7 +193,7 @@ void Room::Subscribe() {
             Log::Warning("UpdateNpc of {} at {}: ignored", Log::OneLine(*data.Id), data.Pos->ToString());
             return;
         }
-        Log::Info("update npc: {} => {}", Log::OneLine(*data.Id), data.IsActive);
+        Log::Info("update npc: {} => {}", Log::OneLine(*data.Id), data.IsActive ? "True" : "False");
         if (Level::RoomNpc* npc = FindIn(Npcs, *data.Id))
             npc->Init(data);
         else

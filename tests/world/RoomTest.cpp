@@ -272,7 +272,7 @@ TEST_F(RoomTest, CharactersArePlacedByIdIncludingInactiveOnes) {
     Deliver(Npc("hermit", true));
     Deliver(Npc("Guide", false));  // ids are matched exactly
     EXPECT_EQ(Calls(), (std::vector<std::string>{"hermit.Init on"}));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "update npc: hermit => true"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "update npc: hermit => True"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "npc not found: Guide"));
     EXPECT_NE(Platform::GameObject::Find("Npc hermit"), nullptr);
 }
