@@ -28,12 +28,14 @@ void PlayerNamePlateUI::SetName(const std::string& name) {
     }
     if (auto* look = GetComponentInParent<Platform::Render::Billboard>())
         look->namePlate = name;
+    shown_.reset();
     if (Platform::GameObject* camera = LocalCamera())
         pCam = camera;
 }
 
 void PlayerNamePlateUI::DisableNameplate() {
     localPlayer = true;
+    shown_.reset();
     Show(false);
 }
 
@@ -43,6 +45,9 @@ bool PlayerNamePlateUI::IsShown() const {
 }
 
 void PlayerNamePlateUI::Show(bool shown) {
+    if (shown_ && *shown_ == shown)
+        return;
+    shown_ = shown;
     if (Platform::UI::Text* label = nameText.Get())
         label->SetEnabled(shown);
     if (Platform::SpriteRenderer* back = bg.Get())

@@ -5,6 +5,7 @@
 // local avatar's own plate is switched off for good.
 //
 // The name is shown as plain text: tags in a player's name are shown as written. Main thread only.
+#include <optional>
 #include <string>
 
 #include "platform/engine/Camera.h"
@@ -40,4 +41,6 @@ private:
     void Show(bool shown);
     // The local avatar's camera object, or none.
     static Platform::GameObject* LocalCamera();
+
+    std::optional<bool> shown_;  // what Show last made of label and background
 };
