@@ -381,9 +381,12 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
         Platform::Destroy(*go);
         co_return;
     }
-    avatar->Init(msg->Player, *msg->Pos, isControlled, [&self](std::int32_t opponentId, const glm::vec3& at) {
-        self.OnPlayerClicked(opponentId, at);
-    });
+    // The avatar may outlive the room by a frame: the click asks for the room by handle.
+    avatar->Init(msg->Player, *msg->Pos, isControlled,
+                 [room = Platform::Ref<Room>(&self)](std::int32_t opponentId, const glm::vec3& at) {
+                     if (Room* r = room.Get())
+                         r->OnPlayerClicked(opponentId, at);
+                 });
     Log::Info("player pos 2: {}", WorldInput::Text(go->GetTransform().Position()));
     if (kept.pos && avatar->Network())
         avatar->Network()->OnPosition(*kept.pos);
