@@ -224,8 +224,9 @@ void LoginUI::LinkDevice() {
 void LoginUI::OnError(const Account::AccountError& error) {
     pending_ = false;
     Log::Error("Login failed: {} (HTTP status {})", Log::OneLine(error.ErrorMessage), error.HttpCode);
-    const std::string message =
-        error.HttpCode == 400 ? std::string(OfflineMessage) : "status " + std::to_string(error.HttpCode);
+    const std::string message = error.HttpCode == 400
+                                    ? std::string(OfflineMessage)
+                                    : "status " + std::to_string(error.HttpCode);
     Spinner(false);
     ::NotificationUI* ui = Notification();
     if (!ui) {

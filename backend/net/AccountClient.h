@@ -40,8 +40,7 @@ public:
                         std::function<void(const LoginResult&)> done, ErrorCallback onErrorCallback);
     // failed (optional) runs after the failure has been logged.
     void RegisterEmail(const std::string& username, const std::string& email, const std::string& password,
-                       std::function<void(const RegisterUserResult&)> done,
-                       std::function<void()> failed = {});
+                       std::function<void(const RegisterUserResult&)> done, std::function<void()> failed = {});
     // done (optional): the display name as the service stored it.
     void SavePlayerName(const std::string& playerName, std::function<void(const std::string&)> done);
     // action: the value of the key, or nothing when the title data has no such key.

@@ -27,8 +27,8 @@ std::string_view HttpResultKindName(HttpResultKind kind);
 
 struct HttpResult {
     HttpResultKind Kind = HttpResultKind::InProgress;
-    int Status = 0;                  // the final answer's status code; 0 when none arrived
-    HttpHeaders Headers;             // of the final answer
+    int Status = 0;       // the final answer's status code; 0 when none arrived
+    HttpHeaders Headers;  // of the final answer
     std::vector<std::uint8_t> Body;  // empty for a successful download: the bytes are in the file
     // A download's: the bytes written and their hex SHA-256 (lowercase), once it succeeded.
     std::int64_t DownloadedBytes = 0;
