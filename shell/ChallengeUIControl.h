@@ -6,6 +6,8 @@
 // Main thread only. The pointer is good for the current frame only (its scene may unload).
 #include <cstdint>
 
+#include "backend/data/ChallengePlayer.h"
+
 namespace Harrowlane::Core::Managers {
 
 class ChallengeUIControl {
@@ -19,6 +21,9 @@ public:
     // Asks the player whether to challenge the avatar at the given world position.
     virtual void ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float y,
                                     float z) = 0;
+    // Asks the player whether to take up another player's challenge. Prompts without an incoming panel
+    // drop it.
+    virtual void ShowInChallengeUI(const Backend::Gloamkin::Data::ChallengePlayer& /*msg*/) {}
 
     // The one on an active object of a loaded scene, or none, silently.
     static ChallengeUIControl* Find();

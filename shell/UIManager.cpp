@@ -270,6 +270,11 @@ void UIManager::ShowOutChallenge(std::int32_t playerID, std::int32_t opponentID,
         challenge->ShowOutChallengeUI(playerID, opponentID, x, y, z);
 }
 
+void UIManager::ShowInChallenge(const Backend::Gloamkin::Data::ChallengePlayer& msg) {
+    if (ChallengeUIControl* challenge = ChallengeUI())
+        challenge->ShowInChallengeUI(msg);
+}
+
 void UIManager::CloseOutChallenge() {
     if (InteractionManger* interactions = Interactions())
         interactions->Enable(true);

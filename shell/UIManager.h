@@ -20,6 +20,10 @@
 
 class NotificationUI;
 
+namespace Backend::Gloamkin::Data {
+struct ChallengePlayer;
+}
+
 namespace Harrowlane::Core::Managers {
 
 class ChallengeUIControl;
@@ -65,6 +69,8 @@ public:
     void EndDialouge();
     void ShowOutChallenge(std::int32_t playerID, std::int32_t opponentID, float x, float y, float z);
     void CloseOutChallenge();
+    // Another player's challenge: the incoming prompt; HUD, interactions and movement stay as they are.
+    void ShowInChallenge(const Backend::Gloamkin::Data::ChallengePlayer& msg);
     void OnMapOpen();
     void OnMapClosed();
     void LockMouse(bool /*lockMouse*/) {}

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Terrain.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Vector3.h"
 #include "platform/physics/Collider.h"
 #include "shell/GameManager.h"
+#include "world/AnimEventListener.h"
 
 using namespace Platform;
 using Harrowlane::Core::Managers::GameManager;
@@ -56,6 +59,18 @@ void ExamplePlayer::Init(bool controlled) {
     touchDrag = std::make_unique<HandheldTouchDrag>();
     if (game && game->SettingsManager)
         cameraSensitivity = game->SettingsManager->CameraSensitivity();
+    if (auto* listener = GetComponentInChildren<AnimEventListener>(true))
+        listener->Init(this);
+    if (Terrain::activeTerrain())
+        terrainDetector = std::make_unique<TerrainDetector>();
+}
+
+void ExamplePlayer::FootStep() {
+    if (!terrainDetector)
+        return;
+    const glm::vec3 position = GetTransform().Position();
+    const int layer = terrainDetector->GetActiveTerrainTextureIdx(position);
+    Audio::AudioSystem::PlayOneShot(layer == 1 ? GrassFootStep : SandFootStep, position);
 }
 
 void ExamplePlayer::Update() {

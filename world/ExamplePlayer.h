@@ -9,6 +9,10 @@
 // frame it turns the follow camera by the one-finger drag times the sensitivity, or by nothing while the
 // interface covers the world (UIManager::IsUIOverlayed); the zoom input is always 0.
 //
+// The model's "FootStep" animation event (relayed by its AnimEventListener, bound for the local avatar
+// only) plays GrassFootStep where the ground's dominant terrain layer is 1 and SandFootStep elsewhere,
+// once, at the avatar's position; without an active terrain at Init there is no detector and no step.
+//
 // While enabled it follows the sensitivity setting's changes (SettingsManager::OnCameraSensitivityChanged).
 // Without a game manager the sensitivity stays 1 and nothing is overlaid.
 #include <memory>
@@ -20,6 +24,7 @@
 #include "world/ExampleCharacterCamera.h"
 #include "world/ExampleCharacterController.h"
 #include "world/HandheldTouchDrag.h"
+#include "world/TerrainDetector.h"
 
 class ExamplePlayer : public Platform::Component {
 public:
@@ -31,8 +36,10 @@ public:
     float cameraSensitivity = 1.0f;
     std::unique_ptr<HandheldTouchDrag> touchDrag;
     std::string GrassFootStep, SandFootStep;
+    std::unique_ptr<TerrainDetector> terrainDetector;
 
     void Init(bool isControlled);
+    void FootStep();
     void OnCameraSensitivityChanged(float value) { cameraSensitivity = value; }
 
 protected:

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -60,6 +61,7 @@ struct Core : std::enable_shared_from_this<Core> {
     std::map<std::string, std::shared_ptr<Load>, std::less<>> loads;
     std::vector<std::shared_ptr<Load>> pending;
     std::vector<SceneRequest> scenes;
+    std::set<std::string, std::less<>> held;  // addresses whose loads wait before they are read
     Subscription poll;
 
     void Poll() {
@@ -239,6 +241,8 @@ struct Core : std::enable_shared_from_this<Core> {
             load->op->SetProgress(0.9f * static_cast<float>(done) / static_cast<float>(load->deps.size()));
             return;
         }
+        if (held.contains(load->address))
+            return;
         if (!AwaitFile(*load))
             return;
         Complete(*load);
@@ -528,6 +532,16 @@ ContentHandle<std::string> Content::LoadText(std::string_view address) {
 
 ContentHandle<TemplateAsset> Content::LoadTemplate(std::string_view address) {
     return Typed<TemplateAsset>(Load(address, ContentKind::Template));
+}
+
+void Content::Hold(std::string_view address, bool hold) {
+    Core& core = TheCore();
+    if (hold) {
+        core.held.emplace(address);
+        return;
+    }
+    if (auto it = core.held.find(address); it != core.held.end())
+        core.held.erase(it);
 }
 
 int Content::ReferenceCount(std::string_view address) {

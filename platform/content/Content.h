@@ -122,6 +122,9 @@ struct Content {
     static ContentHandle<std::string> LoadText(std::string_view address);
     static ContentHandle<TemplateAsset> LoadTemplate(std::string_view address);
 
+    // Holds the loads of an address before they are read (its dependencies still load), until the hold
+    // is lifted: a test's way to keep a load open for as many frames as it likes. Reset lifts no hold.
+    static void Hold(std::string_view address, bool hold);
     // References held on an address (0 when it is not loaded).
     static int ReferenceCount(std::string_view address);
 

@@ -1,0 +1,133 @@
+#pragma once
+// Test helper for the room: the world fixture with the notification overlay, the avatar template listed
+// in the content catalog (its load can be held open or made to fail), the local player's identity, and
+// a room object in the test's scene. Server messages are raised locally, as if the server had sent them:
+// they reach the room in the next frame's drain.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/data/PlayerData.h"
+#include "backend/data/SpawnPlayer.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "shell/GameManager.h"
+#include "shell/NotificationScene.h"
+#include "shell/NotificationUI.h"
+#include "tests/world/WorldFixture.h"
+#include "world/Room.h"
+#include "world/RoomParts.h"
+
+namespace WorldTest {
+
+// Every call a character or an encounter got, in order ("guide.LookAtPlayer", ...).
+inline std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+struct FakeNpc : Platform::Component, Level::RoomNpc {
+    std::string id;
+    std::string NpcId() const override { return id; }
+    void Init(const D::NpcData& data) override {
+        Calls().push_back(id + ".Init " + (data.IsActive ? "on" : "off"));
+        GetGameObject().SetActive(data.IsActive);
+    }
+    void LookAtPlayer() override { Calls().push_back(id + ".LookAtPlayer"); }
+    void ResetRotation() override { Calls().push_back(id + ".ResetRotation"); }
+    void ShowEmotion(const std::string& e) override { Calls().push_back(id + ".ShowEmotion " + e); }
+    void StopEmotion() override { Calls().push_back(id + ".StopEmotion"); }
+    void ShowAnimation(const std::string& a) override { Calls().push_back(id + ".ShowAnimation " + a); }
+    void StopAnimation() override { Calls().push_back(id + ".StopAnimation"); }
+};
+
+struct FakeEncounter : Platform::Component, Level::RoomEncounter {
+    void Init(const D::EncounterData& data) override {
+        Calls().push_back("Encounter.Init " + std::to_string(data.MonsterIds.size()));
+    }
+};
+
+class RoomWorld : public World {
+public:
+    static constexpr std::int32_t kLocal = 1;
+    static constexpr const char* kEncounter = "Assets/Encounters/Encounter.prefab";
+
+    explicit RoomWorld(bool listTemplate = true) {
+        Calls().clear();
+        NotificationScene::Register();
+        Platform::SceneManager::LoadSceneAsync(std::string(NotificationScene::Name),
+                                               Platform::LoadSceneMode::Additive);
+        Frames(2);
+        ui = Platform::FindObjectOfType<NotificationUI>();
+        if (listTemplate) {
+            EXPECT_TRUE(Platform::Content::LoadCatalog(
+                R"({"entries":[{"address":"Assets/TempStuff/Player.prefab","kind":"template"}]})", "test"));
+        }
+        Platform::Templates::Register(kEncounter,
+                                      [](Platform::GameObject& root) { root.AddComponent<FakeEncounter>(); });
+        Backend::Server::PlayerInfo() = Info(kLocal, "Wren");
+        Backend::Server::PlayerData() = std::make_shared<D::PlayerData>();
+        Backend::Server::PlayerData()->RoomId = "room_a";
+    }
+
+    // The room of the test's scene, woken now.
+    ::Test::Room& MakeRoom(bool active = true) {
+        auto& go = Platform::GameObject::Create("Room");
+        go.SetActive(false);
+        auto& r = go.AddComponent<::Test::Room>();
+        r.RoomId = "room_a";
+        r.EncounterTemplate = kEncounter;
+        go.SetActive(active);
+        room = &r;
+        return r;
+    }
+    FakeNpc& MakeNpc(const std::string& id, bool active = true) {
+        auto& go = Platform::GameObject::Create("Npc " + id);
+        auto& npc = go.AddComponent<FakeNpc>();
+        npc.id = id;
+        go.SetActive(active);
+        return npc;
+    }
+
+    static D::SpawnPlayer Spawn(std::int32_t id, glm::vec3 at = {0, 0, 0}) {
+        D::SpawnPlayer spawn;
+        spawn.Player = Info(id, "Player_" + std::to_string(id));
+        spawn.Pos = std::make_shared<D::PlayerPos>(Pos(id, at));
+        return spawn;
+    }
+    template <class T>
+    void Raise(const T& msg) {
+        Backend::Server::RaiseEvent(msg);
+    }
+    // Raises, then one frame for the drain.
+    template <class T>
+    void Deliver(const T& msg) {
+        Raise(msg);
+        Frames(1);
+    }
+    // Frames until the template has loaded (at most a few).
+    void UntilLoaded() {
+        for (int i = 0; i < 10 && !room->IsTemplateLoaded(); ++i)
+            Frames(1);
+        ASSERT_TRUE(room->IsTemplateLoaded());
+    }
+    static void HoldTemplate(bool hold) { Platform::Content::Hold(AvatarTemplate::Address, hold); }
+
+    static int CountNamed(const std::string& name) {
+        int n = 0;
+        for (Platform::GameObject* go : Platform::GameObject::All())
+            n += go->Name() == name && !go->IsDestroyRequested();
+        return n;
+    }
+    static Harrowlane::Core::Managers::GameManager* game() {
+        return Harrowlane::Core::Managers::GameManager::Instance();
+    }
+    bool AlertUp() const { return ui && ui->alertPanel && ui->alertPanel->ActiveInHierarchy(); }
+    std::string AlertText() const { return ui->alertTitleTxt->text() + " / " + ui->alertBodyTxt->text(); }
+
+    ::Test::Room* room = nullptr;
+    NotificationUI* ui = nullptr;
+};
+
+}  // namespace WorldTest

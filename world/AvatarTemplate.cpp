@@ -1,0 +1,53 @@
+#include "world/AvatarTemplate.h"
+
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Templates.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Billboard.h"
+#include "platform/ui/Text.h"
+#include "world/AnimEventListener.h"
+#include "world/ExampleCharacterController.h"
+#include "world/ExamplePlayer.h"
+#include "world/PlayerController.h"
+#include "world/PlayerNamePlateUI.h"
+
+void AvatarTemplate::Build(Platform::GameObject& root) {
+    root.SetTag(PlayerController::PlayerTag);
+    // The player's glue reads the frame's inputs before the controller takes them.
+    root.AddComponent<ExamplePlayer>();
+    root.AddComponent<ExampleCharacterController>();
+    auto& sensor = root.AddComponent<Platform::SphereCollider>();
+    sensor.isTrigger = true;
+    sensor.radius = SensorRadius;
+    sensor.center = {0.0f, 0.9f, 0.0f};
+    auto& look = root.AddComponent<Platform::Render::Billboard>();
+    look.shape = Platform::Render::Billboard::Shape::Ellipse;
+    look.color = {0.25f, 0.55f, 0.95f, 1.0f};
+    look.size = {0.8f, 1.8f};
+    auto& controller = root.AddComponent<PlayerController>();
+
+    Platform::GameObject::Create("Model", root.GetTransform()).AddComponent<AnimEventListener>();
+
+    auto& plateObject = Platform::GameObject::Create("NamePlate", root.GetTransform());
+    plateObject.GetTransform().SetLocalPosition({0.0f, 2.1f, 0.0f});
+    plateObject.AddComponent<Platform::SpriteRenderer>().color = {0.0f, 0.0f, 0.0f, 0.5f};
+    auto& label = plateObject.AddComponent<Platform::UI::Text>();
+    label.richText = false;
+    label.fontSize = 1.0f;
+    label.alignment = Platform::UI::TextAlignment::Center;
+    auto& plate = plateObject.AddComponent<PlayerNamePlateUI>();
+    plate.nameText = &label;
+    controller.namePlateUI = &plate;
+
+    auto& indicator = Platform::GameObject::Create("StatusIndicator", root.GetTransform());
+    indicator.GetTransform().SetLocalPosition({0.0f, 2.5f, 0.0f});
+    indicator.SetActive(false);
+    controller.playerStatusIndicator = &indicator;
+}
+
+void AvatarTemplate::Register() {
+    Platform::Templates::Register(std::string(Address), Build);
+}

@@ -1,0 +1,51 @@
+#include "world/RoomScene.h"
+
+#include <memory>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/Terrain.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/Billboard.h"
+#include "world/AvatarTemplate.h"
+#include "world/Room.h"
+
+void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
+    auto& cameraObject = Platform::GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({0.0f, 8.0f, -12.0f});
+    cameraObject.GetTransform().SetEulerAngles({30.0f, 0.0f, 0.0f});
+    auto& camera = cameraObject.AddComponent<Platform::Camera>();
+    camera.orthographic = false;
+
+    auto data = std::make_shared<Platform::TerrainData>();
+    data->size = {TerrainSize, 1.0f, TerrainSize};
+    data->SetHeights(2, 2, {0.0f, 0.0f, 0.0f, 0.0f});
+    auto& ground = Platform::GameObject::Create("Terrain");
+    ground.GetTransform().SetPosition({-TerrainSize / 2, 0.0f, -TerrainSize / 2});
+    auto& terrain = ground.AddComponent<Platform::Terrain>();
+    terrain.terrainData = data;
+    ground.AddComponent<Platform::TerrainCollider>().terrainData = data;
+
+    auto& roomObject = Platform::GameObject::Create("Room");
+    roomObject.SetActive(false);
+    auto& room = roomObject.AddComponent<Test::Room>();
+    room.RoomId = roomId;
+    room.Terrain = &terrain;
+    room.EncounterTemplate = std::string(EncounterAddress);
+    roomObject.SetActive(true);
+}
+
+void RoomScene::Register(const std::string& roomId) {
+    AvatarTemplate::Register();
+    Platform::Templates::Register(std::string(EncounterAddress), [](Platform::GameObject& root) {
+        auto& look = root.AddComponent<Platform::Render::Billboard>();
+        look.shape = Platform::Render::Billboard::Shape::Ellipse;
+        look.color = {0.9f, 0.4f, 0.2f, 1.0f};
+        look.size = {1.0f, 1.0f};
+    });
+    Platform::SceneManager::Register(
+        roomId, [roomId](Platform::Scene scene) { Build(scene, roomId); }, true);
+}

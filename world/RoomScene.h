@@ -1,0 +1,23 @@
+#pragma once
+// Room scenes: one scene per room name, registered as remote content (its name must be in the content
+// catalog to load). Each holds the room's Room (entering the room of its own name), a main camera
+// behind and above the spawn area, a flat terrain with its collider, and the encounter template. The
+// avatars and the characters' look are billboards the renderer draws; the avatar template is
+// registered with the scenes.
+//
+//   RoomScene::Register("sandbox_room");
+//   // GameManager loads it by the player's room id
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Scene.h"
+
+struct RoomScene {
+    static constexpr std::string_view EncounterAddress = "Assets/Encounters/Encounter.prefab";
+    static constexpr float TerrainSize = 40.0f;
+
+    // Creates the room's objects in the scene being built.
+    static void Build(Platform::Scene scene, const std::string& roomId);
+    // Registers Build under the room's name as a remote scene, and the templates its objects use.
+    static void Register(const std::string& roomId);
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Checks on positions and headings that come from the game server before the world uses them: a value
+// that is not finite, or a coordinate farther than a million units out, is no place an avatar can stand.
+// Callers drop such a record with a warning that names it and keep their state.
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+#include <glm/vec3.hpp>
+
+#include "backend/common/Vec3.h"
+
+namespace Test::WorldInput {
+
+inline constexpr float kMaxCoordinate = 1e6f;
+
+inline bool IsUsableCoordinate(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
+}
+inline bool IsUsablePosition(const Backend::Common::Data::Vec3& p) {
+    return IsUsableCoordinate(p.X) && IsUsableCoordinate(p.Y) && IsUsableCoordinate(p.Z);
+}
+inline bool IsUsableHeading(float degrees) {
+    return std::isfinite(degrees);
+}
+
+// "(x, y, z)" with two decimals, as the engine prints a vector.
+inline std::string Text(const glm::vec3& v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
+
+}  // namespace Test::WorldInput
