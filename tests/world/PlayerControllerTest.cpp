@@ -113,7 +113,8 @@ TEST_F(PlayerControllerTest, NamedAnimationsCrossFadeAndStopBackToIdle) {
 TEST_F(PlayerControllerTest, OnlyTheLocalAvatarsModelRelaysFootsteps) {
     PlayerController& local = Avatar(kLocal, true);
     PlayerController& other = Avatar(7, false);
-    EXPECT_EQ(local.GetComponentInChildren<AnimEventListener>(true)->examplePlayer.Get(), local.examplePlayer.Get());
+    EXPECT_EQ(local.GetComponentInChildren<AnimEventListener>(true)->examplePlayer.Get(),
+              local.examplePlayer.Get());
     EXPECT_EQ(other.GetComponentInChildren<AnimEventListener>(true)->examplePlayer.Get(), nullptr);
     EXPECT_EQ(other.examplePlayer->terrainDetector, nullptr);
 }
