@@ -40,7 +40,8 @@ void BuildCameras() {
     rig.GetTransform().SetEulerAngles(kWaitingAngles);
     rig.AddComponent<ExampleCharacterCamera>().Camera = &camera;
 
-    auto& vcamObject = Platform::GameObject::Create(std::string(RoomScene::VirtualCameraName), rig.GetTransform());
+    auto& vcamObject =
+        Platform::GameObject::Create(std::string(RoomScene::VirtualCameraName), rig.GetTransform());
     auto& vcam = vcamObject.AddComponent<Platform::VirtualCamera>();
     // Placed at the rig, looking the rig's way (a child that is not turned against it).
     vcam.SetFollow(&rig.GetTransform());
