@@ -1,25 +1,45 @@
 #pragma once
-// The in-world HUD of the "ingame" overlay, for now only as far as the settings and the quest manager
-// reach it: the side the joystick and sprint button sit on, and the treasure-hunt map it carries. Its
-// buttons and toasts come with the HUD screen itself; until then it remembers the side it was last given.
+// The in-world HUD of the "ingame" overlay, for now as far as the world and the settings reach it: the
+// on-screen joystick with its sprint button, bound to the local avatar and placed for left- or
+// right-handed play, and the treasure-hunt map it carries. Its menu buttons and toasts come with the HUD
+// screen itself.
+//
+// Init (the world UI stands) binds the joystick to the local avatar's controller (an avatar bound later
+// takes it by itself), shows the HUD and places the joystick by the settings. Showing and hiding switch
+// the joystick's and the sprint button's objects at once; Clear hides the HUD, clears the map and lets
+// go of the joystick (it reads (0, 0) from the next frame). Without a game manager, a local avatar or a
+// joystick, Init binds nothing.
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/TreasureHuntQuest.h"
 #include "shell/HUDUIControl.h"
+#include "world/MobileInputController.h"
 
 class HUDUI : public Platform::Component, public Harrowlane::Core::Managers::HUDUIControl {
 public:
     std::string TypeName() const override { return "HUDUI"; }
 
+    // Anchored positions (canvas units) and anchors of the joystick and the sprint button per side.
+    struct Placement {
+        glm::vec2 joystickPosition, joystickAnchor, sprintPosition, sprintAnchor;
+    };
+    static constexpr Placement LeftHanded{{62, 0}, {0, 0}, {-114, 109}, {1, 0}};
+    static constexpr Placement RightHanded{{-440, 0}, {1, 0}, {300, 109}, {0, 0}};
+
     void UpdateJoystick(bool isLeft) override;
-    void Init() override { shown_ = true; }
-    // Hides the HUD and clears the treasure-hunt map.
+    void Init() override;
+    // Hides the HUD, clears the treasure-hunt map and centres the joystick.
     void Clear() override;
-    void EnableUI(bool enable) override { shown_ = enable; }
+    void EnableUI(bool enable) override;
     bool IsShown() const { return shown_; }
 
+    Platform::Ref<MobileInputController> joystick;
+    Platform::Ref<Platform::UI::RectTransform> sprintButton;
     Platform::Ref<TreasureHuntQuest> treasureHunt;
     Harrowlane::Core::Managers::TreasureHuntControl* TreasureHunt() override { return treasureHunt.Get(); }
 

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Templates.h"
+#include "platform/motor/CharacterMotor.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Billboard.h"
 #include "platform/ui/Text.h"
@@ -17,8 +18,14 @@
 void AvatarTemplate::Build(Platform::GameObject& root) {
     root.SetTag(PlayerController::PlayerTag);
     // The player's glue reads the frame's inputs before the controller takes them.
-    root.AddComponent<ExamplePlayer>();
-    root.AddComponent<ExampleCharacterController>();
+    auto& player = root.AddComponent<ExamplePlayer>();
+    player.GrassFootStep = std::string(GrassFootStep);
+    player.SandFootStep = std::string(SandFootStep);
+    auto& motor = root.AddComponent<Platform::CharacterMotor>();
+    motor.SetCapsuleDimensions(CapsuleRadius, CapsuleHeight, CapsuleHeight / 2);
+    auto& character = root.AddComponent<ExampleCharacterController>();
+    character.Motor = &motor;
+    player.Character = &character;
     auto& sensor = root.AddComponent<Platform::SphereCollider>();
     sensor.isTrigger = true;
     sensor.radius = SensorRadius;
@@ -29,7 +36,13 @@ void AvatarTemplate::Build(Platform::GameObject& root) {
     look.size = {0.8f, 1.8f};
     auto& controller = root.AddComponent<PlayerController>();
 
-    Platform::GameObject::Create("Model", root.GetTransform()).AddComponent<AnimEventListener>();
+    auto& followPoint = Platform::GameObject::Create("CameraFollowPoint", root.GetTransform());
+    followPoint.GetTransform().SetLocalPosition({0.0f, FollowPointHeight, 0.0f});
+    character.CameraFollowPoint = &followPoint;
+
+    auto& model = Platform::GameObject::Create("Model", root.GetTransform());
+    model.AddComponent<AnimEventListener>();
+    character.model = &model;
 
     auto& plateObject = Platform::GameObject::Create("NamePlate", root.GetTransform());
     plateObject.GetTransform().SetLocalPosition({0.0f, 2.1f, 0.0f});

@@ -23,6 +23,12 @@ void MobileInputController::Update() {
     Vertical = Mathf::Round(PointPosition.y);
 }
 
+void MobileInputController::OnDisable() {
+    Release();
+    Horizontal = Vertical = 0.0f;
+    sprintPressed = false;
+}
+
 void MobileInputController::PointTo(glm::vec2 p) {
     RectTransform* ring = Background.Get();
     RectTransform* knob = Knob.Get();

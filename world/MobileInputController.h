@@ -11,6 +11,10 @@
 // The HUD binds it to the local avatar's controller, which reads Coordinate() and sprintPressed every
 // frame; the HUD's sprint button calls OnSprintDown / OnSprintUp.
 //
+// Hidden (its object switched off, or the component disabled) it lets go: the finger and the sprint
+// button are released and both outputs read 0 at once, since the pointer up of a finger held while the
+// HUD hides never comes.
+//
 // Dropped: a pointer position that is not finite (nothing moves, the last position stays). A knob as
 // wide (or high) as its ring leaves no travel on that axis: that component is 0.
 #include <string>
@@ -64,6 +68,7 @@ public:
 
 protected:
     void Update() override;
+    void OnDisable() override;
 
 private:
     void PointTo(glm::vec2 screenPoint);

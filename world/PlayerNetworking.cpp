@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/motor/CharacterMotor.h"
 #include "world/WorldInput.h"
 
 namespace Backend {
@@ -61,8 +62,14 @@ void PlayerNetworking::OnForcePosition(const PlayerPos& pos) {
         return;
     }
     Platform::Log::Warning("force position: {}", pos.Pos.ToString());
-    // The heading is not applied. Without a motor to bypass, the avatar is simply put there.
-    GetTransform().SetPosition(BackendExtensions::ToVector(pos.Pos));
+    // The heading is not applied. The motor goes there at once, so its next step starts there; an avatar
+    // without one is simply put there.
+    const glm::vec3 to = BackendExtensions::ToVector(pos.Pos);
+    const ExampleCharacterController* controller = moveSimpleController_.Get();
+    if (Platform::CharacterMotor* motor = controller ? controller->Motor.Get() : nullptr)
+        motor->SetPosition(to, true);
+    else
+        GetTransform().SetPosition(to);
 }
 
 void PlayerNetworking::Update() {

@@ -48,7 +48,8 @@ public:
 
     // A position of this player from the server.
     void OnPosition(const Gloamkin::Data::PlayerPos& pos);
-    // The server puts the local avatar somewhere: it goes there at once (its heading is not applied).
+    // The server puts the local avatar somewhere: its motor goes there at once, so the next step starts
+    // there (its heading is not applied).
     void OnForcePosition(const Gloamkin::Data::PlayerPos& pos);
 
     // The snapshots, newest in slot 0; StateCount() of them are filled.

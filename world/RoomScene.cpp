@@ -9,16 +9,49 @@
 #include "platform/engine/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Billboard.h"
+#include "platform/vcam/CameraBrain.h"
+#include "platform/vcam/VirtualCamera.h"
 #include "world/AvatarTemplate.h"
+#include "world/CustomProjection.h"
+#include "world/ExampleCharacterCamera.h"
+#include "world/LockCameraZ.h"
+#include "world/PixelPerfectCamera.h"
 #include "world/Room.h"
 
-void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
+namespace {
+
+// Before the local avatar comes, the view is from behind and above the spawn area.
+constexpr glm::vec3 kWaitingPosition{0.0f, 8.0f, -12.0f};
+constexpr glm::vec3 kWaitingAngles{30.0f, 0.0f, 0.0f};
+
+void BuildCameras() {
     auto& cameraObject = Platform::GameObject::Create("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition({0.0f, 8.0f, -12.0f});
-    cameraObject.GetTransform().SetEulerAngles({30.0f, 0.0f, 0.0f});
+    cameraObject.GetTransform().SetPosition(kWaitingPosition);
+    cameraObject.GetTransform().SetEulerAngles(kWaitingAngles);
     auto& camera = cameraObject.AddComponent<Platform::Camera>();
     camera.orthographic = false;
+    cameraObject.AddComponent<Platform::CameraBrain>();
+    cameraObject.AddComponent<harrowlane::pixelperfectcamera::PixelPerfectCamera>();
+    cameraObject.AddComponent<CustomProjection>();
+
+    auto& rig = Platform::GameObject::Create(std::string(RoomScene::CameraRigName));
+    rig.GetTransform().SetPosition(kWaitingPosition);
+    rig.GetTransform().SetEulerAngles(kWaitingAngles);
+    rig.AddComponent<ExampleCharacterCamera>().Camera = &camera;
+
+    auto& vcamObject =
+        Platform::GameObject::Create(std::string(RoomScene::VirtualCameraName), rig.GetTransform());
+    auto& vcam = vcamObject.AddComponent<Platform::VirtualCamera>();
+    // Placed at the rig, looking the rig's way (a child that is not turned against it).
+    vcam.SetFollow(&rig.GetTransform());
+    vcamObject.AddComponent<LockCameraZ>().m_ZPosition = RoomScene::TerrainSize / 2;
+}
+
+}  // namespace
+
+void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
+    BuildCameras();
 
     auto data = std::make_shared<Platform::TerrainData>();
     data->size = {TerrainSize, 1.0f, TerrainSize};

@@ -1,9 +1,16 @@
 #pragma once
 // Room scenes: one scene per room name, registered as remote content (its name must be in the content
-// catalog to load). Each holds the room's Room (entering the room of its own name), a main camera
-// behind and above the spawn area, a flat terrain with its collider, and the encounter template. The
-// avatars and the characters' look are billboards the renderer draws; the avatar template is
-// registered with the scenes.
+// catalog to load). Each holds the room's Room (entering the room of its own name), the cameras, a flat
+// terrain with its collider, and the encounter template. The avatars and the characters' look are
+// billboards the renderer draws; the avatar template is registered with the scenes.
+//
+// Cameras: the rendering camera ("Main Camera") carries the brain that puts it where the live virtual
+// camera says, the pixel-perfect sizing and the oblique projection. The follow camera rig
+// (ExampleCharacterCamera, which the local avatar takes over) waits behind and above the spawn area
+// until then; its virtual camera, a child following the rig, drives the view, and its depth lock keeps
+// the camera south of the room's north edge. The oblique projection is left unlinked from the
+// pixel-perfect camera, so the room keeps the ordinary view: the oblique view flattens world z into
+// screen height, which suits a world laid out on x and y, not these rooms, whose ground is x and z.
 //
 //   RoomScene::Register("sandbox_room");
 //   // GameManager loads it by the player's room id
@@ -15,6 +22,8 @@
 struct RoomScene {
     static constexpr std::string_view EncounterAddress = "Assets/Encounters/Encounter.prefab";
     static constexpr float TerrainSize = 40.0f;
+    static constexpr std::string_view CameraRigName = "CameraRig";
+    static constexpr std::string_view VirtualCameraName = "Follow Virtual Camera";
 
     // Creates the room's objects in the scene being built.
     static void Build(Platform::Scene scene, const std::string& roomId);

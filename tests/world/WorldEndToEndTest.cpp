@@ -17,12 +17,19 @@
 #include "backend/net/Server.h"
 #include "backend/net/SocketClient.h"
 #include "platform/content/Content.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Vector3.h"
+#include "shell/DialogueUIControl.h"
+#include "shell/HUDUIControl.h"
+#include "shell/NpcControl.h"
 #include "tests/peers/GameServerPeer.h"
 #include "tests/peers/RoomScript.h"
 #include "tests/shell/FlowFixture.h"
 #include "world/AvatarTemplate.h"
+#include "world/ExampleCharacterCamera.h"
+#include "world/MobileInputController.h"
 #include "world/Room.h"
 #include "world/RoomScene.h"
 
@@ -194,6 +201,148 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     // The server goes away: the game ends.
     script.Drop();
     ASSERT_TRUE(TestSupport::FramesUntil([&] { return !c.game->HasGameStarted(); }));
+}
+
+// The world UI's joystick and dialogue box as the HUD and the dialogue box bind them: the HUD's Init
+// gives the local avatar's controller its joystick; the box zooms the follow camera in while it is open
+// and, closing, lets it go back and ends the dialogue.
+struct WalkHUD : Platform::Component, Harrowlane::Core::Managers::HUDUIControl {
+    MobileInputController* joystick = nullptr;
+    void Awake() override { joystick = &GetGameObject().AddComponent<MobileInputController>(); }
+    void UpdateJoystick(bool) override {}
+    void Init() override {
+        auto* local = dynamic_cast<::PlayerController*>(
+            Harrowlane::Core::Managers::GameManager::Instance()->PlayerController());
+        if (local)
+            local->characterController->mobileControls = joystick;
+    }
+    void Clear() override { joystick->Clear(); }
+    void EnableUI(bool) override {}
+};
+struct ZoomingDialogue : Platform::Component, Harrowlane::Core::Managers::DialogueUIControl {
+    void Init() override {}
+    void Clear() override {}
+    void StartDialogue(Harrowlane::Core::Managers::NpcControl&) override {
+        Platform::FindObjectOfType<ExampleCharacterCamera>()->SetCameraZoomDialogue();
+    }
+    void Close() {
+        Platform::FindObjectOfType<ExampleCharacterCamera>()->ClearCameraZoomDistance();
+        Harrowlane::Core::Managers::GameManager::Instance()->UIManager->EndDialouge();
+    }
+};
+struct Talker : Harrowlane::Core::Managers::NpcControl {};
+
+float Yaw(const glm::vec3& v) {
+    return glm::degrees(std::atan2(v.x, v.z));
+}
+
+TEST(WorldEndToEndTest, TheJoystickWalksTheAvatarAlongTheCameraADragTurnsItAndADialogueZoomsIn) {
+    TestPeers::GameServerPeer peer;
+    TestPeers::RoomScript script(peer);
+    script.SetLocalPlayer(kLocal, "Wren", {0, 0, 0});
+    Client c(script);
+    Platform::SceneManager::Register(
+        "ingame",
+        [](Platform::Scene) {
+            auto& go = Platform::GameObject::Create("World UI");
+            go.AddComponent<WalkHUD>();
+            go.AddComponent<ZoomingDialogue>();
+        },
+        true);
+    c.StartIn("mainmenu");
+    c.socket->Connect(peer.Url());
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return c.socket->IsConnected(); }));
+    Backend::Server::PlayerInfo() = std::make_shared<D::PlayerInfo>();
+    Backend::Server::PlayerInfo()->Id = kLocal;
+    Backend::Server::PlayerInfo()->Name = "Wren";
+    Backend::Server::PlayerData() = std::make_shared<D::PlayerData>();
+    Backend::Server::PlayerData()->RoomId = "room_a";
+    c.game->StartGame();
+    ASSERT_TRUE(c.Until([&] { return FlowTest::Flow::Loaded("room_a") && Client::Room(); }));
+    ASSERT_TRUE(c.UntilArrived([] { return Client::Avatar(kLocal) != nullptr; }));
+    c.Until([&] { return !c.game->SceneManager->IsLoadingBaseScene(); });
+    PlayerController* local = Client::Avatar(kLocal);
+    ASSERT_TRUE(c.Until([] { return Platform::FindObjectOfType<WalkHUD>() != nullptr; }));
+    auto* hud = Platform::FindObjectOfType<WalkHUD>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_EQ(local->characterController->mobileControls.Get(), hud->joystick);
+    auto* rig = Platform::FindObjectOfType<ExampleCharacterCamera>();
+    ASSERT_NE(rig, nullptr);
+    Platform::Transform& view = Platform::GameObject::FindWithTag("MainCamera")->GetTransform();
+    c.Frames(10);
+    // The rendering camera sits where the follow camera's rig is, the default distance behind.
+    EXPECT_LT(glm::distance(view.Position(), rig->GetTransform().Position()), 1e-3f);
+    EXPECT_NEAR(rig->CurrentDistance(), 6.0f, 1e-3f);
+
+    // Held forward for 24 frames: it walks along the camera's forward, a position every fourth frame.
+    const auto walk = [&](int frames) {
+        const glm::vec3 forward = Platform::Vector3::Normalize(
+            Platform::Vector3::ProjectOnPlane(rig->GetTransform().Forward(), {0, 1, 0}));
+        const glm::vec3 from = local->GetTransform().Position();
+        const std::size_t before = script.Positions().size();
+        hud->joystick->PointPosition = {0, 1};
+        c.Frames(frames);
+        hud->joystick->Clear();
+        c.Frames(2);
+        const glm::vec3 moved = local->GetTransform().Position() - from;
+        EXPECT_GT(glm::length(moved), 3.0f);
+        EXPECT_NEAR(Yaw(moved), Yaw(forward), 1.0f);
+        EXPECT_NEAR(moved.y, 0.0f, 1e-3f);
+        // An attempt every fourth frame: six fall into the walk, up to two more into its slowing down.
+        EXPECT_TRUE(script.WaitForPositions(before + 6));
+        c.Frames(24);
+        EXPECT_FALSE(script.WaitForPositions(before + 9, 200ms));
+        const auto sent = script.Positions();
+        EXPECT_GE(sent.size(), before + 6);
+        EXPECT_LE(sent.size(), before + 8);
+        // At full speed (5 a second), four frames apart: the motor's six or seven fixed steps of 0.02 s
+        // in them make 0.6 or 0.7 units, and never more (not every fifth frame).
+        float widest = 0;
+        for (std::size_t i = before + 1; i < sent.size(); ++i) {
+            const glm::vec3 a{sent[i - 1].Pos.X, sent[i - 1].Pos.Y, sent[i - 1].Pos.Z};
+            const glm::vec3 b{sent[i].Pos.X, sent[i].Pos.Y, sent[i].Pos.Z};
+            widest = std::max(widest, glm::distance(a, b));
+        }
+        EXPECT_GT(widest, 0.59f);
+        EXPECT_LT(widest, 0.71f);
+        return forward;
+    };
+    const glm::vec3 firstForward = walk(24);
+    // Standing: nothing.
+    const std::size_t standing = script.Positions().size();
+    c.Frames(24);
+    EXPECT_FALSE(script.WaitForPositions(standing + 1, 200ms));
+
+    // A finger on the world dragged 15 pixels right for 3 frames turns the camera by 45° × sensitivity.
+    const float yawBefore = Yaw(rig->PlanarDirection);
+    using Platform::TouchPhase;
+    Platform::Input::Feed().touches = {{3, TouchPhase::Began, {900, 500}, {0, 0}}};
+    c.Frames(1);
+    for (int i = 0; i < 3; ++i) {
+        Platform::Input::Feed().touches = {{3, TouchPhase::Moved, {915.0f + 15 * i, 500}, {15, 0}}};
+        c.Frames(1);
+    }
+    Platform::Input::Feed().touches = {{3, TouchPhase::Ended, {945, 500}, {0, 0}}};
+    c.Frames(2);
+    const float turned = Yaw(rig->PlanarDirection) - yawBefore;
+    EXPECT_NEAR(turned, 45.0f * c.game->SettingsManager->CameraSensitivity(), 0.5f);
+    EXPECT_LT(glm::distance(view.Position(), rig->GetTransform().Position()), 1e-3f);
+    // Walking forward now follows the turned camera.
+    const glm::vec3 secondForward = walk(24);
+    EXPECT_NEAR(Yaw(secondForward) - Yaw(firstForward), turned, 1.0f);
+
+    // A dialogue: the camera eases in to 5 and back out to 6 when the box closes; no walking meanwhile.
+    Talker npc;
+    c.game->UIManager->StartDialogue(npc);
+    hud->joystick->PointPosition = {0, 1};
+    const glm::vec3 still = local->GetTransform().Position();
+    c.Frames(60);
+    EXPECT_NEAR(rig->CurrentDistance(), 5.0f, 1e-2f);
+    EXPECT_LT(glm::distance(local->GetTransform().Position(), still), 1e-3f);
+    hud->joystick->Clear();
+    Platform::FindObjectOfType<ZoomingDialogue>()->Close();
+    c.Frames(60);
+    EXPECT_NEAR(rig->CurrentDistance(), 6.0f, 1e-2f);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Test helper for the world: a fresh engine with its folders, the avatar template registered, a backend
 // object whose socket can talk to a loopback game server running the typed room script, and avatars
-// made from the template as the room makes them. The game server outlives the engine.
+// made from the template as the room makes them, standing on a flat ground at height 0 (a solid slab, so
+// a local avatar's motor has something to stand on; there is no terrain). The game server outlives the
+// engine.
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "backend/net/SocketClient.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
+#include "platform/physics/BoxCollider.h"
 #include "tests/peers/GameServerPeer.h"
 #include "tests/peers/RoomScript.h"
 #include "tests/shell/ShellFolders.h"
@@ -37,6 +40,9 @@ public:
         auto& backend = Platform::GameObject::Create("Backend");
         socket = &backend.AddComponent<Backend::Net::SocketClient>();
         backend.AddComponent<Backend::Server>();
+        auto& ground = Platform::GameObject::Create("Ground");
+        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<Platform::BoxCollider>().size = {200.0f, 1.0f, 200.0f};
     }
     virtual ~World() { folders_.reset(); }
     World(const World&) = delete;
