@@ -7,9 +7,12 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Terrain.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Billboard.h"
 #include "world/AvatarTemplate.h"
+#include "world/Npc.h"
+#include "world/PlayerController.h"
 #include "world/Room.h"
 
 void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
@@ -28,6 +31,20 @@ void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
     auto& terrain = ground.AddComponent<Platform::Terrain>();
     terrain.terrainData = data;
     ground.AddComponent<Platform::TerrainCollider>().terrainData = data;
+
+    auto& keeper = Platform::GameObject::Create("Keeper");
+    keeper.SetTag(PlayerController::InteractableTag);
+    keeper.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
+    auto& reach = keeper.AddComponent<Platform::SphereCollider>();
+    reach.isTrigger = true;
+    reach.radius = CharacterReach;
+    auto& keeperLook = keeper.AddComponent<Platform::Render::Billboard>();
+    keeperLook.shape = Platform::Render::Billboard::Shape::Ellipse;
+    keeperLook.color = {0.35f, 0.75f, 0.35f, 1.0f};
+    keeperLook.size = {0.8f, 1.8f};
+    auto& npc = keeper.AddComponent<Level::Npc>();
+    npc.Config = {std::string(CharacterId), "Keeper", "Talk to", false, false};
+    npc.shouldFacePlayer = true;
 
     auto& roomObject = Platform::GameObject::Create("Room");
     roomObject.SetActive(false);
