@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "backend/data/PlayerData.h"
+#include "backend/net/Server.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -55,14 +57,29 @@ void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
     roomObject.SetActive(true);
 }
 
-void RoomScene::Register(const std::string& roomId) {
+namespace {
+void RegisterTemplates() {
     AvatarTemplate::Register();
-    Platform::Templates::Register(std::string(EncounterAddress), [](Platform::GameObject& root) {
+    Platform::Templates::Register(std::string(RoomScene::EncounterAddress), [](Platform::GameObject& root) {
         auto& look = root.AddComponent<Platform::Render::Billboard>();
         look.shape = Platform::Render::Billboard::Shape::Ellipse;
         look.color = {0.9f, 0.4f, 0.2f, 1.0f};
         look.size = {1.0f, 1.0f};
     });
+}
+}  // namespace
+
+void RoomScene::Register(const std::string& roomId) {
+    RegisterTemplates();
     Platform::SceneManager::Register(
         roomId, [roomId](Platform::Scene scene) { Build(scene, roomId); }, true);
+}
+
+void RoomScene::RegisterFallback() {
+    RegisterTemplates();
+    Platform::SceneManager::SetRemoteFallback([](Platform::Scene scene) {
+        const auto& player = Backend::Server::PlayerData();
+        if (player && player->RoomId && *player->RoomId == scene.Name())
+            Build(scene, scene.Name());
+    });
 }

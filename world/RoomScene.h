@@ -24,4 +24,7 @@ struct RoomScene {
     static void Build(Platform::Scene scene, const std::string& roomId);
     // Registers Build under the room's name as a remote scene, and the templates its objects use.
     static void Register(const std::string& roomId);
+    // Builds any remote scene that has no builder of its own and is the player's room (the room the
+    // server named) as a room scene; other such scenes load empty. Registers the templates.
+    static void RegisterFallback();
 };
