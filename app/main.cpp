@@ -19,6 +19,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
 #include "shell/ShellScenes.h"
+#include "world/RoomScene.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     backend.Apply();
 
     Harrowlane::Core::RegisterShellScenes();
+    RoomScene::RegisterFallback();
     if (!press.empty())
         Harrowlane::App::HeadlessPress::Create(press);
     Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);

@@ -9,19 +9,25 @@
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Terrain.h"
-#include "world/PositionCheck.h"
+#include "world/WorldInput.h"
 
 namespace Level {
 
 EncounterObject* EncounterObject::Place(const std::string& encounterTemplate,
                                         std::shared_ptr<Backend::Gloamkin::Data::EncounterData> data) {
+    return Place(encounterTemplate, std::move(data), Platform::Terrain::activeTerrain());
+}
+
+EncounterObject* EncounterObject::Place(const std::string& encounterTemplate,
+                                        std::shared_ptr<Backend::Gloamkin::Data::EncounterData> data,
+                                        const Platform::Terrain* ground) {
     if (!data)
         return nullptr;
     glm::vec3 p = Backend::Common::Data::BackendExtensions::ToVector(data->Pos);
-    if (!IsUsablePosition(p, "encounter"))
+    if (!Test::WorldInput::IsUsablePosition(p, "encounter"))
         return nullptr;
-    if (const Platform::Terrain* terrain = Platform::Terrain::activeTerrain())
-        p.y = terrain->SampleHeight(p) + terrain->GetPosition().y;
+    if (ground)
+        p.y = ground->SampleHeight(p) + ground->GetPosition().y;
     else
         Platform::Log::Warning("No terrain for the encounter at ({}, {}, {}): it stands at the given height",
                                p.x, p.y, p.z);

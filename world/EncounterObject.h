@@ -5,7 +5,7 @@
 //
 // The room places encounters through Place:
 //
-//   Level::EncounterObject::Place(encounterTemplate, *message);   // on each EncounterData
+//   Level::EncounterObject::Place(encounterTemplate, message, terrain);   // on each EncounterData
 //
 // Main thread only.
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Terrain.h"
 
 namespace Level {
 
@@ -33,9 +34,13 @@ public:
     std::shared_ptr<Backend::Gloamkin::Data::EncounterData> Data;
     Platform::ContentHandle<Platform::TemplateAsset> monsterAssetRef;
 
-    // Instantiates the encounter template at the message's position on the ground (the active terrain's
+    // Instantiates the encounter template at the message's position on the ground (the given terrain's
     // height there; without a terrain the message's own y, with a warning) and initialises it. None, with
     // a warning, for a position that is not usable or a template that cannot be made.
+    static EncounterObject* Place(const std::string& encounterTemplate,
+                                  std::shared_ptr<Backend::Gloamkin::Data::EncounterData> data,
+                                  const Platform::Terrain* ground);
+    // On the active terrain.
     static EncounterObject* Place(const std::string& encounterTemplate,
                                   std::shared_ptr<Backend::Gloamkin::Data::EncounterData> data);
 

@@ -8,7 +8,7 @@
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Time.h"
 #include "shell/GameManager.h"
-#include "world/PositionCheck.h"
+#include "world/WorldInput.h"
 
 namespace Level {
 
@@ -28,7 +28,8 @@ void Npc::OnUpdateNpc(const std::vector<Platform::Ref<Npc>>& npcs,
         return;
     }
     const std::string& id = *msg.Npc->Id;
-    Platform::Log::Info("update npc: {} => {}", Platform::Log::OneLine(id), msg.Npc->IsActive);
+    Platform::Log::Info("update npc: {} => {}", Platform::Log::OneLine(id),
+                        msg.Npc->IsActive ? "True" : "False");
     for (const auto& ref : npcs) {
         Npc* npc = ref.Get();
         if (npc && npc->Config.Id == id) {
@@ -47,7 +48,7 @@ void Npc::Init(std::shared_ptr<Backend::Gloamkin::Data::NpcData> data) {
     if (!Data->Pos)
         return;
     const glm::vec3 position = Backend::Common::Data::BackendExtensions::ToVector(*Data->Pos);
-    if (!IsUsablePosition(position, "npc " + Config.Id))
+    if (!Test::WorldInput::IsUsablePosition(position, "npc " + Config.Id))
         return;
     GetTransform().SetPosition(position);
 }

@@ -106,18 +106,28 @@ void PlayerController::StopAnimation() {
         model->CrossFade("Idle", AnimationFade);
 }
 
-bool PlayerController::SensesInteractable(const Platform::Collider& other) const {
-    return IsControlled() && other.GetGameObject().CompareTag(InteractableTag);
+Harrowlane::Core::Interface::IInteractable* PlayerController::SensedInteractable(
+    const Platform::Collider& other) const {
+    if (!IsControlled() || !other.GetGameObject().CompareTag(InteractableTag))
+        return nullptr;
+    return other.GetComponent<Harrowlane::Core::Interface::IInteractable>();
 }
 
-// The interaction manager keeps the list of what is in range; until it takes entries, the sensor only
-// says what came and went.
+namespace {
+Harrowlane::Core::Managers::InteractionManger* Interactions() {
+    GameManager* game = GameManager::Instance();
+    return game ? game->InteractionManger.get() : nullptr;
+}
+}  // namespace
+
 void PlayerController::OnTriggerEnter(Platform::Collider& other) {
-    if (SensesInteractable(other))
-        Platform::Log::Info("in range: {}", Platform::Log::OneLine(other.Name()));
+    if (auto* thing = SensedInteractable(other))
+        if (auto* interactions = Interactions())
+            interactions->AddInteractableObject(*thing);
 }
 
 void PlayerController::OnTriggerExit(Platform::Collider& other) {
-    if (SensesInteractable(other))
-        Platform::Log::Info("out of range: {}", Platform::Log::OneLine(other.Name()));
+    if (auto* thing = SensedInteractable(other))
+        if (auto* interactions = Interactions())
+            interactions->RemoveInteractableObject(*thing);
 }

@@ -23,6 +23,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/Collider.h"
+#include "shell/IInteractable.h"
 #include "shell/PlayerControllerControl.h"
 #include "world/ExampleCharacterController.h"
 #include "world/ExamplePlayer.h"
@@ -70,7 +71,8 @@ public:
     void ShowAnimation(const std::string& animation);
     void StopAnimation();
 
-    // The interaction sensor.
+    // The interaction sensor: on the local avatar, things tagged "Interactable" that come into or leave
+    // its trigger are handed to the interaction manager. Remote avatars sense nothing.
     void OnTriggerEnter(Platform::Collider& other) override;
     void OnTriggerExit(Platform::Collider& other) override;
 
@@ -78,8 +80,8 @@ protected:
     void Awake() override;
 
 private:
-    // Whether the collider's object is one the local avatar may interact with.
-    bool SensesInteractable(const Platform::Collider& other) const;
+    // The thing on the collider's object that the local avatar may interact with, or none.
+    Harrowlane::Core::Interface::IInteractable* SensedInteractable(const Platform::Collider& other) const;
 
     std::shared_ptr<const Backend::Gloamkin::Data::PlayerInfo> data_;
     Platform::Ref<Backend::PlayerNetworking> network_;

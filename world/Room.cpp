@@ -36,6 +36,7 @@
 #include "shell/NotificationUI.h"
 #include "shell/SceneData.h"
 #include "shell/UIManager.h"
+#include "world/EncounterObject.h"
 #include "world/WorldInput.h"
 
 namespace Test {
@@ -63,20 +64,10 @@ void Alert(const std::string& title, const std::string& text) {
         notification->ShowAlertPanel(title, text, "Ok", nullptr);
 }
 
-std::vector<Platform::Ref<Platform::Component>> AllNpcs() {
-    std::vector<Platform::Ref<Platform::Component>> out;
-    for (Level::RoomNpc* npc : Platform::FindObjectsOfType<Level::RoomNpc>(true))
-        if (auto* component = dynamic_cast<Platform::Component*>(npc))
-            out.emplace_back(component);
-    return out;
-}
-
-Level::RoomNpc* FindIn(const std::vector<Platform::Ref<Platform::Component>>& list, const std::string& id) {
-    for (const auto& ref : list) {
-        auto* npc = dynamic_cast<Level::RoomNpc*>(ref.Get());
-        if (npc && npc->NpcId() == id)
+Level::Npc* FindIn(const std::vector<Platform::Ref<Level::Npc>>& list, const std::string& id) {
+    for (const auto& ref : list)
+        if (Level::Npc* npc = ref.Get(); npc && npc->Config.Id == id)
             return npc;
-    }
     return nullptr;
 }
 
@@ -104,7 +95,7 @@ bool Room::IsTemplateLoaded() const {
 
 void Room::Awake() {
     Platform::EngineLocal<CurrentRoom>().room = this;
-    Npcs = AllNpcs();
+    Npcs = Level::Npc::FindAll();
     StartCoroutine(LoadPlayerAssetRef(*this));
 }
 
@@ -184,20 +175,8 @@ void Room::Subscribe() {
     });
 
     handlers_ += store->OnUpdateNpc.Subscribe([this](const std::shared_ptr<D::UpdateNpc>& msg) {
-        if (!msg || !msg->Npc || !msg->Npc->Id) {
-            Log::Warning("UpdateNpc without {}: ignored", !msg || !msg->Npc ? "character" : "id");
-            return;
-        }
-        const D::NpcData& data = *msg->Npc;
-        if (data.Pos && !WorldInput::IsUsablePosition(*data.Pos)) {
-            Log::Warning("UpdateNpc of {} at {}: ignored", Log::OneLine(*data.Id), data.Pos->ToString());
-            return;
-        }
-        Log::Info("update npc: {} => {}", Log::OneLine(*data.Id), data.IsActive ? "True" : "False");
-        if (Level::RoomNpc* npc = FindIn(Npcs, *data.Id))
-            npc->Init(data);
-        else
-            Log::Info("npc not found: {}", Log::OneLine(*data.Id));
+        if (msg)
+            Level::Npc::OnUpdateNpc(Npcs, *msg);
     });
 
     handlers_ += store->OnPlayerPos.Subscribe([this](const std::shared_ptr<D::PlayerPos>& msg) {
@@ -326,26 +305,11 @@ void Room::Subscribe() {
     handlers_ += store->OnEncounterData.Subscribe([this](const std::shared_ptr<D::EncounterData>& msg) {
         if (!msg)
             return;
-        if (!WorldInput::IsUsablePosition(msg->Pos)) {
-            Log::Warning("EncounterData at {}: ignored", msg->Pos.ToString());
-            return;
-        }
-        glm::vec3 p = BackendExtensions::ToVector(msg->Pos);
-        if (const Platform::Terrain* ground = Terrain.Get())
-            p.y = ground->SampleHeight(p) + ground->GetTransform().Position().y;
-        else
-            Log::Warning("no terrain: the encounter at {} stands at the message's height",
-                         msg->Pos.ToString());
         if (EncounterTemplate.empty()) {
             Log::Warning("no encounter template: the encounter at {} is not placed", msg->Pos.ToString());
             return;
         }
-        Platform::GameObject* go =
-            Platform::Templates::Instantiate(EncounterTemplate, p, glm::quat(1, 0, 0, 0));
-        if (!go)
-            return;
-        if (auto* encounter = go->GetComponentInChildren<Level::RoomEncounter>(true))
-            encounter->Init(*msg);
+        Level::EncounterObject::Place(EncounterTemplate, msg, Terrain.Get());
     });
 }
 
@@ -423,19 +387,19 @@ bool Room::IsPlayerId(const std::string& npcID) {
     return lower == "player";
 }
 
-Level::RoomNpc* Room::FindCached(const std::string& npcID) const {
+Level::Npc* Room::FindCached(const std::string& npcID) const {
     return FindIn(npcs, npcID);
 }
 
 void Room::CacheNPCs() {
-    npcs = AllNpcs();
+    npcs = Level::Npc::FindAll();
 }
 
 void Room::NPCLookAtPlayer(const std::string& npcID) {
     if (IsPlayerId(npcID))
         return;
     Log::Info("NPCLookAtPlayer on {} ", Log::OneLine(npcID));
-    if (Level::RoomNpc* npc = FindCached(npcID))
+    if (Level::Npc* npc = FindCached(npcID))
         npc->LookAtPlayer();
 }
 
@@ -443,7 +407,7 @@ void Room::NPCResetRotation(const std::string& npcID) {
     if (IsPlayerId(npcID))
         return;
     Log::Info("NPCResetRotation on {} ", Log::OneLine(npcID));
-    if (Level::RoomNpc* npc = FindCached(npcID))
+    if (Level::Npc* npc = FindCached(npcID))
         npc->ResetRotation();
 }
 
@@ -459,7 +423,7 @@ void Room::ShowEmotion(const std::string& npcID, const std::string& emotion) {
     if (IsPlayerId(npcID)) {
         if (PlayerController* local = LocalAvatar())
             local->ShowEmotion(emotion);
-    } else if (Level::RoomNpc* npc = FindCached(npcID)) {
+    } else if (Level::Npc* npc = FindCached(npcID)) {
         npc->ShowEmotion(emotion);
     }
 }
@@ -469,7 +433,7 @@ void Room::StopEmotion(const std::string& npcID) {
     if (IsPlayerId(npcID)) {
         if (PlayerController* local = LocalAvatar())
             local->StopEmotion();
-    } else if (Level::RoomNpc* npc = FindCached(npcID)) {
+    } else if (Level::Npc* npc = FindCached(npcID)) {
         npc->StopEmotion();
     }
 }
@@ -479,7 +443,7 @@ void Room::ShowAnimation(const std::string& npcID, const std::string& animation)
     if (IsPlayerId(npcID)) {
         if (PlayerController* local = LocalAvatar())
             local->ShowAnimation(animation);
-    } else if (Level::RoomNpc* npc = FindCached(npcID)) {
+    } else if (Level::Npc* npc = FindCached(npcID)) {
         npc->ShowAnimation(animation);
     }
 }
@@ -490,7 +454,7 @@ void Room::StopAnimation(const std::string& npcID) {
     if (IsPlayerId(npcID)) {
         if (PlayerController* local = LocalAvatar())
             local->StopAnimation();
-    } else if (Level::RoomNpc* npc = FindCached(npcID)) {
+    } else if (Level::Npc* npc = FindCached(npcID)) {
         npc->StopAnimation();
     }
 }

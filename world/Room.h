@@ -37,8 +37,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Terrain.h"
 #include "world/AvatarTemplate.h"
+#include "world/Npc.h"
 #include "world/PlayerController.h"
-#include "world/RoomParts.h"
 
 namespace Backend::Gloamkin::Data {
 struct SpawnPlayer;
@@ -53,7 +53,7 @@ public:
     // Scene settings.
     std::string RoomId;
     Platform::Ref<Platform::Terrain> Terrain;
-    std::string EncounterTemplate;  // a template address; its root carries a Level::RoomEncounter
+    std::string EncounterTemplate;  // a template address; its root carries a Level::EncounterObject
     std::string AvatarAddress{AvatarTemplate::Address};
 
     // Every avatar in the room, the local one included.
@@ -100,12 +100,12 @@ private:
     void Subscribe();
     void EndWaitingSpawns();
     static bool IsPlayerId(const std::string& npcID);
-    Level::RoomNpc* FindCached(const std::string& npcID) const;
+    Level::Npc* FindCached(const std::string& npcID) const;
     std::int32_t LocalId() const;
 
     Platform::Ref<Platform::Camera> cam_;
-    std::vector<Platform::Ref<Platform::Component>> Npcs;  // when it woke; UpdateNpc searches it
-    std::vector<Platform::Ref<Platform::Component>> npcs;  // CacheNPCs; the dialogue routing searches it
+    std::vector<Platform::Ref<Level::Npc>> Npcs;  // when it woke; UpdateNpc searches it
+    std::vector<Platform::Ref<Level::Npc>> npcs;  // CacheNPCs; the dialogue routing searches it
     Platform::ContentHandle<Platform::TemplateAsset> asyncOperationHandlePlayer;
     bool templateFailed_ = false;
     std::map<std::int32_t, Waiting> waiting_;

@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "backend/data/PlayerData.h"
+#include "backend/net/Server.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Terrain.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Billboard.h"
 #include "platform/vcam/CameraBrain.h"
@@ -16,6 +19,8 @@
 #include "world/ExampleCharacterCamera.h"
 #include "world/LockCameraZ.h"
 #include "world/PixelPerfectCamera.h"
+#include "world/Npc.h"
+#include "world/PlayerController.h"
 #include "world/Room.h"
 
 namespace {
@@ -62,6 +67,20 @@ void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
     terrain.terrainData = data;
     ground.AddComponent<Platform::TerrainCollider>().terrainData = data;
 
+    auto& keeper = Platform::GameObject::Create("Keeper");
+    keeper.SetTag(PlayerController::InteractableTag);
+    keeper.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
+    auto& reach = keeper.AddComponent<Platform::SphereCollider>();
+    reach.isTrigger = true;
+    reach.radius = CharacterReach;
+    auto& keeperLook = keeper.AddComponent<Platform::Render::Billboard>();
+    keeperLook.shape = Platform::Render::Billboard::Shape::Ellipse;
+    keeperLook.color = {0.35f, 0.75f, 0.35f, 1.0f};
+    keeperLook.size = {0.8f, 1.8f};
+    auto& npc = keeper.AddComponent<Level::Npc>();
+    npc.Config = {std::string(CharacterId), "Keeper", "Talk to", false, false};
+    npc.shouldFacePlayer = true;
+
     auto& roomObject = Platform::GameObject::Create("Room");
     roomObject.SetActive(false);
     auto& room = roomObject.AddComponent<Test::Room>();
@@ -71,14 +90,29 @@ void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
     roomObject.SetActive(true);
 }
 
-void RoomScene::Register(const std::string& roomId) {
+namespace {
+void RegisterTemplates() {
     AvatarTemplate::Register();
-    Platform::Templates::Register(std::string(EncounterAddress), [](Platform::GameObject& root) {
+    Platform::Templates::Register(std::string(RoomScene::EncounterAddress), [](Platform::GameObject& root) {
         auto& look = root.AddComponent<Platform::Render::Billboard>();
         look.shape = Platform::Render::Billboard::Shape::Ellipse;
         look.color = {0.9f, 0.4f, 0.2f, 1.0f};
         look.size = {1.0f, 1.0f};
     });
+}
+}  // namespace
+
+void RoomScene::Register(const std::string& roomId) {
+    RegisterTemplates();
     Platform::SceneManager::Register(
         roomId, [roomId](Platform::Scene scene) { Build(scene, roomId); }, true);
+}
+
+void RoomScene::RegisterFallback() {
+    RegisterTemplates();
+    Platform::SceneManager::SetRemoteFallback([](Platform::Scene scene) {
+        const auto& player = Backend::Server::PlayerData();
+        if (player && player->RoomId && *player->RoomId == scene.Name())
+            Build(scene, scene.Name());
+    });
 }

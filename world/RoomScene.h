@@ -1,7 +1,8 @@
 #pragma once
 // Room scenes: one scene per room name, registered as remote content (its name must be in the content
 // catalog to load). Each holds the room's Room (entering the room of its own name), the cameras, a flat
-// terrain with its collider, and the encounter template. The avatars and the characters' look are
+// terrain with its collider, one character (the keeper, whom the server places and the player can talk
+// to in range), and the encounter template. The avatars and the characters' look are
 // billboards the renderer draws; the avatar template is registered with the scenes.
 //
 // Cameras: the rendering camera ("Main Camera") carries the brain that puts it where the live virtual
@@ -24,9 +25,15 @@ struct RoomScene {
     static constexpr float TerrainSize = 40.0f;
     static constexpr std::string_view CameraRigName = "CameraRig";
     static constexpr std::string_view VirtualCameraName = "Follow Virtual Camera";
+    // The room's character and how far from it the player can talk to it.
+    static constexpr std::string_view CharacterId = "keeper";
+    static constexpr float CharacterReach = 1.5f;
 
     // Creates the room's objects in the scene being built.
     static void Build(Platform::Scene scene, const std::string& roomId);
     // Registers Build under the room's name as a remote scene, and the templates its objects use.
     static void Register(const std::string& roomId);
+    // Builds any remote scene that has no builder of its own and is the player's room (the room the
+    // server named) as a room scene; other such scenes load empty. Registers the templates.
+    static void RegisterFallback();
 };

@@ -1,9 +1,11 @@
 #pragma once
 // Checks on positions and headings that come from the game server before the world uses them: a value
-// that is not finite, or a coordinate farther than a million units out, is no place an avatar can stand.
-// Callers drop such a record with a warning that names it and keep their state.
+// that is not finite, or a coordinate farther than a million units out, is no place anything can stand
+// (it would carry NaN or absurd values into the transforms and the physics). Callers drop such a record
+// and keep their state.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <glm/vec3.hpp>
@@ -20,6 +22,12 @@ inline bool IsUsableCoordinate(float v) {
 inline bool IsUsablePosition(const Backend::Common::Data::Vec3& p) {
     return IsUsableCoordinate(p.X) && IsUsableCoordinate(p.Y) && IsUsableCoordinate(p.Z);
 }
+inline bool IsUsablePosition(const glm::vec3& p) {
+    return IsUsableCoordinate(p.x) && IsUsableCoordinate(p.y) && IsUsableCoordinate(p.z);
+}
+// As above; a position that is not usable is named in a warning ("what: position (x, y, z) dropped").
+bool IsUsablePosition(const glm::vec3& position, std::string_view what);
+
 inline bool IsUsableHeading(float degrees) {
     return std::isfinite(degrees);
 }

@@ -80,6 +80,15 @@ void RoomScript::ClearPresent() {
     present_.clear();
 }
 
+void RoomScript::AddCharacter(std::string id, bool active, std::optional<Vec3> pos) {
+    auto npc = std::make_shared<D::NpcData>();
+    npc->Id = std::move(id);
+    npc->IsActive = active;
+    npc->Pos = pos;
+    std::lock_guard lock(mutex_);
+    characters_.emplace_back(std::move(npc));
+}
+
 void RoomScript::RefuseEntering(std::optional<std::string> errorText) {
     std::lock_guard lock(mutex_);
     refusal_ = std::move(errorText);
@@ -123,6 +132,8 @@ std::vector<Bytes> RoomScript::Answer(const Bytes& frame) {
     Append(out, Spawn(local_));
     for (const Player& p : present_)
         Append(out, Spawn(p));
+    for (const D::UpdateNpc& character : characters_)
+        Append(out, character);
     return out;
 }
 

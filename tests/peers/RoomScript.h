@@ -1,10 +1,10 @@
 #pragma once
 // The game server's side of a room, typed, over a GameServerPeer: it answers each EnterRoomRequest with
-// EnterRoomResponse and the spawns of the local player and of every player present, in that order, and
-// lets a test push what a room's server pushes (players joining, moving, changing status and leaving, a
-// forced position, characters, encounters, a room change, battles and challenges, errors and notes, raw
-// frames), hold its pushes until released, and drop the connection. It records, in arrival order, the
-// rooms the client asked to enter and the client's own PlayerPos records.
+// EnterRoomResponse, the spawns of the local player and of every player present and the characters it
+// places, in that order, and lets a test push what a room's server pushes (players joining, moving,
+// changing status and leaving, a forced position, characters, encounters, a room change, battles and
+// challenges, errors and notes, raw frames), hold its pushes until released, and drop the connection. It
+// records, in arrival order, the rooms the client asked to enter and the client's own PlayerPos records.
 //
 //   TestPeers::GameServerPeer peer;
 //   TestPeers::RoomScript room(peer);
@@ -27,6 +27,7 @@
 #include "backend/common/Vec3.h"
 #include "backend/data/BattleInfo.h"
 #include "backend/data/PlayerPos.h"
+#include "backend/data/UpdateNpc.h"
 #include "backend/data/config/Enums.h"
 #include "backend/net/MessageHandler.h"
 #include "tests/peers/GameServerPeer.h"
@@ -55,6 +56,8 @@ public:
     void SetLocalPlayer(std::int32_t id, std::string name, Vec3 pos);
     void AddPresent(std::int32_t id, std::string name, Vec3 pos);
     void ClearPresent();
+    // Characters placed on entering, after the spawns, in the order added.
+    void AddCharacter(std::string id, bool active, std::optional<Vec3> pos);
     // Answer EnterRoomRequest with a GameError of this text instead (none: answer normally).
     void RefuseEntering(std::optional<std::string> errorText);
 
@@ -102,13 +105,14 @@ public:
 private:
     GameServerPeer& peer_;
     mutable std::mutex mutex_;
-    Player local_;                                               // guarded by mutex_
-    std::vector<Player> present_;                                // guarded by mutex_
-    std::optional<std::string> refusal_;                         // guarded by mutex_
-    bool held_ = false;                                          // guarded by mutex_
-    std::vector<Bytes> heldFrames_;                              // guarded by mutex_
-    std::vector<std::string> entered_;                           // guarded by mutex_
-    std::vector<Backend::Gloamkin::Data::PlayerPos> positions_;  // guarded by mutex_
+    Player local_;                                                // guarded by mutex_
+    std::vector<Player> present_;                                 // guarded by mutex_
+    std::vector<Backend::Gloamkin::Data::UpdateNpc> characters_;  // guarded by mutex_
+    std::optional<std::string> refusal_;                          // guarded by mutex_
+    bool held_ = false;                                           // guarded by mutex_
+    std::vector<Bytes> heldFrames_;                               // guarded by mutex_
+    std::vector<std::string> entered_;                            // guarded by mutex_
+    std::vector<Backend::Gloamkin::Data::PlayerPos> positions_;   // guarded by mutex_
 };
 
 }  // namespace TestPeers

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,9 +18,13 @@
 #include "backend/data/EnterRoomResponse.h"
 #include "backend/data/PlayerPos.h"
 #include "backend/data/PlayerStateUpdate.h"
+#include "backend/data/SpawnPlayer.h"
+#include "backend/data/UpdateNpc.h"
 #include "backend/net/MessageHandler.h"
 #include "tests/peers/AccountServicePeer.h"
+#include "tests/peers/GameServerPeer.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -214,6 +219,51 @@ TEST_F(SandboxGameServerTest, ConfigsCarryTheServersVersion) {
     const auto document = nlohmann::json::parse(outer.get<std::string>(), nullptr, false);
     ASSERT_TRUE(document.is_object());
     EXPECT_EQ(document["Main"]["GameVersion"], "1.4.0");
+}
+
+// Served on a peer, entering goes through the room script: the answer, the player, the wanderer where
+// its walk starts, then the room's character.
+TEST_F(SandboxGameServerTest, EnteringSpawnsThePlayerTheWandererAndPlacesTheCharacter) {
+    TestPeers::GameServerPeer peer;
+    server->ServeOn(peer);
+    server->Answer(Auth(accounts.IssueTicket(player)));
+    std::vector<std::string> got;
+    Backend::Net::MessageHandler codec;
+    codec.On<D::EnterRoomResponse>([&](const auto& r) { got.push_back("enter " + r->RoomId.value_or("")); });
+    codec.On<D::SpawnPlayer>([&](const auto& r) {
+        got.push_back(fmt::format("spawn {} {} at {}", r->Player->Id, r->Player->Name.value_or(""),
+                                  r->Pos->Pos.ToString()));
+    });
+    codec.On<D::UpdateNpc>([&](const auto& r) {
+        got.push_back(fmt::format("npc {} {} at {}", r->Npc->Id.value_or(""), r->Npc->IsActive,
+                                  r->Npc->Pos ? r->Npc->Pos->ToString() : "-"));
+    });
+    for (const Bytes& frame : server->Answer(Enter(std::string("market"))))
+        codec.Handle(frame);
+    EXPECT_EQ(got, (std::vector<std::string>{"enter market", "spawn 1 Wren at 0_0_0",
+                                             "spawn 99 Wanderer at 5_0_3", "npc keeper true at -4_0_4"}));
+    server->Stop();
+}
+
+// The wanderer walks its circle anticlockwise, facing where it goes, a lap every eight seconds.
+TEST_F(SandboxGameServerTest, TheWandererWalksALoopFacingItsWay) {
+    struct Case {
+        double seconds;
+        float x, z, heading;
+    };
+    const Case cases[] = {{0, 5, 3, 0}, {2, 3, 5, 270}, {4, 1, 3, 180}, {6, 3, 1, 90}, {8, 5, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const auto at = server->WandererAt(c.seconds);
+        EXPECT_NEAR(at.X, c.x, 1e-4f);
+        EXPECT_NEAR(at.Z, c.z, 1e-4f);
+        EXPECT_NEAR(std::fmod(server->WandererHeading(c.seconds) + 0.5f, 360.0f) - 0.5f, c.heading, 1e-3f);
+    }
+    // A step of 0.1 s is a short walk, not a jump.
+    for (double t = 0; t < 8; t += 0.1) {
+        const auto a = server->WandererAt(t), b = server->WandererAt(t + 0.1);
+        EXPECT_NEAR(std::hypot(b.X - a.X, b.Z - a.Z), 0.157f, 0.001f);
+    }
 }
 
 }  // namespace

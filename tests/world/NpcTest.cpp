@@ -157,7 +157,7 @@ TEST(NpcTest, ServerUpdatesSetPresenceAndPosition) {
          true,
          {5, 2, 7},
          nullptr,
-         "update npc: mara => true"},
+         "update npc: mara => True"},
         {"off and still moved", Record("mara", false, glm::vec3{5, 2, 7}), true, false, {5, 2, 7}, nullptr},
         {"no position: stays", Record("mara", true, std::nullopt), false, true, home, nullptr},
         {"another id: untouched", Record("olek", true, glm::vec3{5, 2, 7}), false, false, home, nullptr,

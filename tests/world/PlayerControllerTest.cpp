@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,8 +9,10 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Camera.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Billboard.h"
 #include "shell/ChallengeUIControl.h"
+#include "shell/InteractionUIControl.h"
 #include "tests/world/RoomFixture.h"
 #include "world/AnimEventListener.h"
 
@@ -27,6 +30,19 @@ struct FakePrompts : Platform::Component, Harrowlane::Core::Managers::ChallengeU
     void ShowInChallengeUI(const D::ChallengePlayer& msg) override {
         Calls().push_back("in from " + std::to_string(msg.ChallengerId()));
     }
+};
+
+// The interaction list: the labels it shows, in order.
+struct FakeList : Platform::Component, Harrowlane::Core::Managers::InteractionUIControl {
+    std::vector<std::string> labels;
+    void Init(std::function<void()>) override {}
+    void AddInteractableObjectUI(const std::string&, const std::string& text,
+                                 std::function<void()>) override {
+        labels.push_back(text);
+    }
+    void RemoveInteractableObjectUI(const std::string& id) override { std::erase(labels, "Talk to " + id); }
+    void Enable(bool) override {}
+    void Clear() override { labels.clear(); }
 };
 
 class PlayerControllerTest : public RoomWorld, public ::testing::Test {
@@ -132,6 +148,56 @@ TEST_F(PlayerControllerTest, ATapOnAnotherAvatarOffersAChallengeAndTheServersRea
     incoming.OpponentId = 7;
     Deliver(incoming);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"out 1 vs 7 at 3,4", "in from 7"}));
+}
+
+// Walking into a character's collider lists it and walking out unlists it, on the local avatar only and
+// only for things tagged as interactable.
+TEST_F(PlayerControllerTest, TheLocalAvatarsSensorListsTaggedThingsInRange) {
+    auto& list = Platform::GameObject::Create("Interaction list").AddComponent<FakeList>();
+    game()->InteractionManger->Init();
+    struct Case {
+        const char* name;
+        bool local;
+        bool tagged;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"local, tagged", true, true, true},
+        {"local, untagged", true, false, false},
+        {"remote, tagged", false, true, false},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 20;
+        const std::string id = "npc" + std::to_string(static_cast<int>(x));
+        Level::Npc& npc = MakeNpc(id);
+        npc.Config.Name = id;
+        npc.Config.InteractionPrefix = "Talk to";
+        npc.Config.HideName = false;
+        npc.GetTransform().SetPosition({x, 0, 0});
+        if (c.tagged)
+            npc.GetGameObject().SetTag(PlayerController::InteractableTag);
+        auto& reach = npc.GetGameObject().AddComponent<Platform::SphereCollider>();
+        reach.isTrigger = true;
+        reach.radius = 1;
+        PlayerController& avatar = Avatar(c.local ? kLocal : 7, c.local, {x, 0, 10});
+        Frames(2);
+        ASSERT_TRUE(list.labels.empty());
+
+        avatar.GetTransform().SetPosition({x, 0, 0.5f});
+        Frames(2);
+        EXPECT_EQ(list.labels,
+                  c.listed ? std::vector<std::string>{"Talk to " + id} : std::vector<std::string>{});
+        EXPECT_EQ(game()->InteractionManger->Interactables().size(), c.listed ? 1u : 0u);
+
+        avatar.GetTransform().SetPosition({x, 0, 10});
+        Frames(2);
+        EXPECT_TRUE(list.labels.empty());
+        EXPECT_TRUE(game()->InteractionManger->Interactables().empty());
+        Platform::Destroy(avatar.GetGameObject());
+        Frames(1);
+    }
 }
 
 }  // namespace

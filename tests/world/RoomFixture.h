@@ -10,43 +10,25 @@
 #include "backend/data/PlayerData.h"
 #include "backend/data/SpawnPlayer.h"
 #include "platform/content/Content.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "shell/GameManager.h"
 #include "shell/NotificationScene.h"
 #include "shell/NotificationUI.h"
 #include "tests/world/WorldFixture.h"
+#include "world/EncounterObject.h"
+#include "world/Npc.h"
 #include "world/Room.h"
-#include "world/RoomParts.h"
 
 namespace WorldTest {
 
-// Every call a character or an encounter got, in order ("guide.LookAtPlayer", ...).
+// What the fakes of a test were asked, in order.
 inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
 }
-
-struct FakeNpc : Platform::Component, Level::RoomNpc {
-    std::string id;
-    std::string NpcId() const override { return id; }
-    void Init(const D::NpcData& data) override {
-        Calls().push_back(id + ".Init " + (data.IsActive ? "on" : "off"));
-        GetGameObject().SetActive(data.IsActive);
-    }
-    void LookAtPlayer() override { Calls().push_back(id + ".LookAtPlayer"); }
-    void ResetRotation() override { Calls().push_back(id + ".ResetRotation"); }
-    void ShowEmotion(const std::string& e) override { Calls().push_back(id + ".ShowEmotion " + e); }
-    void StopEmotion() override { Calls().push_back(id + ".StopEmotion"); }
-    void ShowAnimation(const std::string& a) override { Calls().push_back(id + ".ShowAnimation " + a); }
-    void StopAnimation() override { Calls().push_back(id + ".StopAnimation"); }
-};
-
-struct FakeEncounter : Platform::Component, Level::RoomEncounter {
-    void Init(const D::EncounterData& data) override {
-        Calls().push_back("Encounter.Init " + std::to_string(data.MonsterIds.size()));
-    }
-};
 
 class RoomWorld : public World {
 public:
@@ -64,8 +46,8 @@ public:
             EXPECT_TRUE(Platform::Content::LoadCatalog(
                 R"({"entries":[{"address":"Assets/TempStuff/Player.prefab","kind":"template"}]})", "test"));
         }
-        Platform::Templates::Register(kEncounter,
-                                      [](Platform::GameObject& root) { root.AddComponent<FakeEncounter>(); });
+        Platform::Templates::Register(
+            kEncounter, [](Platform::GameObject& root) { root.AddComponent<Level::EncounterObject>(); });
         Backend::Server::PlayerInfo() = Info(kLocal, "Wren");
         Backend::Server::PlayerData() = std::make_shared<D::PlayerData>();
         Backend::Server::PlayerData()->RoomId = "room_a";
@@ -82,12 +64,28 @@ public:
         room = &r;
         return r;
     }
-    FakeNpc& MakeNpc(const std::string& id, bool active = true) {
+    // A character that turns to the player, with an animator (Animate).
+    Level::Npc& MakeNpc(const std::string& id, bool active = true) {
         auto& go = Platform::GameObject::Create("Npc " + id);
-        auto& npc = go.AddComponent<FakeNpc>();
-        npc.id = id;
+        auto& npc = go.AddComponent<Level::Npc>();
+        npc.Config.Id = id;
+        npc.shouldFacePlayer = true;
+        npc.animator = &Animate(go);
         go.SetActive(active);
         return npc;
+    }
+    // An animator with the states "Idle" (playing) and "Wave" on its object.
+    static Platform::Animator& Animate(Platform::GameObject& go) {
+        auto controller = std::make_shared<Platform::AnimatorController>();
+        auto state = [](const char* name) {
+            Platform::AnimatorState s;
+            s.name = name;
+            return s;
+        };
+        controller->layers.push_back({"Base", {state("Idle"), state("Wave")}, "Idle", {}});
+        auto& animator = go.AddComponent<Platform::Animator>();
+        animator.runtimeAnimatorController(controller);
+        return animator;
     }
 
     static D::SpawnPlayer Spawn(std::int32_t id, glm::vec3 at = {0, 0, 0}) {

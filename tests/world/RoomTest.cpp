@@ -16,6 +16,7 @@
 #include "backend/data/StartBattleResponse.h"
 #include "backend/data/UpdateNpc.h"
 #include "backend/data/UpdatePlayerStatus.h"
+#include "platform/engine/Quaternion.h"
 #include "platform/engine/Terrain.h"
 #include "shell/SceneData.h"
 #include "tests/world/RoomFixture.h"
@@ -265,13 +266,16 @@ TEST_F(RoomTest, AForcedPositionMovesOnlyAnExistingLocalAvatar) {
 }
 
 TEST_F(RoomTest, CharactersArePlacedByIdIncludingInactiveOnes) {
-    MakeNpc("guide");
-    MakeNpc("hermit", false);
+    Level::Npc& guide = MakeNpc("guide");
+    Level::Npc& hermit = MakeNpc("hermit", false);
     MakeRoom();
     Platform::LogCapture log;
     Deliver(Npc("hermit", true));
     Deliver(Npc("Guide", false));  // ids are matched exactly
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"hermit.Init on"}));
+    EXPECT_TRUE(hermit.GetGameObject().ActiveSelf());
+    EXPECT_NE(hermit.Data, nullptr);
+    EXPECT_TRUE(guide.GetGameObject().ActiveSelf());
+    EXPECT_EQ(guide.Data, nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "update npc: hermit => True"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "npc not found: Guide"));
     EXPECT_NE(Platform::GameObject::Find("Npc hermit"), nullptr);
@@ -308,9 +312,9 @@ TEST_F(RoomTest, RecordsWithoutWhatTheyNeedChangeNothing) {
          },
          "SpawnPlayer of 7"},
         {"character without record", [](RoomWorld& w) { w.Raise(D::UpdateNpc()); },
-         "UpdateNpc without character"},
+         "UpdateNpc without a character"},
         {"character without id", [](RoomWorld& w) { w.Raise(D::UpdateNpc(std::make_shared<D::NpcData>())); },
-         "UpdateNpc without id"},
+         "UpdateNpc without an id"},
         {"forced position without record", [](RoomWorld& w) { w.Raise(D::ForcePlayerPos()); },
          "ForcePlayerPos without a position"},
         {"room change without room", [](RoomWorld& w) { w.Raise(D::ChangeRoom()); },
@@ -331,7 +335,7 @@ TEST_F(RoomTest, RecordsWithoutWhatTheyNeedChangeNothing) {
              e.Pos = {0, 0, INFINITY};
              w.Raise(e);
          },
-         "EncounterData at"},
+         "encounter: position"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,41 +347,48 @@ TEST_F(RoomTest, RecordsWithoutWhatTheyNeedChangeNothing) {
         EXPECT_EQ(room->Players.size(), 1u);
         EXPECT_EQ(Backend::Server::PlayerData()->RoomId, before);
         EXPECT_EQ(Backend::Server::BattleInfo(), nullptr);
-        EXPECT_TRUE(Calls().empty());
+        EXPECT_TRUE(Platform::FindObjectsOfType<Level::EncounterObject>(true).empty());
     }
 }
 
 TEST_F(RoomTest, TheDialogueRoutesToTheLocalAvatarOrACharacterById) {
-    MakeNpc("guide");
+    Level::Npc& guide = MakeNpc("guide");
+    guide.GetTransform().SetPosition({0, 0, 5});
     MakeRoom();
     UntilLoaded();
     Deliver(Spawn(kLocal));
+    PlayerController* local = room->Player(kLocal);
+    ASSERT_NE(local, nullptr);
+    local->animator = &Animate(local->GetGameObject());
     room->CacheNPCs();
     struct Case {
         const char* id;
-        std::vector<std::string> calls;  // what the characters got
-        bool localAnimated;              // the local avatar's own line came
+        bool guideGot;  // the character turned to the player and waved
+        bool localGot;  // the local avatar waved
     };
     const Case cases[] = {
-        {"player", {}, true},
-        {"PLAYER", {}, true},
-        {"Player", {}, true},
-        {"guide", {"guide.LookAtPlayer", "guide.ShowAnimation Wave", "guide.StopAnimation"}, false},
-        {"ghost", {}, false},
+        {"player", false, true}, {"PLAYER", false, true}, {"Player", false, true},
+        {"guide", true, false},  {"ghost", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        Calls().clear();
         Platform::LogCapture log;
         room->NPCLookAtPlayer(c.id);
         room->ShowAnimation(c.id, "Wave");
+        Frames(10);
+        EXPECT_EQ(guide.animator->GetCurrentAnimatorStateInfo(0).IsName("Wave"), c.guideGot);
+        EXPECT_EQ(local->animator->GetCurrentAnimatorStateInfo(0).IsName("Wave"), c.localGot);
         room->StopAnimation(c.id);
-        EXPECT_EQ(Calls(), c.calls);
-        const auto lines = log.Texts(LogLevel::Info);
-        EXPECT_EQ(std::ranges::count(lines, std::string("Animation showing Wave")), c.localAnimated ? 1 : 0);
+        Frames(70);
+        EXPECT_TRUE(guide.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+        EXPECT_TRUE(local->animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+        // Facing the player at the origin from (0, 0, 5): a half turn.
+        EXPECT_NEAR(Platform::Quaternion::Angle(guide.GetTransform().Rotation(), guide.CachedRotation()),
+                    c.guideGot ? 180.0f : 0.0f, 0.5f);
         // Looking at the player is no request for the player itself: not even logged.
         EXPECT_EQ(log.Contains("NPCLookAtPlayer on"),
                   std::string(c.id) == "guide" || std::string(c.id) == "ghost");
+        guide.GetTransform().SetRotation(guide.CachedRotation());
     }
 }
 
@@ -436,10 +447,11 @@ TEST_F(RoomTest, EncountersStandOnTheTerrainOrAtTheMessagesHeight) {
     e.Pos = {5, 7, 5};
     Platform::LogCapture log;
     Deliver(e);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no terrain"));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Encounter.Init 2"}));
-    auto* placed = Platform::FindObjectOfType<FakeEncounter>();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "No terrain for the encounter"));
+    auto* placed = Platform::FindObjectOfType<Level::EncounterObject>();
     ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->Data, nullptr);
+    EXPECT_EQ(placed->Data->MonsterIds, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(placed->GetTransform().Position(), glm::vec3(5, 7, 5));
     Platform::Destroy(placed->GetGameObject());
 
@@ -451,9 +463,8 @@ TEST_F(RoomTest, EncountersStandOnTheTerrainOrAtTheMessagesHeight) {
     ASSERT_TRUE(data->SetHeights(2, 2, {0.5f, 0.5f, 0.5f, 0.5f}));
     terrain.terrainData = data;
     room->Terrain = &terrain;
-    Calls().clear();
     Deliver(e);
-    auto encounters = Platform::FindObjectsOfType<FakeEncounter>();
+    auto encounters = Platform::FindObjectsOfType<Level::EncounterObject>();
     ASSERT_FALSE(encounters.empty());
     EXPECT_EQ(encounters.back()->GetTransform().Position(), glm::vec3(5, 3, 5));
 }

@@ -1,6 +1,7 @@
 // A logged-in player in their room, over the loopback game server running the room script, frame by
 // frame: the room enters, the server spawns the player and player 7, 7 walks and is drawn 0.21 s behind,
-// leaves, and the local avatar's own moves reach the server.
+// leaves, the local avatar's own moves reach the server, and next to a character the interaction key
+// starts its dialogue.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,11 +19,13 @@
 #include "backend/net/SocketClient.h"
 #include "platform/content/Content.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Quaternion.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Vector3.h"
 #include "shell/DialogueUIControl.h"
 #include "shell/HUDUIControl.h"
+#include "shell/InteractionUIControl.h"
 #include "shell/NpcControl.h"
 #include "tests/peers/GameServerPeer.h"
 #include "tests/peers/RoomScript.h"
@@ -30,6 +33,7 @@
 #include "world/AvatarTemplate.h"
 #include "world/ExampleCharacterCamera.h"
 #include "world/MobileInputController.h"
+#include "world/Npc.h"
 #include "world/Room.h"
 #include "world/RoomScene.h"
 
@@ -42,9 +46,47 @@ using namespace std::chrono_literals;
 constexpr std::int32_t kLocal = 1;
 constexpr std::int32_t kOther = 7;
 
+// The interaction list: its labels and the interaction key it was handed.
+struct KeyList : Platform::Component, Harrowlane::Core::Managers::InteractionUIControl {
+    std::vector<std::string> labels;
+    std::function<void()> key;
+    void Init(std::function<void()> keyDown) override { key = std::move(keyDown); }
+    void AddInteractableObjectUI(const std::string&, const std::string& text,
+                                 std::function<void()>) override {
+        labels.push_back(text);
+    }
+    void RemoveInteractableObjectUI(const std::string&) override {}
+    void Enable(bool) override {}
+    void Clear() override { labels.clear(); }
+};
+// The dialogue box as far as the room sees it: a dialogue starting turns its character to the player.
+struct TurningDialogue : Platform::Component, Harrowlane::Core::Managers::DialogueUIControl {
+    std::vector<std::string> started;
+    void Init() override {}
+    void Clear() override {}
+    void StartDialogue(Harrowlane::Core::Managers::NpcControl& npc) override {
+        const std::string id = dynamic_cast<Level::Npc&>(npc).Config.Id;
+        started.push_back(id);
+        if (Test::Room* room = Test::Room::Current()) {
+            room->CacheNPCs();
+            room->NPCLookAtPlayer(id);
+        }
+    }
+};
+
 class Client : public FlowTest::Flow {
 public:
     explicit Client(TestPeers::RoomScript& script) : script(script) {
+        Platform::SceneManager::Register(
+            "ingame",
+            [](Platform::Scene) {
+                auto& go = Platform::GameObject::Create("World UI");
+                go.AddComponent<FlowTest::FakeHUD>();
+                go.AddComponent<FlowTest::FakeChallenge>();
+                go.AddComponent<TurningDialogue>();
+                go.AddComponent<KeyList>();
+            },
+            true);
         auto& backend = Platform::GameObject::Create("Backend");
         socket = &backend.AddComponent<Backend::Net::SocketClient>();
         backend.AddComponent<Backend::Server>();
@@ -173,6 +215,31 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     // Standing: nothing more.
     c.Frames(24);
     EXPECT_FALSE(script.WaitForPositions(sent.size() + 1, 200ms));
+
+    // The server places the room's character; next to it the interaction key starts its dialogue with
+    // movement off, and the character turns to the player.
+    auto* keeper = Platform::FindObjectOfType<Level::Npc>();
+    ASSERT_NE(keeper, nullptr);
+    const std::string keeperId(RoomScene::CharacterId);
+    script.PlaceCharacter(keeperId, true, TestPeers::RoomScript::Vec3{-3, 0, 0});
+    ASSERT_TRUE(c.UntilArrived([&] { return keeper->GetTransform().Position() == glm::vec3(-3, 0, 0); }));
+    auto* list = Platform::FindObjectOfType<KeyList>();
+    auto* dialogue = Platform::FindObjectOfType<TurningDialogue>();
+    ASSERT_TRUE(list && dialogue);
+    EXPECT_TRUE(list->labels.empty());
+    local->GetTransform().SetPosition({-2, 0, 0});
+    c.Frames(2);
+    EXPECT_EQ(list->labels, std::vector<std::string>{"Talk to Keeper"});
+    ASSERT_TRUE(list->key);
+    EXPECT_TRUE(local->characterController->isPlayerMovementEnabled);
+    list->key();
+    EXPECT_EQ(dialogue->started, std::vector<std::string>{keeperId});
+    EXPECT_FALSE(local->characterController->isPlayerMovementEnabled);
+    c.Frames(70);
+    EXPECT_LT(Platform::Quaternion::Angle(keeper->GetTransform().Rotation(),
+                                          Platform::Quaternion::LookRotation({1, 0, 0})),
+              0.01f);
+    c.game->UIManager->EndDialouge();
 
     // The server starts a battle: the battle scene replaces the room; its end brings the room back, which
     // enters again and is spawned anew.

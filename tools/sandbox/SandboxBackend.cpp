@@ -96,7 +96,11 @@ SandboxBackend::SandboxBackend(SandboxOptions options) : options_(std::move(opti
     ServeContent();
 }
 
-SandboxBackend::~SandboxBackend() = default;
+SandboxBackend::~SandboxBackend() {
+    // The wanderer pushes through the game-server peer, which goes first.
+    if (logic_)
+        logic_->Stop();
+}
 
 void SandboxBackend::ServeContent() {
     contentPeer_ = Start<TestPeers::ContentPeer>("content", kContentPort, options_.FreePorts);
@@ -123,6 +127,8 @@ void SandboxBackend::ServeContent() {
                            {"sha256", TestPeers::ContentPeer::HashOf(bytes)},
                            {"labels", {scene.Label}}});
     }
+    // The rooms' avatars come from a template the client builds itself: listed, with no file behind it.
+    entries.push_back({{"address", kAvatarTemplate}, {"kind", "template"}});
     contentPeer_->SetCatalog(kBucket, kBadge, kCatalog, nlohmann::json{{"entries", entries}}.dump());
     content_ = SandboxService{"content", contentPeer_->BaseUrl(), contentPeer_->Port() == kContentPort};
 }

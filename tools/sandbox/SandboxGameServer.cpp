@@ -1,7 +1,10 @@
 #include "tools/sandbox/SandboxGameServer.h"
 
+#include <chrono>
+#include <cmath>
 #include <exception>
 #include <memory>
+#include <numbers>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +48,50 @@ std::vector<Bytes> Error(const char* text) {
 SandboxGameServer::SandboxGameServer(const TestPeers::AccountServicePeer& accounts, SandboxWorld world)
     : accounts_(accounts), world_(std::move(world)), room_(world_.StartRoom) {}
 
+SandboxGameServer::~SandboxGameServer() {
+    Stop();
+}
+
+void SandboxGameServer::Stop() {
+    if (walk_.joinable()) {
+        walk_.request_stop();
+        walk_.join();
+    }
+}
+
+Backend::Common::Data::Vec3 SandboxGameServer::WandererAt(double seconds) const {
+    const double a = 2 * std::numbers::pi * seconds / world_.LapSeconds;
+    return {world_.LoopCentre.X + world_.LoopRadius * static_cast<float>(std::cos(a)), world_.LoopCentre.Y,
+            world_.LoopCentre.Z + world_.LoopRadius * static_cast<float>(std::sin(a))};
+}
+
+float SandboxGameServer::WandererHeading(double seconds) const {
+    // Walking anticlockwise seen from above: the direction of travel is (-sin a, cos a); the heading is
+    // measured from +z towards +x.
+    const double a = 2 * std::numbers::pi * seconds / world_.LapSeconds;
+    const double heading = std::atan2(-std::sin(a), std::cos(a)) * 180.0 / std::numbers::pi;
+    return static_cast<float>(heading < 0 ? heading + 360 : heading);
+}
+
+void SandboxGameServer::Walk(std::stop_token stop) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto next = start;
+    while (!stop.stop_requested()) {
+        next += std::chrono::milliseconds(100);
+        std::this_thread::sleep_until(next);
+        bool entered;
+        {
+            std::lock_guard lock(mutex_);
+            entered = entered_;
+        }
+        if (!entered)
+            continue;
+        const double t = std::chrono::duration<double>(Clock::now() - start).count();
+        script_->Move(world_.WandererId, WandererAt(t), WandererHeading(t));
+    }
+}
+
 std::vector<Bytes> SandboxGameServer::Answer(const Bytes& frame) {
     // Only the two questions this server answers are decoded; everything else a client sends (moves,
     // menus) is no question for it.
@@ -67,7 +114,7 @@ std::vector<Bytes> SandboxGameServer::Answer(const Bytes& frame) {
     if (auth)
         return OnAuth(*auth);
     if (room)
-        return OnEnterRoom(*room);
+        return OnEnterRoom(*room, frame);
     return Error(kUnreadable);
 }
 
@@ -93,6 +140,8 @@ std::vector<Bytes> SandboxGameServer::OnAuth(const std::optional<std::string>& t
             numbers_.try_emplace(*playerId, static_cast<std::int32_t>(numbers_.size() + 1));
         info->Id = it->second;
     }
+    if (script_)
+        script_->SetLocalPlayer(info->Id, *info->Name, {0, 0, 0});
     D::AuthResult result;
     result.PlayerInfo = info;
     result.PlayerData = player;
@@ -107,7 +156,8 @@ std::vector<Bytes> SandboxGameServer::OnAuth(const std::optional<std::string>& t
     return out;
 }
 
-std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::string>& roomId) {
+std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::string>& roomId,
+                                                  const Bytes& frame) {
     bool known = false;
     for (const std::string& room : world_.Rooms)
         known = known || (roomId && room == *roomId);
@@ -119,7 +169,10 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
     {
         std::lock_guard lock(mutex_);
         room_ = *roomId;
+        entered_ = script_ != nullptr;
     }
+    if (script_)
+        return script_->Answer(frame);
     D::EnterRoomResponse response;
     response.RoomId = roomId;
     std::vector<Bytes> out;
@@ -154,7 +207,12 @@ std::string SandboxGameServer::CurrentRoom() const {
 void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     peer.RouteHttp("/", 200, "ok", "text/plain");
     peer.RouteHttp("/configs", 200, ConfigsBody());
+    Stop();
+    script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
+    script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
+    script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
     peer.SetOnFrame([this](const Bytes& frame) { return Answer(frame); });
+    walk_ = std::jthread([this](std::stop_token stop) { Walk(stop); });
 }
 
 }  // namespace Tools

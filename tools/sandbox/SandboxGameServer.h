@@ -3,6 +3,9 @@
 // latency probes and "/configs" (a small game configuration document) over plain HTTP, and on the socket
 // it checks the AuthRequest's session ticket with the sandbox's account service, answers with AuthResult
 // and a PlayerStateUpdate that put the player in the sandbox's room, and answers EnterRoomRequest.
+// Served on a peer (ServeOn), entering a room goes through the room script: the answer, the player's
+// spawn, the spawn of a second player who walks a loop (a position every 0.1 s) and the room's
+// character placed where it stands.
 //
 //   SandboxGameServer logic(accounts, {});
 //   peer.SetOnFrame([&](const TestPeers::Bytes& frame) { return logic.Answer(frame); });
@@ -13,13 +16,19 @@
 // it may be called from any thread.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "backend/common/Vec3.h"
 
 #include "tests/peers/AccountServicePeer.h"
 #include "tests/peers/GameServerPeer.h"
+#include "tests/peers/RoomScript.h"
 
 namespace Tools {
 
@@ -33,6 +42,14 @@ struct SandboxWorld {
     std::string GameVersion = "1.0.0";
     std::int32_t Level = 1;
     std::int32_t Coins = 100;
+    // Who else is in every room: a player walking a circle, and one character (by the room scenes' id).
+    std::int32_t WandererId = 99;
+    std::string WandererName = "Wanderer";
+    Backend::Common::Data::Vec3 LoopCentre{3, 0, 3};
+    float LoopRadius = 2;
+    float LapSeconds = 8;
+    std::string CharacterId = "keeper";
+    Backend::Common::Data::Vec3 CharacterPos{-4, 0, 4};
 };
 
 class SandboxGameServer {
@@ -43,6 +60,13 @@ public:
     static constexpr const char* kUnreadable = "Unreadable message";
 
     SandboxGameServer(const TestPeers::AccountServicePeer& accounts, SandboxWorld world);
+    ~SandboxGameServer();
+    SandboxGameServer(const SandboxGameServer&) = delete;
+    SandboxGameServer& operator=(const SandboxGameServer&) = delete;
+
+    // Where the wanderer stands at a time (seconds) into its walk, and its heading in degrees.
+    Backend::Common::Data::Vec3 WandererAt(double seconds) const;
+    float WandererHeading(double seconds) const;
 
     // The frames that answer one binary frame a client sent, in order.
     std::vector<TestPeers::Bytes> Answer(const TestPeers::Bytes& frame);
@@ -53,18 +77,26 @@ public:
     // The room the player is in: the start room until an EnterRoomRequest moves them.
     std::string CurrentRoom() const;
 
-    // Serves it on a game-server peer: probes ("/"), "/configs" and the socket's frames.
+    // Serves it on a game-server peer: probes ("/"), "/configs" and the socket's frames; the wanderer
+    // walks from then until Stop.
     void ServeOn(TestPeers::GameServerPeer& peer);
+    // The wanderer stops (before the peer goes away). Also on destruction.
+    void Stop();
 
 private:
     std::vector<TestPeers::Bytes> OnAuth(const std::optional<std::string>& token);
-    std::vector<TestPeers::Bytes> OnEnterRoom(const std::optional<std::string>& roomId);
+    std::vector<TestPeers::Bytes> OnEnterRoom(const std::optional<std::string>& roomId,
+                                              const TestPeers::Bytes& frame);
+    void Walk(std::stop_token stop);
 
     const TestPeers::AccountServicePeer& accounts_;
     const SandboxWorld world_;
     mutable std::mutex mutex_;
-    std::string room_;                             // guarded by mutex_
-    std::map<std::string, std::int32_t> numbers_;  // account id -> player number; guarded by mutex_
+    std::string room_;                               // guarded by mutex_
+    std::map<std::string, std::int32_t> numbers_;    // account id -> player number; guarded by mutex_
+    bool entered_ = false;                           // a room was entered; guarded by mutex_
+    std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
+    std::jthread walk_;
 };
 
 }  // namespace Tools
