@@ -18,8 +18,8 @@
 #include "world/CustomProjection.h"
 #include "world/ExampleCharacterCamera.h"
 #include "world/LockCameraZ.h"
-#include "world/PixelPerfectCamera.h"
 #include "world/Npc.h"
+#include "world/PixelPerfectCamera.h"
 #include "world/PlayerController.h"
 #include "world/Room.h"
 
