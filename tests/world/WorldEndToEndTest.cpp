@@ -1,7 +1,8 @@
 // A logged-in player in their room, over the loopback game server running the room script, frame by
 // frame: the room enters, the server spawns the player and player 7, 7 walks and is drawn 0.21 s behind,
 // leaves, the local avatar's own moves reach the server, and next to a character the interaction key
-// starts its dialogue.
+// starts its dialogue. With the joystick on the HUD, the avatar walks along the follow camera, a drag
+// turns it, and the avatar walks up to the character, whose dialogue zooms the camera in and out.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "backend/data/AuthResult.h"
 #include "backend/data/BattleInfo.h"
@@ -46,21 +49,36 @@ using namespace std::chrono_literals;
 constexpr std::int32_t kLocal = 1;
 constexpr std::int32_t kOther = 7;
 
-// The interaction list: its labels and the interaction key it was handed.
+// The interaction list: the labels of the things in range, in order, and the interaction key it was
+// handed, which the F key invokes as the list does.
 struct KeyList : Platform::Component, Harrowlane::Core::Managers::InteractionUIControl {
-    std::vector<std::string> labels;
+    std::vector<std::pair<std::string, std::string>> listed;  // id, label
     std::function<void()> key;
-    void Init(std::function<void()> keyDown) override { key = std::move(keyDown); }
-    void AddInteractableObjectUI(const std::string&, const std::string& text,
-                                 std::function<void()>) override {
-        labels.push_back(text);
+    void Update() override {
+        if (key && Platform::Input::GetKeyDown(Platform::KeyCode::F))
+            key();
     }
-    void RemoveInteractableObjectUI(const std::string&) override {}
+    void Init(std::function<void()> keyDown) override { key = std::move(keyDown); }
+    void AddInteractableObjectUI(const std::string& id, const std::string& text,
+                                 std::function<void()>) override {
+        listed.emplace_back(id, text);
+    }
+    void RemoveInteractableObjectUI(const std::string& id) override {
+        std::erase_if(listed, [&](const auto& entry) { return entry.first == id; });
+    }
     void Enable(bool) override {}
-    void Clear() override { labels.clear(); }
+    void Clear() override { listed.clear(); }
+    std::vector<std::string> Labels() const {
+        std::vector<std::string> out;
+        for (const auto& entry : listed)
+            out.push_back(entry.second);
+        return out;
+    }
 };
-// The dialogue box as far as the room sees it: a dialogue starting turns its character to the player.
-struct TurningDialogue : Platform::Component, Harrowlane::Core::Managers::DialogueUIControl {
+// The dialogue box as far as the room sees it: a dialogue starting turns its character to the player and
+// zooms the local avatar's follow camera in; closing the box lets the camera go back and ends the
+// dialogue.
+struct TalkBox : Platform::Component, Harrowlane::Core::Managers::DialogueUIControl {
     std::vector<std::string> started;
     void Init() override {}
     void Clear() override {}
@@ -71,21 +89,53 @@ struct TurningDialogue : Platform::Component, Harrowlane::Core::Managers::Dialog
             room->CacheNPCs();
             room->NPCLookAtPlayer(id);
         }
+        if (ExampleCharacterCamera* camera = FollowCamera())
+            camera->SetCameraZoomDialogue();
+    }
+    void Close() {
+        if (ExampleCharacterCamera* camera = FollowCamera())
+            camera->ClearCameraZoomDistance();
+        Harrowlane::Core::Managers::GameManager::Instance()->UIManager->EndDialouge();
+    }
+    static ExampleCharacterCamera* FollowCamera() {
+        auto* local = dynamic_cast<::PlayerController*>(
+            Harrowlane::Core::Managers::GameManager::Instance()->PlayerController());
+        return local && local->examplePlayer ? local->examplePlayer->CharacterCamera.Get() : nullptr;
     }
 };
+// A HUD with the on-screen joystick, bound as the HUD binds it: its Init gives the local avatar's
+// controller the joystick.
+struct WalkHUD : Platform::Component, Harrowlane::Core::Managers::HUDUIControl {
+    MobileInputController* joystick = nullptr;
+    void Awake() override { joystick = &GetGameObject().AddComponent<MobileInputController>(); }
+    void UpdateJoystick(bool) override {}
+    void Init() override {
+        auto* local = dynamic_cast<::PlayerController*>(
+            Harrowlane::Core::Managers::GameManager::Instance()->PlayerController());
+        if (local)
+            local->characterController->mobileControls = joystick;
+    }
+    void Clear() override { joystick->Clear(); }
+    void EnableUI(bool) override {}
+};
+
+// The world UI the "ingame" scene builds: the given HUD, the challenge prompt, the dialogue box and the
+// interaction list.
+template <class HUD>
+void WorldUI(Platform::GameObject& go) {
+    go.AddComponent<HUD>();
+    go.AddComponent<FlowTest::FakeChallenge>();
+    go.AddComponent<TalkBox>();
+    go.AddComponent<KeyList>();
+}
 
 class Client : public FlowTest::Flow {
 public:
-    explicit Client(TestPeers::RoomScript& script) : script(script) {
+    explicit Client(TestPeers::RoomScript& script,
+                    void (*worldUI)(Platform::GameObject&) = &WorldUI<FlowTest::FakeHUD>)
+        : script(script) {
         Platform::SceneManager::Register(
-            "ingame",
-            [](Platform::Scene) {
-                auto& go = Platform::GameObject::Create("World UI");
-                go.AddComponent<FlowTest::FakeHUD>();
-                go.AddComponent<FlowTest::FakeChallenge>();
-                go.AddComponent<TurningDialogue>();
-                go.AddComponent<KeyList>();
-            },
+            "ingame", [worldUI](Platform::Scene) { worldUI(Platform::GameObject::Create("World UI")); },
             true);
         auto& backend = Platform::GameObject::Create("Backend");
         socket = &backend.AddComponent<Backend::Net::SocketClient>();
@@ -96,6 +146,12 @@ public:
             R"({"entries":[{"address":"Assets/TempStuff/Player.prefab","kind":"template"}]})", "test"));
     }
 
+    // On the main menu, connected to the peer.
+    bool Connect(TestPeers::GameServerPeer& peer) {
+        StartIn("mainmenu");
+        socket->Connect(peer.Url());
+        return TestSupport::FramesUntil([&] { return socket->IsConnected(); });
+    }
     bool Until(const std::function<bool()>& done, int max = 900) {
         for (int i = 0; i < max && !done(); ++i)
             Frames(1);
@@ -113,6 +169,13 @@ public:
         }
         return true;
     }
+    // The interaction key pressed for one frame, then let go.
+    void PressInteractionKey() {
+        Platform::Input::Feed().Press(Platform::KeyCode::F);
+        Frames(1);
+        Platform::Input::Feed().Release(Platform::KeyCode::F);
+        Frames(1);
+    }
     static Test::Room* Room() { return Test::Room::Current(); }
     static PlayerController* Avatar(std::int32_t id) { return Room() ? Room()->Player(id) : nullptr; }
 
@@ -128,9 +191,7 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     Client c(script);
 
     // Logged in: the server's answer names the player and the room.
-    c.StartIn("mainmenu");
-    c.socket->Connect(peer.Url());
-    ASSERT_TRUE(TestSupport::FramesUntil([&] { return c.socket->IsConnected(); }));
+    ASSERT_TRUE(c.Connect(peer));
     auto onAuth =
         Backend::Server::Store()->OnAuthResult.Subscribe([](const std::shared_ptr<D::AuthResult>& r) {
             Backend::Server::PlayerInfo() = r->PlayerInfo;
@@ -224,22 +285,22 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     script.PlaceCharacter(keeperId, true, TestPeers::RoomScript::Vec3{-3, 0, 0});
     ASSERT_TRUE(c.UntilArrived([&] { return keeper->GetTransform().Position() == glm::vec3(-3, 0, 0); }));
     auto* list = Platform::FindObjectOfType<KeyList>();
-    auto* dialogue = Platform::FindObjectOfType<TurningDialogue>();
+    auto* dialogue = Platform::FindObjectOfType<TalkBox>();
     ASSERT_TRUE(list && dialogue);
-    EXPECT_TRUE(list->labels.empty());
+    EXPECT_TRUE(list->listed.empty());
     local->GetTransform().SetPosition({-2, 0, 0});
     c.Frames(2);
-    EXPECT_EQ(list->labels, std::vector<std::string>{"Talk to Keeper"});
+    EXPECT_EQ(list->Labels(), std::vector<std::string>{"Talk to Keeper"});
     ASSERT_TRUE(list->key);
     EXPECT_TRUE(local->characterController->isPlayerMovementEnabled);
-    list->key();
+    c.PressInteractionKey();
     EXPECT_EQ(dialogue->started, std::vector<std::string>{keeperId});
     EXPECT_FALSE(local->characterController->isPlayerMovementEnabled);
     c.Frames(70);
     EXPECT_LT(Platform::Quaternion::Angle(keeper->GetTransform().Rotation(),
                                           Platform::Quaternion::LookRotation({1, 0, 0})),
               0.01f);
-    c.game->UIManager->EndDialouge();
+    dialogue->Close();
 
     // The server starts a battle: the battle scene replaces the room; its end brings the room back, which
     // enters again and is spawned anew.
@@ -270,35 +331,6 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     ASSERT_TRUE(TestSupport::FramesUntil([&] { return !c.game->HasGameStarted(); }));
 }
 
-// The world UI's joystick and dialogue box as the HUD and the dialogue box bind them: the HUD's Init
-// gives the local avatar's controller its joystick; the box zooms the follow camera in while it is open
-// and, closing, lets it go back and ends the dialogue.
-struct WalkHUD : Platform::Component, Harrowlane::Core::Managers::HUDUIControl {
-    MobileInputController* joystick = nullptr;
-    void Awake() override { joystick = &GetGameObject().AddComponent<MobileInputController>(); }
-    void UpdateJoystick(bool) override {}
-    void Init() override {
-        auto* local = dynamic_cast<::PlayerController*>(
-            Harrowlane::Core::Managers::GameManager::Instance()->PlayerController());
-        if (local)
-            local->characterController->mobileControls = joystick;
-    }
-    void Clear() override { joystick->Clear(); }
-    void EnableUI(bool) override {}
-};
-struct ZoomingDialogue : Platform::Component, Harrowlane::Core::Managers::DialogueUIControl {
-    void Init() override {}
-    void Clear() override {}
-    void StartDialogue(Harrowlane::Core::Managers::NpcControl&) override {
-        Platform::FindObjectOfType<ExampleCharacterCamera>()->SetCameraZoomDialogue();
-    }
-    void Close() {
-        Platform::FindObjectOfType<ExampleCharacterCamera>()->ClearCameraZoomDistance();
-        Harrowlane::Core::Managers::GameManager::Instance()->UIManager->EndDialouge();
-    }
-};
-struct Talker : Harrowlane::Core::Managers::NpcControl {};
-
 float Yaw(const glm::vec3& v) {
     return glm::degrees(std::atan2(v.x, v.z));
 }
@@ -307,18 +339,8 @@ TEST(WorldEndToEndTest, TheJoystickWalksTheAvatarAlongTheCameraADragTurnsItAndAD
     TestPeers::GameServerPeer peer;
     TestPeers::RoomScript script(peer);
     script.SetLocalPlayer(kLocal, "Wren", {0, 0, 0});
-    Client c(script);
-    Platform::SceneManager::Register(
-        "ingame",
-        [](Platform::Scene) {
-            auto& go = Platform::GameObject::Create("World UI");
-            go.AddComponent<WalkHUD>();
-            go.AddComponent<ZoomingDialogue>();
-        },
-        true);
-    c.StartIn("mainmenu");
-    c.socket->Connect(peer.Url());
-    ASSERT_TRUE(TestSupport::FramesUntil([&] { return c.socket->IsConnected(); }));
+    Client c(script, &WorldUI<WalkHUD>);
+    ASSERT_TRUE(c.Connect(peer));
     Backend::Server::PlayerInfo() = std::make_shared<D::PlayerInfo>();
     Backend::Server::PlayerInfo()->Id = kLocal;
     Backend::Server::PlayerInfo()->Name = "Wren";
@@ -398,16 +420,41 @@ TEST(WorldEndToEndTest, TheJoystickWalksTheAvatarAlongTheCameraADragTurnsItAndAD
     const glm::vec3 secondForward = walk(24);
     EXPECT_NEAR(Yaw(secondForward) - Yaw(firstForward), turned, 1.0f);
 
-    // A dialogue: the camera eases in to 5 and back out to 6 when the box closes; no walking meanwhile.
-    Talker npc;
-    c.game->UIManager->StartDialogue(npc);
+    // The server places the room's character four units ahead along the camera's forward; held forward,
+    // the joystick walks the avatar into its reach and the interaction list offers to talk to it.
+    auto* keeper = Platform::FindObjectOfType<Level::Npc>();
+    auto* list = Platform::FindObjectOfType<KeyList>();
+    auto* box = Platform::FindObjectOfType<TalkBox>();
+    ASSERT_TRUE(keeper && list && box);
+    const glm::vec3 spot = local->GetTransform().Position() + 4.0f * secondForward;
+    const std::string keeperId(RoomScene::CharacterId);
+    script.PlaceCharacter(keeperId, true, TestPeers::RoomScript::Vec3{spot.x, 0, spot.z});
+    ASSERT_TRUE(c.UntilArrived([&] {
+        return glm::distance(keeper->GetTransform().Position(), glm::vec3(spot.x, 0, spot.z)) < 1e-3f;
+    }));
+    c.Frames(2);
+    EXPECT_TRUE(list->listed.empty());
+    hud->joystick->PointPosition = {0, 1};
+    ASSERT_TRUE(c.Until([&] { return !list->listed.empty(); }, 120));
+    hud->joystick->Clear();
+    c.Frames(24);
+    EXPECT_EQ(list->Labels(), std::vector<std::string>{"Talk to Keeper"});
+    EXPECT_LT(glm::distance(local->GetTransform().Position(), keeper->GetTransform().Position()), 4.0f);
+    EXPECT_NEAR(rig->CurrentDistance(), 6.0f, 1e-2f);
+
+    // The interaction key starts its dialogue: the camera eases in to 5 and back out to 6 when the box
+    // closes; no walking meanwhile.
+    c.PressInteractionKey();
+    EXPECT_EQ(box->started, std::vector<std::string>{keeperId});
+    EXPECT_FALSE(local->characterController->isPlayerMovementEnabled);
     hud->joystick->PointPosition = {0, 1};
     const glm::vec3 still = local->GetTransform().Position();
     c.Frames(60);
     EXPECT_NEAR(rig->CurrentDistance(), 5.0f, 1e-2f);
     EXPECT_LT(glm::distance(local->GetTransform().Position(), still), 1e-3f);
     hud->joystick->Clear();
-    Platform::FindObjectOfType<ZoomingDialogue>()->Close();
+    box->Close();
+    EXPECT_TRUE(local->characterController->isPlayerMovementEnabled);
     c.Frames(60);
     EXPECT_NEAR(rig->CurrentDistance(), 6.0f, 1e-2f);
 }
