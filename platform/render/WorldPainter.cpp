@@ -72,19 +72,19 @@ void DrawGrounds(Surface& surface, const glm::mat4& view, const glm::mat4& proje
     for (const Ground* g : FindObjectsOfType<Ground>()) {
         if (!g->IsActiveAndEnabled())
             continue;
-        const glm::vec4 centre =
-            view * g->GetTransform().LocalToWorldMatrix() * glm::vec4(g->size.x * 0.5f, 0, g->size.y * 0.5f, 1);
+        const glm::vec4 centre = view * g->GetTransform().LocalToWorldMatrix() *
+                                 glm::vec4(g->size.x * 0.5f, 0, g->size.y * 0.5f, 1);
         flats.push_back({g, centre.z});
     }
-    std::stable_sort(flats.begin(), flats.end(), [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
+    std::stable_sort(flats.begin(), flats.end(),
+                     [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
     std::vector<Vertex> triangles;
     for (const Flat& flat : flats) {
         const Ground& g = *flat.ground;
         const glm::mat4 toClip = projection * view * g.GetTransform().LocalToWorldMatrix();
-        const std::vector<glm::vec4> polygon = ClipToView({toClip * glm::vec4(0, 0, 0, 1),
-                                                           toClip * glm::vec4(g.size.x, 0, 0, 1),
-                                                           toClip * glm::vec4(g.size.x, 0, g.size.y, 1),
-                                                           toClip * glm::vec4(0, 0, g.size.y, 1)});
+        const std::vector<glm::vec4> polygon =
+            ClipToView({toClip * glm::vec4(0, 0, 0, 1), toClip * glm::vec4(g.size.x, 0, 0, 1),
+                        toClip * glm::vec4(g.size.x, 0, g.size.y, 1), toClip * glm::vec4(0, 0, g.size.y, 1)});
         auto screen = [&](const glm::vec4& clip) {
             return glm::vec2{viewport.x + (clip.x / clip.w + 1) * 0.5f * viewport.width,
                              viewport.y + (clip.y / clip.w + 1) * 0.5f * viewport.height};

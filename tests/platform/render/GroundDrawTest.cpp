@@ -111,7 +111,11 @@ TEST_F(GroundDrawTest, AQuadReachingBehindTheCameraIsCutToWhatLiesInFront) {
     // at z lies 2 / z * 207.8 pixels below the horizon.
     const Case cases[] = {
         {"in front: z 5..40", 5, 40, {{160, 70}, {115, 70}, {205, 70}}, {{160, 20}, {160, 115}, {105, 70}}},
-        {"from behind to the front: z -20..20", -20, 20, {{160, 50}, {160, 1}, {50, 5}}, {{160, 105}, {85, 50}}},
+        {"from behind to the front: z -20..20",
+         -20,
+         20,
+         {{160, 50}, {160, 1}, {50, 5}},
+         {{160, 105}, {85, 50}}},
         {"wholly behind: z -40..-5", -40, -5, {}, {{160, 50}, {160, 1}}},
     };
     for (const Case& c : cases) {
