@@ -1,7 +1,7 @@
 // Drawing off-screen with the software renderer at 1920 x 1080, one whole engine frame an iteration:
 // a menu of 500 widgets (panels, icons, labels and buttons under a scaler), and a room of 100 avatars
-// with name plates on its ground under a HUD. "frame%" is the share of a 33 ms frame (30 frames a second)
-// that one iteration takes; the software renderer is the slowest one the client draws with.
+// with name plates on its ground under a HUD. "frame%" is the share of a 33 ms frame (30 frames a
+// second) that one iteration takes; the software renderer is the slowest one the client draws with.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
