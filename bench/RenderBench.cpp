@@ -1,7 +1,7 @@
 // Drawing off-screen with the software renderer at 1920 x 1080, one whole engine frame an iteration:
 // a menu of 500 widgets (panels, icons, labels and buttons under a scaler), and a room of 100 avatars
-// with name plates under a HUD. "frame%" is the share of a 33 ms frame (30 frames a second) that one
-// iteration takes; the software renderer is the slowest one the client draws with.
+// with name plates on its ground under a HUD. "frame%" is the share of a 33 ms frame (30 frames a
+// second) that one iteration takes; the software renderer is the slowest one the client draws with.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Billboard.h"
+#include "platform/render/Ground.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UI.h"
 
@@ -98,6 +99,11 @@ void BuildRoom() {
     cameraObject.GetTransform().SetPosition({0, 5, -20});
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.orthographic = false;
+    GameObject& ground = GameObject::Create("Terrain");
+    ground.GetTransform().SetPosition({-20, 0, -20});
+    auto& floor = ground.AddComponent<Render::Ground>();
+    floor.color = {0.33f, 0.45f, 0.3f, 1.0f};
+    floor.size = {40, 40};
     for (int i = 0; i < 100; ++i) {
         GameObject& avatar = GameObject::Create("Avatar");
         avatar.GetTransform().SetPosition(

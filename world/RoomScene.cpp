@@ -12,6 +12,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Billboard.h"
+#include "platform/render/Ground.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "world/AvatarTemplate.h"
@@ -66,6 +67,10 @@ void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
     auto& terrain = ground.AddComponent<Platform::Terrain>();
     terrain.terrainData = data;
     ground.AddComponent<Platform::TerrainCollider>().terrainData = data;
+    // What the renderer draws of it: a flat quad over the whole terrain.
+    auto& look = ground.AddComponent<Platform::Render::Ground>();
+    look.color = {0.33f, 0.45f, 0.3f, 1.0f};
+    look.size = {TerrainSize, TerrainSize};
 
     auto& keeper = Platform::GameObject::Create("Keeper");
     keeper.SetTag(PlayerController::InteractableTag);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Billboard.h"
+#include "platform/render/Ground.h"
 
 namespace Platform::Render {
 namespace {
@@ -34,6 +35,70 @@ struct Item {
     glm::vec3 view;  // the object's position in view space
 };
 
+// A convex polygon in clip space cut to the view volume (-w..w on each axis, w above zero), one plane
+// at a time. A polygon reaching behind the camera would otherwise divide by a w at or below zero and
+// flip across the screen; cutting to the sides as well keeps every point inside the viewport.
+std::vector<glm::vec4> ClipToView(std::vector<glm::vec4> polygon) {
+    constexpr float kMinW = 1e-5f;
+    const glm::vec4 planes[] = {{1, 0, 0, 1}, {-1, 0, 0, 1}, {0, 1, 0, 1}, {0, -1, 0, 1},
+                                {0, 0, 1, 1}, {0, 0, -1, 1}, {0, 0, 0, 1}};
+    std::vector<glm::vec4> out;
+    for (const glm::vec4& plane : planes) {
+        const float offset = plane == glm::vec4(0, 0, 0, 1) ? kMinW : 0.0f;
+        out.clear();
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const glm::vec4& a = polygon[i];
+            const glm::vec4& b = polygon[(i + 1) % polygon.size()];
+            const float da = glm::dot(plane, a) - offset, db = glm::dot(plane, b) - offset;
+            if (da >= 0)
+                out.push_back(a);
+            if ((da >= 0) != (db >= 0))
+                out.push_back(a + (b - a) * (da / (da - db)));
+        }
+        polygon.swap(out);
+        if (polygon.size() < 3)
+            return {};
+    }
+    return polygon;
+}
+
+struct Flat {
+    const Ground* ground;
+    float depth;  // the centre's view z
+};
+
+void DrawGrounds(Surface& surface, const glm::mat4& view, const glm::mat4& projection, const Rect& viewport) {
+    std::vector<Flat> flats;
+    for (const Ground* g : FindObjectsOfType<Ground>()) {
+        if (!g->IsActiveAndEnabled())
+            continue;
+        const glm::vec4 centre = view * g->GetTransform().LocalToWorldMatrix() *
+                                 glm::vec4(g->size.x * 0.5f, 0, g->size.y * 0.5f, 1);
+        flats.push_back({g, centre.z});
+    }
+    std::stable_sort(flats.begin(), flats.end(),
+                     [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
+    std::vector<Vertex> triangles;
+    for (const Flat& flat : flats) {
+        const Ground& g = *flat.ground;
+        const glm::mat4 toClip = projection * view * g.GetTransform().LocalToWorldMatrix();
+        const std::vector<glm::vec4> polygon =
+            ClipToView({toClip * glm::vec4(0, 0, 0, 1), toClip * glm::vec4(g.size.x, 0, 0, 1),
+                        toClip * glm::vec4(g.size.x, 0, g.size.y, 1), toClip * glm::vec4(0, 0, g.size.y, 1)});
+        auto screen = [&](const glm::vec4& clip) {
+            return glm::vec2{viewport.x + (clip.x / clip.w + 1) * 0.5f * viewport.width,
+                             viewport.y + (clip.y / clip.w + 1) * 0.5f * viewport.height};
+        };
+        triangles.clear();
+        for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+            triangles.push_back({screen(polygon[0]), g.color});
+            triangles.push_back({screen(polygon[i]), g.color});
+            triangles.push_back({screen(polygon[i + 1]), g.color});
+        }
+        surface.DrawTriangles(triangles);
+    }
+}
+
 }  // namespace
 
 void WorldPainter::Draw(const Camera& camera) {
@@ -52,6 +117,8 @@ void WorldPainter::Draw(const Camera& camera) {
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.view.z < b.view.z; });
     surface_.SetClip(viewport);
+    // The ground first: what stands on it is drawn over it.
+    DrawGrounds(surface_, view, project.projection, viewport);
     for (const Item& item : items) {
         const Billboard& b = *item.billboard;
         // Corners in view space: the camera's right and up, so the billboard faces it.

@@ -1,0 +1,31 @@
+#pragma once
+// A flat coloured quad lying in the object's local x-z plane: the ground under what stands in a room.
+// It spans size.x along the object's local x and size.y along its local z from the object's position
+// (the corner, as Terrain's heights do), turned and scaled with the object. Scene builders add it:
+//
+//   auto& floor = terrainObject.AddComponent<Platform::Render::Ground>();
+//   floor.color = {0.3f, 0.45f, 0.3f, 1.0f};
+//   floor.size = {40.0f, 40.0f};
+//
+// Drawn by every enabled camera while it is enabled on an active object, under every billboard (what
+// stands on the ground is drawn over it whatever its distance), farthest first by its centre among
+// other grounds. The part behind the camera or outside its clip planes is cut off, so a quad reaching
+// under and behind the camera draws only what lies in view.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/ui/Color.h"
+
+namespace Platform::Render {
+
+class Ground : public Component {
+public:
+    std::string TypeName() const override { return "Ground"; }
+
+    UI::Color color = UI::Colors::White;
+    glm::vec2 size{1.0f, 1.0f};  // along local x and local z, in local units
+};
+
+}  // namespace Platform::Render
