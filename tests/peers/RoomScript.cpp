@@ -1,5 +1,6 @@
 #include "tests/peers/RoomScript.h"
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -149,8 +150,12 @@ void RoomScript::PushFrame(Bytes frame) {
 }
 
 Bytes RoomScript::Frame(std::uint16_t messageType, const Bytes& body) {
-    Bytes frame{static_cast<std::uint8_t>(messageType & 0xff), static_cast<std::uint8_t>(messageType >> 8)};
-    frame.insert(frame.end(), body.begin(), body.end());
+    // Sized once and filled in place: growing a two-byte vector by the body trips a false out-of-bounds
+    // warning of the optimiser.
+    Bytes frame(2 + body.size());
+    frame[0] = static_cast<std::uint8_t>(messageType & 0xff);
+    frame[1] = static_cast<std::uint8_t>(messageType >> 8);
+    std::copy(body.begin(), body.end(), frame.begin() + 2);
     return frame;
 }
 
