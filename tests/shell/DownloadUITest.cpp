@@ -275,10 +275,12 @@ TEST(DownloadUITest, ProgressFollowsTheBytesOverFrames) {
                 ui && (seen.empty() || seen.back() != ui->percentageLabel->text()))
                 seen.push_back(ui->percentageLabel->text());
         };
+        // Until the bytes reach the stall point: the percentage rounds, so it reads c.percentage a few
+        // hundred bytes early, while the fill is the exact share.
         ASSERT_TRUE(screen.Until(
             [&] {
                 DownloadUI* ui = screen.Ui();
-                return ui && ui->percentageLabel->text() == c.percentage;
+                return ui && std::abs(ui->fill->fillAmount() - c.fill) < 1e-6f;
             },
             watch));
         DownloadUI* ui = screen.Ui();
