@@ -23,6 +23,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UI.h"
+#include "tests/support/Environment.h"
 #include "tests/support/Frames.h"
 
 namespace {
@@ -47,29 +48,7 @@ bool Parse(DisplayOptions& options, std::vector<std::string> args) {
     }
 }
 
-// Sets environment variables for one test and puts the old values back.
-class Environment {
-public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Environment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using TestSupport::Environment;
 
 TEST(DisplayOptionsTest, TheCommandLineChoosesWhatToOpen) {
     struct Case {

@@ -7,30 +7,12 @@
 #include <vector>
 
 #include "tests/platform/render/RenderFixture.h"
+#include "tests/support/Environment.h"
 
 namespace RenderTest {
 namespace {
 
-// Sets environment variables for one test and restores them after.
-class Environment {
-public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        setenv(name, value, 1);
-    }
-    ~Environment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using TestSupport::Environment;
 
 // The one window this test has open (SDL numbers windows on from 1 for the whole process).
 SDL_Window* TheWindow() {
