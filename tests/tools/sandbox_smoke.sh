@@ -6,6 +6,7 @@
 #
 # Usage: sandbox_smoke.sh SANDBOX CLIENT DATA_DIR [ROOM] [SECONDS]
 set -uo pipefail
+. "$(dirname "$0")/start_sandbox.sh"
 sandbox_bin="$1"
 client_bin="$2"
 data_dir="$3"
@@ -35,19 +36,7 @@ fail() {
   exit 1
 }
 
-"$sandbox_bin" --free-ports --room "$room" >"$work/sandbox" 2>&1 &
-sandbox_pid=$!
-for _ in $(seq 1 200); do
-  grep -qx ready "$work/sandbox" && break
-  kill -0 "$sandbox_pid" 2>/dev/null || fail "the sandbox ended before it was ready"
-  sleep 0.05
-done
-grep -qx ready "$work/sandbox" || fail "the sandbox did not get ready"
-
-args=()
-while read -r word option value; do
-  if [[ "$word" == option ]]; then args+=("$option" "$value"); fi
-done <"$work/sandbox"
+start_sandbox "$sandbox_bin" --room "$room"
 
 rm -rf "$data_dir"
 mkdir -p "$data_dir"

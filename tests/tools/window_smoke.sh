@@ -11,6 +11,7 @@
 #
 # Usage: window_smoke.sh window|menu SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
+. "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
 sandbox_bin="$2"
 client_bin="$3"
@@ -60,18 +61,7 @@ done
 display="$(tr -d '[:space:]' <"$work/display")"
 [[ "$display" =~ ^[0-9]+$ ]] || fail "Xvfb named no display"
 
-"$sandbox_bin" --free-ports >"$work/sandbox" 2>&1 &
-sandbox_pid=$!
-for _ in $(seq 1 200); do
-  grep -qx ready "$work/sandbox" && break
-  kill -0 "$sandbox_pid" 2>/dev/null || fail "the sandbox ended before it was ready"
-  sleep 0.05
-done
-grep -qx ready "$work/sandbox" || fail "the sandbox did not get ready"
-args=()
-while read -r word option value; do
-  if [[ "$word" == option ]]; then args+=("$option" "$value"); fi
-done <"$work/sandbox"
+start_sandbox "$sandbox_bin"
 
 rm -rf "$data_dir"
 mkdir -p "$data_dir"
