@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/Url.h"
 #include "platform/remoteconfig/RemoteConfig.h"
-#include "shell/MainMenuSettings.h"
+#include "shell/startup/MainMenuSettings.h"
 
 namespace Harrowlane::App {
 

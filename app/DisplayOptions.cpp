@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Renderer.h"
-#include "shell/ScreenBuild.h"
+#include "shell/ui/ScreenBuild.h"
 
 namespace Harrowlane::App {
 

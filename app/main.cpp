@@ -19,7 +19,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
 #include "shell/ShellScenes.h"
-#include "world/RoomScene.h"
+#include "world/room/RoomScene.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "peers/ContentPeer.h"
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/net/Sha256.h"
-#include "tests/peers/ContentPeer.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "world/AvatarTemplate.h"
-#include "world/Room.h"
+#include "world/room/AvatarTemplate.h"
+#include "world/room/Room.h"
 
 namespace {
 

@@ -1,8 +1,13 @@
-# hl_library(NAME DIR [PUBLIC deps...]): a static library of DIR/*.cpp (not recursive), or an
-# interface library while the folder has no sources. Headers are included as "folder/Name.h" from the root.
+# hl_library(NAME DIR [RECURSE] [PUBLIC deps...]): a static library of DIR/*.cpp, or of every .cpp below
+# DIR with RECURSE (a layer whose subfolders group its parts), or an interface library while the folder has
+# no sources. Headers are included as "folder/sub/Name.h" from the root.
 function(hl_library name dir)
-  cmake_parse_arguments(ARG "" "" "PUBLIC" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "PUBLIC" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,8 +1,8 @@
 #include "screens/HUDUI.h"
 
 #include "platform/engine/GameObject.h"
-#include "shell/GameManager.h"
-#include "world/PlayerController.h"
+#include "shell/managers/GameManager.h"
+#include "world/room/PlayerController.h"
 
 using Harrowlane::Core::Managers::GameManager;
 

@@ -17,8 +17,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/TreasureHuntQuest.h"
-#include "shell/HUDUIControl.h"
-#include "world/MobileInputController.h"
+#include "shell/controls/HUDUIControl.h"
+#include "world/control/MobileInputController.h"
 
 class HUDUI : public Platform::Component, public Harrowlane::Core::Managers::HUDUIControl {
 public:

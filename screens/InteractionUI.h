@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "shell/InteractionUIControl.h"
+#include "shell/controls/InteractionUIControl.h"
 
 class InteractionUI : public Platform::Component, public Harrowlane::Core::Managers::InteractionUIControl {
 public:

@@ -6,7 +6,7 @@
 #include "platform/engine/Log.h"
 #include "screens/HUDUI.h"
 #include "screens/TreasureHuntQuest.h"
-#include "shell/QuestManager.h"
+#include "shell/managers/QuestManager.h"
 
 using Harrowlane::Core::Data::QuestUIData;
 

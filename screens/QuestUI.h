@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "shell/QuestUIControl.h"
+#include "shell/controls/QuestUIControl.h"
 
 class QuestUI : public Platform::Component, public Harrowlane::Core::Managers::QuestUIControl {
 public:

@@ -8,7 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "shell/TreasureHuntControl.h"
+#include "shell/controls/TreasureHuntControl.h"
 
 class TreasureHuntQuest : public Platform::Component, public Harrowlane::Core::Managers::TreasureHuntControl {
 public:

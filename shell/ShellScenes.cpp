@@ -2,12 +2,12 @@
 
 #include "platform/content/Content.h"
 #include "platform/engine/SceneManager.h"
-#include "shell/DownloadScene.h"
-#include "shell/LoginScene.h"
-#include "shell/MainMenuScene.h"
-#include "shell/NotificationScene.h"
-#include "shell/RemoteContentTestScene.h"
-#include "shell/SplashScene.h"
+#include "shell/dev/RemoteContentTestScene.h"
+#include "shell/startup/DownloadScene.h"
+#include "shell/startup/LoginScene.h"
+#include "shell/startup/MainMenuScene.h"
+#include "shell/startup/SplashScene.h"
+#include "shell/ui/NotificationScene.h"
 
 namespace Harrowlane::Core {
 

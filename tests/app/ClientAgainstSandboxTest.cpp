@@ -28,7 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/remoteconfig/RemoteConfig.h"
-#include "shell/AppConf.h"
+#include "shell/data/AppConf.h"
 #include "tests/support/Frames.h"
 #include "tools/sandbox/SandboxBackend.h"
 

@@ -15,8 +15,8 @@
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Engine.h"
 #include "platform/remoteconfig/RemoteConfig.h"
-#include "shell/AppConf.h"
-#include "shell/MainMenuSettings.h"
+#include "shell/data/AppConf.h"
+#include "shell/startup/MainMenuSettings.h"
 
 namespace {
 

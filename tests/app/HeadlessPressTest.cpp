@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 namespace {
 

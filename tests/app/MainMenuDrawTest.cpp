@@ -10,7 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/shell/MenuFixture.h"
+#include "tests/support/MenuFixture.h"
 
 namespace MenuTest {
 namespace {

@@ -31,10 +31,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
-#include "shell/GameManager.h"
-#include "shell/LoginUI.h"
-#include "shell/MainMenuUI.h"
 #include "shell/ShellScenes.h"
+#include "shell/managers/GameManager.h"
+#include "shell/startup/LoginUI.h"
+#include "shell/startup/MainMenuUI.h"
 #include "tests/support/Frames.h"
 #include "tools/sandbox/SandboxBackend.h"
 

@@ -36,8 +36,8 @@
 #include "backend/net/DataStore.h"
 #include "backend/net/DataStoreListener.h"
 #include "backend/net/MessageHandler.h"
-#include "shell/QuestManager.h"
-#include "shell/SeasonManager.h"
+#include "shell/managers/QuestManager.h"
+#include "shell/managers/SeasonManager.h"
 #include "tests/fuzz/QuietLog.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/account/AccountAnswer.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
-#include "shell/AssetBundlesInfo.h"
+#include "shell/data/AssetBundlesInfo.h"
 #include "tests/fuzz/QuietLog.h"
 
 namespace {

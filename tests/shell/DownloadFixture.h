@@ -20,8 +20,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "peers/ContentPeer.h"
 #include "platform/content/ContentDelivery.h"
-#include "tests/peers/ContentPeer.h"
 #include "tests/support/Frames.h"
 
 namespace DownloadTest {

@@ -11,15 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "backend/net/BackendObject.h"
+#include "peers/AccountServicePeer.h"
 #include "platform/account/Settings.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/credentials/MemoryCredentialStore.h"
 #include "platform/engine/DeviceLoginId.h"
 #include "platform/engine/Log.h"
-#include "shell/LoginScene.h"
-#include "shell/LoginUI.h"
-#include "tests/peers/AccountServicePeer.h"
-#include "tests/shell/FlowFixture.h"
+#include "shell/startup/LoginScene.h"
+#include "shell/startup/LoginUI.h"
+#include "tests/support/FlowFixture.h"
 
 namespace FlowTest {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "peers/HttpPeer.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "tests/peers/HttpPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "backend/data/SpawnPlayer.h"
 #include "backend/data/UpdateNpc.h"
 #include "backend/net/MessageHandler.h"
-#include "tests/peers/AccountServicePeer.h"
-#include "tests/peers/GameServerPeer.h"
+#include "peers/AccountServicePeer.h"
+#include "peers/GameServerPeer.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

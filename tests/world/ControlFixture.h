@@ -21,9 +21,9 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "tests/support/Frames.h"
-#include "world/ExampleCharacterCamera.h"
-#include "world/ExampleCharacterController.h"
-#include "world/ExamplePlayer.h"
+#include "world/control/ExampleCharacterCamera.h"
+#include "world/control/ExampleCharacterController.h"
+#include "world/control/ExamplePlayer.h"
 
 namespace ControlTest {
 

@@ -4,8 +4,8 @@
 // (1600, 100, 200, 200). Everything else on the 1920 x 1080 screen is world.
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/UiFixture.h"
-#include "world/MobileInputController.h"
+#include "tests/support/UiFixture.h"
+#include "world/control/MobileInputController.h"
 
 namespace WorldTest {
 

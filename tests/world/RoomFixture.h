@@ -14,13 +14,13 @@
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
-#include "shell/GameManager.h"
-#include "shell/NotificationScene.h"
-#include "shell/NotificationUI.h"
+#include "shell/managers/GameManager.h"
+#include "shell/ui/NotificationScene.h"
+#include "shell/ui/NotificationUI.h"
 #include "tests/world/WorldFixture.h"
-#include "world/EncounterObject.h"
-#include "world/Npc.h"
-#include "world/Room.h"
+#include "world/characters/EncounterObject.h"
+#include "world/characters/Npc.h"
+#include "world/room/Room.h"
 
 namespace WorldTest {
 

@@ -15,15 +15,15 @@
 #include "backend/data/PlayerPos.h"
 #include "backend/net/Server.h"
 #include "backend/net/SocketClient.h"
+#include "peers/GameServerPeer.h"
+#include "peers/RoomScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/physics/BoxCollider.h"
-#include "tests/peers/GameServerPeer.h"
-#include "tests/peers/RoomScript.h"
-#include "tests/shell/ShellFolders.h"
 #include "tests/support/Frames.h"
-#include "world/AvatarTemplate.h"
-#include "world/PlayerController.h"
+#include "tests/support/ShellFolders.h"
+#include "world/room/AvatarTemplate.h"
+#include "world/room/PlayerController.h"
 
 namespace WorldTest {
 

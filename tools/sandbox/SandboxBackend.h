@@ -29,11 +29,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/peers/AccountServicePeer.h"
-#include "tests/peers/ContentPeer.h"
-#include "tests/peers/GameServerPeer.h"
-#include "tests/peers/HttpPeer.h"
-#include "tests/peers/RemoteConfigPeer.h"
+#include "peers/AccountServicePeer.h"
+#include "peers/ContentPeer.h"
+#include "peers/GameServerPeer.h"
+#include "peers/HttpPeer.h"
+#include "peers/RemoteConfigPeer.h"
 #include "tools/sandbox/SandboxGameServer.h"
 
 namespace Tools {

@@ -26,9 +26,9 @@
 
 #include "backend/common/Vec3.h"
 
-#include "tests/peers/AccountServicePeer.h"
-#include "tests/peers/GameServerPeer.h"
-#include "tests/peers/RoomScript.h"
+#include "peers/AccountServicePeer.h"
+#include "peers/GameServerPeer.h"
+#include "peers/RoomScript.h"
 
 namespace Tools {
 

@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "peers/AccountServicePeer.h"
 #include "platform/account/AccountService.h"
 #include "platform/account/Settings.h"
 #include "platform/engine/Log.h"
 #include "tests/backend/net/WebTestFixture.h"
-#include "tests/peers/AccountServicePeer.h"
 
 namespace {
 

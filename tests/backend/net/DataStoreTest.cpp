@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "backend/data/config/Conf.h"
+#include "backend/net/DataStoreListener.h"
 #include "backend/net/MessageHandler.h"
 #include "backend/net/SocketClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "shell/GameManager.h"
 
 namespace Backend {
 namespace {
@@ -26,9 +26,6 @@ using Common::Data::GameError;
 using Common::Data::GameNote;
 using D::Config::Conf;
 using D::Config::MonsterConf;
-using Harrowlane::Core::Managers::GameManager;
-using Harrowlane::Core::Managers::QuestManager;
-using Harrowlane::Core::Managers::SeasonManager;
 using Platform::LogLevel;
 
 constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
@@ -140,27 +137,25 @@ enum class Path { Socket, Dispatcher };
 
 class Harness;
 
-class RecordingQuestManager final : public QuestManager {
+// Stands where the game installs its quest and season bookkeeping: notes each call in the harness's log
+// and keeps what it was handed, so a case can check that the store hands on its own records.
+class RecordingListener final : public DataStoreListener {
 public:
-    explicit RecordingQuestManager(Harness& h) : h_(h) {}
+    explicit RecordingListener(Harness& h) : h_(h) {}
     void OnPlayerQuestsData(const QuestList& quests) override;
     void OnQuestUpdate(const std::shared_ptr<D::QuestData>& quest) override;
+    void OnSeasonPassData(const std::shared_ptr<D::SeasonPassData>& pass) override;
+
+    QuestList quests;                         // the last full list
+    std::shared_ptr<D::QuestData> quest;      // the last single quest
+    std::shared_ptr<D::SeasonPassData> pass;  // the last pass (none when the last push had none)
 
 private:
     Harness& h_;
 };
 
-class RecordingSeasonManager final : public SeasonManager {
-public:
-    explicit RecordingSeasonManager(Harness& h) : h_(h) {}
-    void OnDataUpdate(const std::shared_ptr<D::SeasonPassData>& pass) override;
-
-private:
-    Harness& h_;
-};
-
-// One store on its own engine, with the game manager's quest and season managers replaced by recorders
-// that write into the same log as the store's events.
+// One store on its own engine, with a recording listener installed that writes into the same log as the
+// store's events.
 class Harness {
 public:
     explicit Harness(Path path) : path_(path), previousConf_(Conf::Data()) {
@@ -172,14 +167,11 @@ public:
             store = std::make_unique<DataStore>(dispatcher_);
         }
         store->Init();
-        GameManager* game = GameManager::Instance();
-        quests = std::make_shared<RecordingQuestManager>(*this);
-        season = std::make_shared<RecordingSeasonManager>(*this);
-        game->QuestManager = quests;
-        game->SeasonManager = season;
+        DataStoreListener::Install(listener);
         Subscribe();
     }
     ~Harness() {
+        DataStoreListener::Remove(listener);
         subs_.Clear();
         Conf::SetData(previousConf_);
     }
@@ -210,8 +202,7 @@ public:
     // A list an arrangement kept, to tell in-place changes from replacements.
     std::shared_ptr<void> kept;
     std::unique_ptr<DataStore> store;
-    std::shared_ptr<RecordingQuestManager> quests;
-    std::shared_ptr<RecordingSeasonManager> season;
+    RecordingListener listener{*this};
     Platform::LogCapture capture;
 
 private:
@@ -301,17 +292,18 @@ private:
     Platform::Subscriptions subs_;
 };
 
-void RecordingQuestManager::OnPlayerQuestsData(const QuestList& quests) {
-    h_.Note("Quest.OnPlayerQuestsData(" + std::to_string(quests.size()) + ")");
-    QuestManager::OnPlayerQuestsData(quests);
+void RecordingListener::OnPlayerQuestsData(const QuestList& list) {
+    h_.Note("Quest.OnPlayerQuestsData(" + std::to_string(list.size()) + ")");
+    quests = list;
 }
-void RecordingQuestManager::OnQuestUpdate(const std::shared_ptr<D::QuestData>& quest) {
-    h_.Note("Quest.OnQuestUpdate(" + Text(quest->Id) + ")");
-    QuestManager::OnQuestUpdate(quest);
+void RecordingListener::OnQuestUpdate(const std::shared_ptr<D::QuestData>& changed) {
+    h_.Note("Quest.OnQuestUpdate(" + Text(changed->Id) + ")");
+    quest = changed;
 }
-void RecordingSeasonManager::OnDataUpdate(const std::shared_ptr<D::SeasonPassData>& pass) {
-    h_.Note("Season.OnDataUpdate(" + (pass ? std::to_string(pass->SeasonId) : std::string("none")) + ")");
-    SeasonManager::OnDataUpdate(pass);
+void RecordingListener::OnSeasonPassData(const std::shared_ptr<D::SeasonPassData>& changed) {
+    h_.Note("Season.OnDataUpdate(" + (changed ? std::to_string(changed->SeasonId) : std::string("none")) +
+            ")");
+    pass = changed;
 }
 
 struct Case {
@@ -355,11 +347,11 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(Ids(s.Quests()), (std::vector<std::string>{"q1", "q2"}));
              ASSERT_TRUE(s.Features());
              EXPECT_TRUE(s.Features()->Has(D::Feature::DailyQuests));
-             // The managers hold the store's own records.
-             ASSERT_EQ(h.quests->Quests().size(), s.Quests()->size());
+             // The listener is handed the store's own records.
+             ASSERT_EQ(h.listener.quests.size(), s.Quests()->size());
              for (std::size_t i = 0; i < s.Quests()->size(); ++i)
-                 EXPECT_EQ(h.quests->Quests()[i].data, (*s.Quests())[i]);
-             EXPECT_EQ(h.season->Data, s.SeasonPass());
+                 EXPECT_EQ(h.listener.quests[i], (*s.Quests())[i]);
+             EXPECT_EQ(h.listener.pass, s.SeasonPass());
              EXPECT_EQ(h.seen["OnPlayerData"], s.Player().get());
              EXPECT_EQ(h.seen["OnSeasonPass"], s.SeasonPass().get());
          }},
@@ -386,7 +378,7 @@ const std::vector<Case>& Cases() {
              EXPECT_TRUE(s.Quests()->empty());
              EXPECT_FALSE(s.SeasonPass());
              EXPECT_FALSE(s.Features());
-             EXPECT_FALSE(h.season->Data);
+             EXPECT_FALSE(h.listener.pass);
          }},
         {"full state without a player keeps the held player and raises no player event",
          [](Harness& h) { h.Send(Player(10)); },
@@ -457,9 +449,7 @@ const std::vector<Case>& Cases() {
          {"Quest.OnQuestUpdate(q1)", "OnQuest(q1)"},
          [](Harness& h) {
              EXPECT_EQ(Ids(h.store->Quests()), std::vector<std::string>{"q1"});
-             ASSERT_TRUE(h.quests->newQuest);
-             EXPECT_EQ(h.quests->newQuest->data, h.store->Quests()->front());
-             EXPECT_TRUE(h.capture.Contains(LogLevel::Warning, "OnQuestUpdate quest_treasure_hunt"));
+             EXPECT_EQ(h.listener.quest, h.store->Quests()->front());
          }},
         {"a known quest keeps its position",
          [](Harness& h) {
@@ -684,7 +674,7 @@ const std::vector<Case>& Cases() {
          {"Season.OnDataUpdate(3)", "OnSeasonPass(3)"},
          [](Harness& h) {
              ASSERT_TRUE(h.store->SeasonPass());
-             EXPECT_EQ(h.season->Data, h.store->SeasonPass());
+             EXPECT_EQ(h.listener.pass, h.store->SeasonPass());
              EXPECT_EQ(h.seen["OnSeasonPass"], h.store->SeasonPass().get());
          }},
         {"a battle snapshot is kept; its monsters keep the server's stats",

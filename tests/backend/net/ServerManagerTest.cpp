@@ -15,13 +15,13 @@
 
 #include "backend/net/BackendObject.h"
 #include "backend/net/Server.h"
+#include "peers/AccountServicePeer.h"
+#include "peers/HttpPeer.h"
 #include "platform/account/AccountService.h"
 #include "platform/account/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "tests/peers/AccountServicePeer.h"
-#include "tests/peers/HttpPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

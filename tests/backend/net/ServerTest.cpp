@@ -10,23 +10,23 @@
 #include "backend/common/GameError.h"
 #include "backend/common/GameNote.h"
 #include "backend/net/BackendObject.h"
+#include "backend/net/ServerEnvironment.h"
 #include "backend/net/ServerManager.h"
 #include "backend/net/ServerSettings.h"
+#include "peers/GameServerPeer.h"
 #include "platform/account/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "shell/AppConf.h"
-#include "tests/peers/GameServerPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {
 
+using Backend::AppEnvironment;
 using Backend::Server;
+using Backend::ServerEnvironment;
 using Backend::Common::Data::GameError;
 using Backend::Common::Data::GameNote;
-using Harrowlane::AppConf;
-using Harrowlane::AppEnvironment;
 using Platform::LogCapture;
 using Platform::LogLevel;
 using TestSupport::FramesUntil;
@@ -105,12 +105,12 @@ TEST_F(ServerTest, SetupAppliesTheEnvironmentTable) {
         Server::ServerUrl() = "unchanged";
         Platform::Account::Settings::SetTitleId("unchanged");
         Platform::Account::Settings::SetBaseUrl("http://unchanged.test");
-        AppConf conf;
+        ServerEnvironment conf;
         conf.Environment = c.Environment;
         conf.cloudHost = "https://cloud.prod.test";
         conf.ServerURL = "prod.game.test:7777";
-        conf.accountSettings.TitleId = "PRODTITLE";
-        Server::Setup(conf.ForServer());
+        conf.TitleId = "PRODTITLE";
+        Server::Setup(conf);
         EXPECT_EQ(Server::Cloud()->Host, c.CloudHost);
         EXPECT_EQ(Server::ServerUrl(), c.ServerUrl);
         EXPECT_EQ(Platform::Account::Settings::TitleId(), c.TitleId);
@@ -129,9 +129,9 @@ TEST_F(ServerTest, OnlyTheDevelopmentBuildLogsInOnThisMachine) {
     for (const Case& c : {Case{AppEnvironment::Dev, true}, Case{AppEnvironment::Stage, false},
                           Case{AppEnvironment::Prod, false}}) {
         SCOPED_TRACE(static_cast<int>(c.Environment));
-        AppConf conf;
+        ServerEnvironment conf;
         conf.Environment = c.Environment;
-        Server::Setup(conf.ForServer());
+        Server::Setup(conf);
         const std::string& url = Platform::Account::Settings::BaseUrl();
         EXPECT_EQ(url.starts_with("http://127.0.0.1:"), c.Loopback) << url;
         if (!c.Loopback) {

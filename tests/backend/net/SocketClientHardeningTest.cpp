@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "backend/net/SocketClient.h"
+#include "peers/RawPeer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/net/NetSettings.h"
-#include "tests/peers/RawPeer.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "backend/common/GameError.h"
 #include "backend/common/GameNote.h"
 #include "backend/common/Wire.h"
+#include "peers/GameServerPeer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "tests/peers/GameServerPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // TestSupport::FramesUntil (the transfers are real I/O, so it runs against a real-time cap).
 #include <gtest/gtest.h>
 
+#include "peers/HttpPeer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "tests/peers/HttpPeer.h"
 #include "tests/support/Frames.h"
 
 namespace WebTesting {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "peers/AccountServicePeer.h"
+#include "peers/HttpPeer.h"
 #include "platform/account/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "tests/peers/AccountServicePeer.h"
-#include "tests/peers/HttpPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

@@ -13,13 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "peers/ContentPeer.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/net/NetSettings.h"
 #include "platform/net/Sha256.h"
-#include "tests/peers/ContentPeer.h"
-#include "tests/platform/content/ContentFolder.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/support/Frames.h"
 
 using namespace Platform;

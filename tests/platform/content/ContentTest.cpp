@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
-#include "tests/platform/content/ContentFolder.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/support/Frames.h"
 
 using namespace Platform;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "peers/HttpPeer.h"
+#include "peers/RawPeer.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetSettings.h"
-#include "tests/peers/HttpPeer.h"
-#include "tests/peers/RawPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

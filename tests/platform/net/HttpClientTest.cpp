@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/HttpPeer.h"
 #include "platform/engine/Log.h"
-#include "tests/peers/HttpPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "peers/ContentPeer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetSettings.h"
 #include "platform/net/Sha256.h"
-#include "tests/peers/ContentPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "peers/GameServerPeer.h"
+#include "peers/RawPeer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/net/NetSettings.h"
 #include "platform/net/WebSocket.h"
-#include "tests/peers/GameServerPeer.h"
-#include "tests/peers/RawPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

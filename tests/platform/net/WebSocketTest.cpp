@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "peers/GameServerPeer.h"
 #include "platform/engine/MainThread.h"
-#include "tests/peers/GameServerPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

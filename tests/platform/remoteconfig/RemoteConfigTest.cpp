@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/RemoteConfigPeer.h"
 #include "platform/engine/Log.h"
-#include "tests/peers/RemoteConfigPeer.h"
 #include "tests/support/Frames.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Renderer.h"
-#include "platform/ui/UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 namespace RenderTest {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "UiFixture.h"
 #include "platform/engine/Log.h"
+#include "tests/support/UiFixture.h"
 
 namespace UiTest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 namespace UiTest {
 namespace {

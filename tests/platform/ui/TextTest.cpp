@@ -1,6 +1,6 @@
 #include "platform/ui/Text.h"
 
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 namespace UiTest {
 namespace {

@@ -1,0 +1,342 @@
+#include "peers/GameServerPeer.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <variant>
+
+#include "peers/HttpService.h"
+#include "peers/Loopback.h"
+
+namespace TestPeers {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+struct BinaryItem {
+    Bytes Data;
+};
+struct TextItem {
+    std::string Data;
+};
+struct CloseItem {
+    CloseInfo Info;
+};
+struct DropItem {};
+using Outgoing = std::variant<BinaryItem, TextItem, CloseItem, DropItem>;
+
+}  // namespace
+
+class GameServerPeer::Impl {
+public:
+    explicit Impl(std::uint16_t port) : listener_(port) {
+        listener_.Start([this](tcp::socket socket) {
+            http_.Serve(std::move(socket),
+                        [this](tcp::socket upgraded, http::request<http::string_body> request) {
+                            Upgrade(std::move(upgraded), std::move(request));
+                        });
+        });
+    }
+
+    ~Impl() { listener_.Stop(); }
+
+    std::uint16_t Port() const { return listener_.Port(); }
+
+    // ---- records (any thread) ----
+
+    template <class F>
+    auto Read(F f) const {
+        std::lock_guard lock(mutex_);
+        return f();
+    }
+
+    template <class F>
+    bool WaitFor(F condition, Timeout timeout) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, condition);
+    }
+
+    void SetOnFrame(FrameHandler h) {
+        std::lock_guard lock(mutex_);
+        onFrame_ = std::move(h);
+    }
+    void SetOnConnect(ConnectHandler h) {
+        std::lock_guard lock(mutex_);
+        onConnect_ = std::move(h);
+    }
+
+    // ---- commands (any thread) ----
+
+    void Command(Outgoing item, std::optional<std::size_t> index) {
+        asio::post(listener_.Context(), [this, item = std::move(item), index]() mutable {
+            auto connection = Find(index);
+            if (connection)
+                Enqueue(connection, std::move(item));
+        });
+    }
+
+    void StopListening() { listener_.StopListening(); }
+
+    // Guarded by mutex_ and read by the accessors.
+    std::vector<Bytes> frames_;
+    std::vector<std::string> texts_;
+    std::vector<std::string> targets_;
+    std::vector<CloseInfo> closes_;
+    std::size_t accepted_ = 0;
+    std::size_t ended_ = 0;
+
+    // Declared before the sockets, which must go first. Plain HTTP beside the socket is the HTTP peer's.
+    LoopbackListener listener_;
+    HttpService http_;
+
+private:
+    struct Connection {
+        Connection(tcp::socket socket, http::request<http::string_body> upgrade)
+            : ws(std::move(socket)), request(std::move(upgrade)) {}
+        websocket::stream<tcp::socket> ws;
+        beast::flat_buffer buffer;
+        http::request<http::string_body> request;
+        std::deque<Outgoing> queue;
+        bool busy = false;   // a write, close or drop is under way
+        bool ended = false;  // no more traffic either way
+        std::size_t index = 0;
+    };
+    using ConnectionPtr = std::shared_ptr<Connection>;
+
+    // All below on the peer's thread.
+
+    ConnectionPtr Find(std::optional<std::size_t> index) {
+        if (connections_.empty())
+            return nullptr;
+        if (!index)
+            return connections_.back();
+        return *index < connections_.size() ? connections_[*index] : nullptr;
+    }
+
+    // A connection asks for the socket (at once, or after plain requests on the same connection).
+    void Upgrade(tcp::socket socket, http::request<http::string_body> request) {
+        auto c = std::make_shared<Connection>(std::move(socket), std::move(request));
+        c->ws.async_accept(c->request, [this, c](beast::error_code e) { OnAccepted(c, e); });
+    }
+
+    void OnAccepted(const ConnectionPtr& c, beast::error_code ec) {
+        if (ec)
+            return;
+        c->index = connections_.size();
+        connections_.push_back(c);
+        ConnectHandler onConnect;
+        {
+            std::lock_guard lock(mutex_);
+            targets_.emplace_back(c->request.target());
+            ++accepted_;
+            onConnect = onConnect_;
+        }
+        changed_.notify_all();
+        if (onConnect) {
+            for (auto& frame : onConnect())
+                Enqueue(c, BinaryItem{std::move(frame)});
+        }
+        Read(c);
+    }
+
+    void Read(const ConnectionPtr& c) {
+        c->ws.async_read(c->buffer, [this, c](beast::error_code ec, std::size_t) { OnRead(c, ec); });
+    }
+
+    void OnRead(const ConnectionPtr& c, beast::error_code ec) {
+        if (ec) {
+            if (ec == websocket::error::closed) {
+                std::lock_guard lock(mutex_);
+                const auto& r = c->ws.reason();
+                closes_.push_back(
+                    {static_cast<std::uint16_t>(r.code), std::string(r.reason.data(), r.reason.size())});
+            }
+            return End(c);
+        }
+        if (c->ws.got_text()) {
+            {
+                std::lock_guard lock(mutex_);
+                texts_.push_back(beast::buffers_to_string(c->buffer.data()));
+            }
+            changed_.notify_all();
+        } else {
+            const auto* data = static_cast<const std::uint8_t*>(c->buffer.data().data());
+            Bytes frame(data, data + c->buffer.size());
+            FrameHandler onFrame;
+            {
+                std::lock_guard lock(mutex_);
+                frames_.push_back(frame);
+                onFrame = onFrame_;
+            }
+            changed_.notify_all();
+            if (onFrame) {
+                for (auto& reply : onFrame(frame))
+                    Enqueue(c, BinaryItem{std::move(reply)});
+            }
+        }
+        c->buffer.consume(c->buffer.size());
+        Read(c);
+    }
+
+    void Enqueue(const ConnectionPtr& c, Outgoing item) {
+        if (c->ended)
+            return;
+        c->queue.push_back(std::move(item));
+        Pump(c);
+    }
+
+    void Pump(const ConnectionPtr& c) {
+        if (c->busy || c->ended || c->queue.empty())
+            return;
+        Outgoing item = std::move(c->queue.front());
+        c->queue.pop_front();
+        c->busy = true;
+        auto done = [this, c](beast::error_code ec, std::size_t = 0) {
+            c->busy = false;
+            if (ec)
+                return End(c);
+            Pump(c);
+        };
+        if (auto* b = std::get_if<BinaryItem>(&item)) {
+            auto data = std::make_shared<Bytes>(std::move(b->Data));
+            c->ws.binary(true);
+            c->ws.async_write(asio::buffer(*data),
+                              [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
+        } else if (auto* t = std::get_if<TextItem>(&item)) {
+            auto data = std::make_shared<std::string>(std::move(t->Data));
+            c->ws.text(true);
+            c->ws.async_write(asio::buffer(*data),
+                              [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
+        } else if (auto* cl = std::get_if<CloseItem>(&item)) {
+            // The read loop sees the client's answer and ends the connection. A control frame holds at
+            // most 123 bytes of reason; a longer one would throw on this thread.
+            if (cl->Info.Reason.size() > 123)
+                cl->Info.Reason.resize(123);
+            c->ws.async_close(
+                websocket::close_reason(static_cast<websocket::close_code>(cl->Info.Code), cl->Info.Reason),
+                [done](beast::error_code ec) { done(ec); });
+        } else {
+            beast::error_code ignored;
+            auto& socket = c->ws.next_layer();
+            // No close frame: the client just sees the stream end.
+            socket.shutdown(tcp::socket::shutdown_both, ignored);
+            socket.close(ignored);
+            c->busy = false;
+            End(c);
+        }
+    }
+
+    void End(const ConnectionPtr& c) {
+        if (c->ended)
+            return;
+        c->ended = true;
+        c->queue.clear();
+        {
+            std::lock_guard lock(mutex_);
+            ++ended_;
+        }
+        changed_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    FrameHandler onFrame_;      // guarded by mutex_
+    ConnectHandler onConnect_;  // guarded by mutex_
+
+    std::vector<ConnectionPtr> connections_;  // peer's thread
+};
+
+GameServerPeer::GameServerPeer(std::uint16_t port) : impl_(std::make_unique<Impl>(port)) {}
+GameServerPeer::~GameServerPeer() = default;
+
+std::uint16_t GameServerPeer::Port() const {
+    return impl_->Port();
+}
+std::string GameServerPeer::Url() const {
+    return "ws://127.0.0.1:" + std::to_string(Port()) + "/ws";
+}
+
+void GameServerPeer::SetOnFrame(FrameHandler handler) {
+    impl_->SetOnFrame(std::move(handler));
+}
+void GameServerPeer::SetOnConnect(ConnectHandler handler) {
+    impl_->SetOnConnect(std::move(handler));
+}
+
+std::vector<Bytes> GameServerPeer::Frames() const {
+    return impl_->Read([this] { return impl_->frames_; });
+}
+std::size_t GameServerPeer::FrameCount() const {
+    return impl_->Read([this] { return impl_->frames_.size(); });
+}
+std::vector<std::string> GameServerPeer::TextFrames() const {
+    return impl_->Read([this] { return impl_->texts_; });
+}
+std::vector<std::string> GameServerPeer::Targets() const {
+    return impl_->Read([this] { return impl_->targets_; });
+}
+std::vector<CloseInfo> GameServerPeer::ClientCloses() const {
+    return impl_->Read([this] { return impl_->closes_; });
+}
+std::size_t GameServerPeer::ConnectionCount() const {
+    return impl_->Read([this] { return impl_->accepted_; });
+}
+std::size_t GameServerPeer::EndedCount() const {
+    return impl_->Read([this] { return impl_->ended_; });
+}
+
+bool GameServerPeer::WaitForFrames(std::size_t count, Timeout timeout) const {
+    return impl_->WaitFor([&] { return impl_->frames_.size() >= count; }, timeout);
+}
+bool GameServerPeer::WaitForConnections(std::size_t count, Timeout timeout) const {
+    return impl_->WaitFor([&] { return impl_->accepted_ >= count; }, timeout);
+}
+bool GameServerPeer::WaitForClientCloses(std::size_t count, Timeout timeout) const {
+    return impl_->WaitFor([&] { return impl_->closes_.size() >= count; }, timeout);
+}
+bool GameServerPeer::WaitForEnded(std::size_t count, Timeout timeout) const {
+    return impl_->WaitFor([&] { return impl_->ended_ >= count; }, timeout);
+}
+
+void GameServerPeer::SendBinary(Bytes frame, std::optional<std::size_t> connection) {
+    impl_->Command(BinaryItem{std::move(frame)}, connection);
+}
+void GameServerPeer::SendText(std::string text, std::optional<std::size_t> connection) {
+    impl_->Command(TextItem{std::move(text)}, connection);
+}
+void GameServerPeer::Close(std::uint16_t code, std::string reason, std::optional<std::size_t> connection) {
+    impl_->Command(CloseItem{{code, std::move(reason)}}, connection);
+}
+void GameServerPeer::Drop(std::optional<std::size_t> connection) {
+    impl_->Command(DropItem{}, connection);
+}
+void GameServerPeer::StopListening() {
+    impl_->StopListening();
+}
+
+void GameServerPeer::RouteHttp(std::string path, int status, std::string body, std::string contentType) {
+    impl_->http_.Route("", std::move(path),
+                       HttpPeerResponse::Text(status, std::move(body), std::move(contentType)));
+}
+std::string GameServerPeer::HttpUrl(const std::string& target) const {
+    return "http://127.0.0.1:" + std::to_string(Port()) + target;
+}
+std::vector<std::string> GameServerPeer::HttpRequests() const {
+    std::vector<std::string> out;
+    for (const auto& request : impl_->http_.Requests())
+        out.push_back(request.Method + " " + request.Target);
+    return out;
+}
+
+}  // namespace TestPeers

@@ -1,0 +1,112 @@
+#pragma once
+// The one game component that lives for the whole run and holds the shell's manager assets. It is found
+// or created on first use and kept across scene loads; the managers are shared objects, not scene
+// objects, so their state outlives every scene.
+//
+// When it wakes it installs itself as the data store's listener, so the store hands quest and
+// season-pass changes to the quest and season managers (whichever ones the members hold at that moment)
+// before it raises its own events.
+//
+// The flow: Init at boot, StartGame after the login, StartBattle / EndBattle around a battle,
+// LoadGameLevel on a room change, EndGame (or ExitGame, the player's own) at the end. A lost connection
+// during a game ends it and, 3 s later, shows an alert unless the player had left by themselves; so does
+// a scene of the game that does not come up, with an alert naming it. The disconnection handler is one
+// subscription, made again by every StartGame and given up when the connection drops.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "backend/net/DataStoreListener.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "shell/controls/PlayerControllerControl.h"
+#include "shell/data/AppConf.h"
+#include "shell/managers/AudioManager.h"
+#include "shell/managers/InteractionManger.h"
+#include "shell/managers/QuestManager.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/SeasonManager.h"
+#include "shell/managers/ServerManager.h"
+#include "shell/managers/SettingsManager.h"
+#include "shell/managers/UIManager.h"
+#include "shell/managers/WorldManager.h"
+
+namespace Harrowlane::Core::Managers {
+
+class GameManager : public Platform::Component, private Backend::DataStoreListener {
+public:
+    // The object template that carries a filled-in GameManager, when one is registered.
+    static constexpr std::string_view TemplateAddress = "Core/GameManager";
+    static constexpr std::string_view ObjectName = "Game Manager";
+
+    GameManager();
+
+    // The one GameManager of the run: the remembered one while its object exists, else a loaded one,
+    // else a new one (from the template when it is registered) kept across scene loads.
+    static GameManager* Instance();
+
+    // Manager assets, one of each. A template may replace them before the object wakes.
+    std::shared_ptr<Managers::SettingsManager> SettingsManager;
+    std::shared_ptr<Managers::ServerManager> ServerManager;  // the empty slot, not Backend::ServerManager
+    std::shared_ptr<Managers::WorldManager> WorldManager;
+    std::shared_ptr<Managers::QuestManager> QuestManager;
+    std::shared_ptr<Managers::AudioManager> AudioManager;
+    std::shared_ptr<Managers::SeasonManager> SeasonManager;
+    // The client's scene layout, not Platform::SceneManager.
+    std::shared_ptr<Managers::SceneManager> SceneManager;
+    std::shared_ptr<Managers::UIManager> UIManager;
+    std::shared_ptr<Managers::InteractionManger> InteractionManger;
+
+    // The debug console's object, shown when the configuration asks for it.
+    Platform::Ref<Platform::GameObject> debugConsole;
+    // Required; a manager without one warns at Init and goes on without it.
+    std::shared_ptr<AppConf> appConf;
+
+    bool HasGameStarted() const { return hasGameStarted; }
+    bool HasExited() const { return hasExited; }
+
+    // The locally controlled avatar, or none (cached while its object exists).
+    PlayerControllerControl* PlayerController();
+    void SetPlayerController(PlayerControllerControl* controller);
+    void SetPlayerMovementEnable(bool enable);
+
+    // Boot: the managers, in order; the boot screen runs it and waits.
+    Platform::Routine Init();
+    // The game's sound banks, not waited for.
+    void InitAudio();
+    void StartGame();
+    void ExitGame();
+    void EndGame();
+    void StartBattle();
+    void EndBattle();
+    void LoadGameLevel(const std::string& levelName);
+    void OnLoadGameLevel() {}
+
+    // A scene of the running game did not come up: the game ends as after a lost connection, and an
+    // alert names the scene.
+    void OnSceneLoadFailed(const std::string& sceneName);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnDisconnected();
+    static Platform::Routine InitRoutine(GameManager& self);
+    static Platform::Routine EndAndAlert(GameManager& self, std::string message);
+
+    bool hasGameStarted = false;
+    bool hasExited = false;
+    Platform::Ref<Platform::Component> playerController;
+    Platform::Subscription disconnection;
+    Platform::RoutineHandle gameEnd;  // the world UI's end of the last game
+
+    void OnPlayerQuestsData(const QuestList& quests) override;
+    void OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::QuestData>& quest) override;
+    void OnSeasonPassData(const std::shared_ptr<Backend::Gloamkin::Data::SeasonPassData>& pass) override;
+};
+
+}  // namespace Harrowlane::Core::Managers

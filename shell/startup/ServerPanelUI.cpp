@@ -1,0 +1,47 @@
+#include "shell/startup/ServerPanelUI.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Templates.h"
+#include "shell/ui/UIUtils.h"
+
+namespace Harrowlane::Core::UI {
+
+using Platform::Log;
+
+void ServerPanelUI::Start() {
+    if (CloseButton)
+        close_ = CloseButton->onClick.Subscribe([this] { Close(); });
+}
+
+void ServerPanelUI::Open(const ServerList& servers, const ServerWidgetUI::SelectCallback& onSelected) {
+    if (Container)
+        UIUtils::ClearWidgets<ServerWidgetUI>(*this, Container->GetGameObject().GetTransform());
+    GetGameObject().SetActive(true);
+    for (const auto& server : servers) {
+        if (!server)
+            continue;
+        const std::string name = Log::OneLine(server->Info.Name);
+        for (const double sample : server->Times)
+            Log::Info("time: {} => {} ms", name, ServerWidgetUI::WholeMilliseconds(sample));
+        Log::Info("{} => {} ms", name, ServerWidgetUI::WholeMilliseconds(server->PingTime));
+        if (!Container)
+            continue;
+        Platform::GameObject* row =
+            Platform::Templates::Instantiate(ServerWidgetTemplate, Container->GetGameObject().GetTransform());
+        if (!row)
+            continue;
+        // The row was placed on its Transform: the layout has to look again.
+        Platform::UI::MarkLayoutChanged();
+        if (auto* widget = row->GetComponent<ServerWidgetUI>())
+            widget->Init(server, onSelected);
+        else
+            Log::Warning("The server row template \"{}\" has no ServerWidgetUI", ServerWidgetTemplate);
+    }
+}
+
+void ServerPanelUI::Close() {
+    GetGameObject().SetActive(false);
+}
+
+}  // namespace Harrowlane::Core::UI

@@ -1,0 +1,462 @@
+#include "world/room/Room.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "backend/common/BackendExtensions.h"
+#include "backend/common/GameError.h"
+#include "backend/common/GameNote.h"
+#include "backend/data/ChallengePlayer.h"
+#include "backend/data/ChallengePlayerReply.h"
+#include "backend/data/ChangeRoom.h"
+#include "backend/data/EncounterData.h"
+#include "backend/data/EnterRoomRequest.h"
+#include "backend/data/EnterRoomResponse.h"
+#include "backend/data/ForcePlayerPos.h"
+#include "backend/data/PlayerData.h"
+#include "backend/data/PlayerInfo.h"
+#include "backend/data/RemovePlayer.h"
+#include "backend/data/SpawnPlayer.h"
+#include "backend/data/StartBattleResponse.h"
+#include "backend/data/UpdateNpc.h"
+#include "backend/data/UpdatePlayerStatus.h"
+#include "backend/net/DataStore.h"
+#include "backend/net/Server.h"
+#include "backend/net/SocketClient.h"
+#include "platform/engine/EngineLocal.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Templates.h"
+#include "platform/engine/Transform.h"
+#include "shell/data/SceneData.h"
+#include "shell/managers/GameManager.h"
+#include "shell/managers/UIManager.h"
+#include "shell/ui/NotificationUI.h"
+#include "world/characters/EncounterObject.h"
+#include "world/room/WorldInput.h"
+
+namespace Test {
+
+namespace D = Backend::Gloamkin::Data;
+using Backend::Server;
+using Backend::Common::Data::BackendExtensions;
+using Harrowlane::Core::Managers::GameManager;
+using Platform::Log;
+
+namespace {
+
+struct CurrentRoom {
+    Platform::Ref<Room> room;
+};
+
+Harrowlane::Core::Managers::UIManager* UI() {
+    GameManager* game = GameManager::Instance();
+    return game ? game->UIManager.get() : nullptr;
+}
+
+void Alert(const std::string& title, const std::string& text) {
+    Harrowlane::Core::Managers::UIManager* ui = UI();
+    if (::NotificationUI* notification = ui ? ui->NotificationUI() : nullptr)
+        notification->ShowAlertPanel(title, text, "Ok", nullptr);
+}
+
+Level::Npc* FindIn(const std::vector<Platform::Ref<Level::Npc>>& list, const std::string& id) {
+    for (const auto& ref : list)
+        if (Level::Npc* npc = ref.Get(); npc && npc->Config.Id == id)
+            return npc;
+    return nullptr;
+}
+
+}  // namespace
+
+Room* Room::Current() {
+    return Platform::EngineLocal<CurrentRoom>().room.Get();
+}
+
+std::int32_t Room::LocalId() const {
+    const auto& info = Server::PlayerInfo();
+    return info ? info->Id : 0;
+}
+
+PlayerController* Room::Player(std::int32_t id) const {
+    auto it = Players.find(id);
+    return it == Players.end() ? nullptr : it->second.Get();
+}
+
+bool Room::IsTemplateLoaded() const {
+    return asyncOperationHandlePlayer.IsValid() && asyncOperationHandlePlayer.Result() != nullptr;
+}
+
+// Entering ------------------------------------------------------------------------------------------
+
+void Room::Awake() {
+    Platform::EngineLocal<CurrentRoom>().room = this;
+    Npcs = Level::Npc::FindAll();
+    StartCoroutine(LoadPlayerAssetRef(*this));
+}
+
+Platform::Routine Room::LoadPlayerAssetRef(Room& self) {
+    if (!self.asyncOperationHandlePlayer.IsValid())
+        self.asyncOperationHandlePlayer = Platform::Content::LoadTemplate(self.AvatarAddress);
+    co_await self.asyncOperationHandlePlayer.Operation();
+    if (self.asyncOperationHandlePlayer.HasFailed()) {
+        self.templateFailed_ = true;
+        Log::Error("the avatar template '{}' did not load: {}", Log::OneLine(self.AvatarAddress),
+                   Log::OneLine(self.asyncOperationHandlePlayer.Error()));
+        self.EndWaitingSpawns();
+    }
+}
+
+void Room::EndWaitingSpawns() {
+    if (waiting_.empty())
+        return;
+    Log::Error("{} waiting spawns end without an avatar", waiting_.size());
+    // The routines see their tickets gone and end.
+    waiting_.clear();
+}
+
+void Room::OnEnable() {
+    if (!Server::Socket())
+        return;
+    Subscribe();
+}
+
+void Room::Start() {
+    if (!Server::Socket()) {
+        Platform::SceneManager::LoadSceneAsync(std::string(Harrowlane::Core::Data::SceneData::SPLASH),
+                                               Platform::LoadSceneMode::Single);
+        return;
+    }
+    cam_ = Platform::Camera::main();
+    D::EnterRoomRequest request;
+    request.RoomId = RoomId;
+    Server::Socket()->Send(request);
+}
+
+void Room::OnDisable() {
+    if (asyncOperationHandlePlayer.IsValid())
+        asyncOperationHandlePlayer.Release();
+    handlers_.Clear();
+    // Their routines stop with the room.
+    waiting_.clear();
+}
+
+// Handlers ------------------------------------------------------------------------------------------
+
+void Room::Subscribe() {
+    Backend::DataStore* store = Server::Store();
+    if (!store)
+        return;
+    handlers_.Clear();
+
+    handlers_ += store->OnSpawnPlayer.Subscribe([this](const std::shared_ptr<D::SpawnPlayer>& msg) {
+        if (!msg || !msg->Player || !msg->Pos) {
+            Log::Warning("SpawnPlayer without {}: ignored", !msg || !msg->Player ? "player" : "position");
+            return;
+        }
+        if (!WorldInput::IsUsablePosition(msg->Pos->Pos)) {
+            Log::Warning("SpawnPlayer of {} at {}: ignored", msg->Player->Id, msg->Pos->Pos.ToString());
+            return;
+        }
+        Log::Info("spawn: {}, pos: {}", msg->Player->Id, msg->Pos->Pos.ToString());
+        if (templateFailed_) {
+            Log::Error("spawn of {} ends: the avatar template '{}' did not load", msg->Player->Id,
+                       Log::OneLine(AvatarAddress));
+            return;
+        }
+        const std::uint64_t ticket = ++nextTicket_;
+        // A second spawn of a player still waiting replaces the first (what it kept stays).
+        waiting_[msg->Player->Id].ticket = ticket;
+        StartCoroutine(SpawnPlayerCR(*this, msg, ticket));
+    });
+
+    handlers_ += store->OnUpdateNpc.Subscribe([this](const std::shared_ptr<D::UpdateNpc>& msg) {
+        if (msg)
+            Level::Npc::OnUpdateNpc(Npcs, *msg);
+    });
+
+    handlers_ += store->OnPlayerPos.Subscribe([this](const std::shared_ptr<D::PlayerPos>& msg) {
+        if (!msg)
+            return;
+        if (PlayerController* avatar = Player(msg->PlayerId)) {
+            if (Backend::PlayerNetworking* network = avatar->Network())
+                network->OnPosition(*msg);
+            return;
+        }
+        if (auto it = waiting_.find(msg->PlayerId); it != waiting_.end()) {
+            if (WorldInput::IsUsablePosition(msg->Pos) && WorldInput::IsUsableHeading(msg->Rot))
+                it->second.pos = *msg;
+            else
+                Log::Warning("player {}: position {} dropped", msg->PlayerId, msg->Pos.ToString());
+            return;
+        }
+        Log::Info("player not found: {}", msg->PlayerId);
+    });
+
+    handlers_ += store->OnForcePlayerPos.Subscribe([this](const std::shared_ptr<D::ForcePlayerPos>& msg) {
+        if (!msg || !msg->Pos) {
+            Log::Warning("ForcePlayerPos without a position: ignored");
+            return;
+        }
+        // Before the local avatar exists the position is ignored.
+        if (PlayerController* local = Player(LocalId()))
+            if (Backend::PlayerNetworking* network = local->Network())
+                network->OnForcePosition(*msg->Pos);
+    });
+
+    handlers_ += store->OnRemovePlayer.Subscribe([this](const std::shared_ptr<D::RemovePlayer>& msg) {
+        if (!msg)
+            return;
+        Log::Info("remove: {}", msg->Id);
+        if (msg->Id == LocalId())
+            return;
+        // A spawn still waiting for the template would bring the player back: it is cancelled.
+        waiting_.erase(msg->Id);
+        if (auto it = Players.find(msg->Id); it != Players.end()) {
+            if (PlayerController* avatar = it->second.Get())
+                Platform::Destroy(avatar->GetGameObject());
+            Players.erase(it);
+        }
+    });
+
+    handlers_ += store->OnEnterRoomResponse.Subscribe([](const std::shared_ptr<D::EnterRoomResponse>& msg) {
+        if (!msg)
+            return;
+        Log::Info("roomId: {}", Log::OneLine(msg->RoomId.value_or("")));
+        if (auto& player = Server::PlayerData())
+            player->RoomId = msg->RoomId;
+    });
+
+    handlers_ +=
+        store->OnStartBattleResponse.Subscribe([](const std::shared_ptr<D::StartBattleResponse>& msg) {
+            if (!msg || !msg->Battle) {
+                Log::Warning("StartBattleResponse without a battle: ignored");
+                return;
+            }
+            Server::BattleInfo() = msg->Battle;
+            if (GameManager* game = GameManager::Instance())
+                game->StartBattle();
+        });
+
+    handlers_ += store->OnChallengePlayer.Subscribe([](const std::shared_ptr<D::ChallengePlayer>& msg) {
+        if (!msg)
+            return;
+        Log::Info("OnChallengePlayer incoming {}", D::ChallengePlayer::FullName);
+        if (Harrowlane::Core::Managers::UIManager* ui = UI())
+            ui->ShowInChallenge(*msg);
+    });
+
+    handlers_ +=
+        store->OnChallengePlayerReply.Subscribe([](const std::shared_ptr<D::ChallengePlayerReply>& msg) {
+            if (!msg)
+                return;
+            Log::Info("challenge reply. msg.HasAccepted: {}", msg->HasAccepted ? "True" : "False");
+            if (!msg->HasAccepted)
+                Alert("Challenge Reply", fmt::format("Player_{} rejected your Challenge!", msg->OpponentId));
+        });
+
+    handlers_ +=
+        store->OnUpdatePlayerStatus.Subscribe([this](const std::shared_ptr<D::UpdatePlayerStatus>& msg) {
+            if (!msg)
+                return;
+            if (PlayerController* avatar = Player(msg->Id)) {
+                avatar->ChangeStatus(msg->Status);
+                return;
+            }
+            if (auto it = waiting_.find(msg->Id); it != waiting_.end())
+                it->second.status = msg->Status;
+        });
+
+    handlers_ += store->OnChangeRoom.Subscribe([](const std::shared_ptr<D::ChangeRoom>& msg) {
+        if (!msg || !msg->RoomId) {
+            Log::Warning("ChangeRoom without a room: ignored");
+            return;
+        }
+        if (!WorldInput::IsUsablePosition(msg->Pos)) {
+            Log::Warning("ChangeRoom to {} at {}: ignored", Log::OneLine(*msg->RoomId), msg->Pos.ToString());
+            return;
+        }
+        if (auto& player = Server::PlayerData()) {
+            player->RoomId = msg->RoomId;
+            player->Pos = msg->Pos;
+        }
+        if (GameManager* game = GameManager::Instance())
+            game->LoadGameLevel(*msg->RoomId);
+    });
+
+    handlers_ +=
+        store->OnGameError.Subscribe([](const std::shared_ptr<Backend::Common::Data::GameError>& msg) {
+            if (!msg)
+                return;
+            const std::string text = msg->ErrorMessage.value_or("");
+            Log::Warning("Error Message: {}", Log::OneLine(text));
+            Alert("Error", text);
+        });
+
+    handlers_ += store->OnGameNote.Subscribe([](const std::shared_ptr<Backend::Common::Data::GameNote>& msg) {
+        if (msg)
+            Log::Info("{}", Log::OneLine(msg->Text.value_or("")));
+    });
+
+    handlers_ += store->OnEncounterData.Subscribe([this](const std::shared_ptr<D::EncounterData>& msg) {
+        if (!msg)
+            return;
+        if (EncounterTemplate.empty()) {
+            Log::Warning("no encounter template: the encounter at {} is not placed", msg->Pos.ToString());
+            return;
+        }
+        Level::EncounterObject::Place(EncounterTemplate, msg, Terrain.Get());
+    });
+}
+
+// Spawning ------------------------------------------------------------------------------------------
+
+Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer> msg, std::uint64_t ticket) {
+    const std::int32_t id = msg->Player->Id;
+    const bool isControlled = id == self.LocalId();
+    auto current = [&self, id, ticket] {
+        auto it = self.waiting_.find(id);
+        return it != self.waiting_.end() && it->second.ticket == ticket;
+    };
+    while (!self.IsTemplateLoaded()) {
+        if (!current())
+            co_return;
+        co_await Platform::NextFrame{};
+    }
+    if (!current())
+        co_return;
+    Waiting kept = self.waiting_[id];
+    self.waiting_.erase(id);
+
+    const glm::vec3 spawnPos = BackendExtensions::ToVector(msg->Pos->Pos);
+    Log::Info("==> spawnPos: {}", WorldInput::Text(spawnPos));
+    Platform::GameObject* go = Platform::Templates::Instantiate(
+        self.asyncOperationHandlePlayer.Result()->Address, spawnPos, glm::quat(1, 0, 0, 0));
+    if (!go)
+        co_return;
+    Log::Info("player pos 1: {}", WorldInput::Text(go->GetTransform().Position()));
+    auto* avatar = go->GetComponent<PlayerController>();
+    if (!avatar) {
+        Log::Error("the avatar template '{}' carries no PlayerController", Log::OneLine(self.AvatarAddress));
+        Platform::Destroy(*go);
+        co_return;
+    }
+    // The avatar may outlive the room by a frame: the click asks for the room by handle.
+    avatar->Init(msg->Player, *msg->Pos, isControlled,
+                 [room = Platform::Ref<Room>(&self)](std::int32_t opponentId, const glm::vec3& at) {
+                     if (Room* r = room.Get())
+                         r->OnPlayerClicked(opponentId, at);
+                 });
+    Log::Info("player pos 2: {}", WorldInput::Text(go->GetTransform().Position()));
+    if (kept.pos && avatar->Network())
+        avatar->Network()->OnPosition(*kept.pos);
+    if (kept.status)
+        avatar->ChangeStatus(*kept.status);
+
+    if (PlayerController* earlier = self.Player(id))
+        Platform::Destroy(earlier->GetGameObject());
+    self.Players[id] = avatar;
+
+    Platform::Ref<PlayerController> spawned = avatar;
+    co_await Platform::NextFrame{};
+    if (PlayerController* still = spawned.Get())
+        Log::Info("player pos 3: {}", WorldInput::Text(still->GetTransform().Position()));
+}
+
+// Challenges ----------------------------------------------------------------------------------------
+
+void Room::OnPlayerClicked(std::int32_t opponentId, const glm::vec3& opponentPosition) {
+    const std::int32_t own = LocalId();
+    if (opponentId == own)
+        return;
+    Log::Info("{} vs {}", own, opponentId);
+    Log::Info("OnPlayerClicked");
+    if (Harrowlane::Core::Managers::UIManager* ui = UI())
+        ui->ShowOutChallenge(own, opponentId, opponentPosition.x, opponentPosition.y, opponentPosition.z);
+}
+
+// Dialogue routing ----------------------------------------------------------------------------------
+
+bool Room::IsPlayerId(const std::string& npcID) {
+    std::string lower = npcID;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower == "player";
+}
+
+Level::Npc* Room::FindCached(const std::string& npcID) const {
+    return FindIn(npcs, npcID);
+}
+
+void Room::CacheNPCs() {
+    npcs = Level::Npc::FindAll();
+}
+
+void Room::NPCLookAtPlayer(const std::string& npcID) {
+    if (IsPlayerId(npcID))
+        return;
+    Log::Info("NPCLookAtPlayer on {} ", Log::OneLine(npcID));
+    if (Level::Npc* npc = FindCached(npcID))
+        npc->LookAtPlayer();
+}
+
+void Room::NPCResetRotation(const std::string& npcID) {
+    if (IsPlayerId(npcID))
+        return;
+    Log::Info("NPCResetRotation on {} ", Log::OneLine(npcID));
+    if (Level::Npc* npc = FindCached(npcID))
+        npc->ResetRotation();
+}
+
+namespace {
+PlayerController* LocalAvatar() {
+    GameManager* game = GameManager::Instance();
+    return game ? dynamic_cast<PlayerController*>(game->PlayerController()) : nullptr;
+}
+}  // namespace
+
+void Room::ShowEmotion(const std::string& npcID, const std::string& emotion) {
+    Log::Info("Emotion showing {} on {} ", Log::OneLine(emotion), Log::OneLine(npcID));
+    if (IsPlayerId(npcID)) {
+        if (PlayerController* local = LocalAvatar())
+            local->ShowEmotion(emotion);
+    } else if (Level::Npc* npc = FindCached(npcID)) {
+        npc->ShowEmotion(emotion);
+    }
+}
+
+void Room::StopEmotion(const std::string& npcID) {
+    Log::Info("Stopping showing emotion on {} ", Log::OneLine(npcID));
+    if (IsPlayerId(npcID)) {
+        if (PlayerController* local = LocalAvatar())
+            local->StopEmotion();
+    } else if (Level::Npc* npc = FindCached(npcID)) {
+        npc->StopEmotion();
+    }
+}
+
+void Room::ShowAnimation(const std::string& npcID, const std::string& animation) {
+    Log::Info("Animation showing {} on {} ", Log::OneLine(animation), Log::OneLine(npcID));
+    if (IsPlayerId(npcID)) {
+        if (PlayerController* local = LocalAvatar())
+            local->ShowAnimation(animation);
+    } else if (Level::Npc* npc = FindCached(npcID)) {
+        npc->ShowAnimation(animation);
+    }
+}
+
+void Room::StopAnimation(const std::string& npcID) {
+    const Platform::Animator* own = GetComponent<Platform::Animator>();
+    Log::Info("Animation stoping {} on {} ", own ? own->Name() : std::string("null"), Log::OneLine(npcID));
+    if (IsPlayerId(npcID)) {
+        if (PlayerController* local = LocalAvatar())
+            local->StopAnimation();
+    } else if (Level::Npc* npc = FindCached(npcID)) {
+        npc->StopAnimation();
+    }
+}
+
+}  // namespace Test
