@@ -1,6 +1,7 @@
-// Arbitrary bytes as a downloaded picture, decoded and cut into a sheet's cells. Nothing may crash, and
-// a picture that decodes must be within the size budget and carry exactly its pixels; a refused one
-// must say why. The grid comes from the last two bytes, so the cutting of odd sizes is covered too.
+// Arbitrary bytes as a downloaded picture (PNG, or BMP as the two-factor code is), decoded and cut into
+// a sheet's cells. Nothing may crash, and a picture that decodes must be within the size budget and
+// carry exactly its pixels; a refused one must say why; what the content's PNG-only decoding takes is
+// the same picture. The grid comes from the last two bytes, so the cutting of odd sizes is covered too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +26,12 @@ using Platform::ImageDecoder;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzSupport::QuietLog();
     std::string error;
-    const auto picture = ImageDecoder::Decode(std::span<const std::uint8_t>(data, size), "fuzz", error);
+    const std::span<const std::uint8_t> bytes(data, size);
+    const auto picture = ImageDecoder::Decode(bytes, "fuzz", error, Platform::ImageFormats::PngOrBmp);
+    std::string pngError;
+    const auto png = ImageDecoder::Decode(bytes, "fuzz", pngError);
+    if (png && (!picture || png->Pixels != picture->Pixels))
+        Broken("a PNG read differently when BMP is also taken");
     if (!picture) {
         if (error.empty())
             Broken("a refused picture without a reason");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,142 @@ TEST(ImageDecoderTest, SlicingCutsCellsInReadingOrderAndDropsTheRemainder) {
     EXPECT_EQ(cells[1].At(0, 2), glm::u8vec4(2, 2, 0, 255));
     EXPECT_TRUE(ImageDecoder::Slice(sheet, 6, 1).empty());
     EXPECT_TRUE(ImageDecoder::Slice(sheet, 0, 1).empty());
+}
+
+// A BMP with a 40-byte header (or a longer one, zero-filled past the first 40 bytes), then the masks
+// and the palette as given, then the rows as given (each already padded to 4 bytes).
+struct BmpSpec {
+    std::int32_t w, h;
+    std::uint16_t bits;
+    std::uint32_t compression = 0;
+    std::uint32_t headerSize = 40;
+    std::vector<std::uint32_t> masks;    // into the header (longer headers) or after it (40 bytes)
+    std::vector<std::uint32_t> palette;  // 0x00RRGGBB
+    Bytes rows;
+};
+
+Bytes Bmp(const BmpSpec& s) {
+    Bytes out;
+    auto le = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const std::uint32_t masksAfter = s.headerSize == 40 ? static_cast<std::uint32_t>(s.masks.size()) * 4 : 0;
+    const std::uint32_t offset =
+        14 + s.headerSize + masksAfter + static_cast<std::uint32_t>(s.palette.size()) * 4;
+    out.push_back('B'), out.push_back('M');
+    le(offset + static_cast<std::uint32_t>(s.rows.size()), 4), le(0, 4), le(offset, 4);
+    le(s.headerSize, 4), le(static_cast<std::uint32_t>(s.w), 4), le(static_cast<std::uint32_t>(s.h), 4);
+    le(1, 2), le(s.bits, 2), le(s.compression, 4), le(static_cast<std::uint32_t>(s.rows.size()), 4);
+    le(2835, 4), le(2835, 4), le(static_cast<std::uint32_t>(s.palette.size()), 4), le(0, 4);
+    const std::size_t headerEnd = 14 + s.headerSize;
+    for (std::uint32_t m : s.masks)
+        le(m, 4);
+    if (out.size() < headerEnd)
+        out.resize(headerEnd, 0);
+    for (std::uint32_t c : s.palette)
+        le(c, 4);
+    out.insert(out.end(), s.rows.begin(), s.rows.end());
+    return out;
+}
+
+// The cloud's two-factor code comes as a BMP: each layout a picture service writes reads the right way
+// up, in its colours.
+TEST(ImageDecoderTest, BmpLayoutsReadTheRightWayUp) {
+    struct Case {
+        const char* name;
+        BmpSpec spec;
+        std::vector<glm::u8vec4> pixels;  // left to right, top to bottom
+    };
+    const Case cases[] = {
+        // Rows bottom up, blue-green-red, padded to 4 bytes.
+        {"24 bits",
+         {2, 2, 24, 0, 40, {}, {}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}},
+         {{9, 8, 7, 255}, {12, 11, 10, 255}, {3, 2, 1, 255}, {6, 5, 4, 255}}},
+        // A negative height: rows top down; the fourth byte of plain 32 bits is no alpha.
+        {"32 bits top down",
+         {1, -2, 32, 0, 40, {}, {}, {1, 2, 3, 0, 4, 5, 6, 0}},
+         {{3, 2, 1, 255}, {6, 5, 4, 255}}},
+        // A code's black and white modules, eight to a byte, most significant bit first.
+        {"1 bit with a palette",
+         {3, 1, 1, 0, 40, {}, {0x000000, 0xffffff}, {0b10100000, 0, 0, 0}},
+         {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}},
+        {"4 bits with a palette",
+         {2, 1, 4, 0, 40, {}, {0x102030, 0x405060}, {0x10, 0, 0, 0}},
+         {{64, 80, 96, 255}, {16, 32, 48, 255}}},
+        {"8 bits with a palette",
+         {1, 1, 8, 0, 40, {}, {0, 0, 0xaabbcc}, {2, 0, 0, 0}},
+         {{0xaa, 0xbb, 0xcc, 255}}},
+        // Channel masks after a 40-byte header, and inside a longer one with alpha.
+        {"32 bits masked",
+         {1, 1, 32, 3, 40, {0x000000ff, 0x0000ff00, 0x00ff0000}, {}, {1, 2, 3, 4}},
+         {{1, 2, 3, 255}}},
+        {"32 bits masked with alpha",
+         {1, 1, 32, 3, 124, {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000}, {}, {1, 2, 3, 4}},
+         {{3, 2, 1, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = Bmp(c.spec);
+        std::string error;
+        auto picture = ImageDecoder::Decode(file, "code", error, Platform::ImageFormats::PngOrBmp);
+        ASSERT_TRUE(picture) << error;
+        const int w = c.spec.w, h = c.spec.h < 0 ? -c.spec.h : c.spec.h;
+        ASSERT_EQ(picture->Size, glm::ivec2(w, h));
+        for (std::size_t i = 0; i < c.pixels.size(); ++i)
+            EXPECT_EQ(picture->At(static_cast<int>(i) % w, static_cast<int>(i) / w), c.pixels[i])
+                << "pixel " << i;
+        // The content takes no BMP.
+        EXPECT_FALSE(ImageDecoder::Decode(file, "code", error));
+        EXPECT_NE(error.find("only PNG files"), std::string::npos) << error;
+    }
+}
+
+TEST(ImageDecoderTest, ABmpThatLiesAboutItsLayoutIsRefused) {
+    const BmpSpec good{2, 2, 24, 0, 40, {}, {}, Bytes(16, 1)};
+    auto with = [&](auto change) {
+        BmpSpec s = good;
+        change(s);
+        return Bmp(s);
+    };
+    const Bytes whole = Bmp(good);
+    Bytes cut = whole;
+    cut.resize(cut.size() - 1);
+    Bytes offsetOut = Bmp(good);
+    offsetOut[10] = 0xff, offsetOut[11] = 0xff, offsetOut[12] = 0xff, offsetOut[13] = 0x7f;
+    Bytes twoPlanes = Bmp(good);
+    twoPlanes[26] = 2;
+    const BadCase cases[] = {
+        {"headers cut short", Bytes(whole.begin(), whole.begin() + 30), "ends inside its headers"},
+        {"an unknown header", with([](BmpSpec& s) { s.headerSize = 64; }), "does not know"},
+        {"two planes", twoPlanes, "one plane"},
+        {"run-length compressed", with([](BmpSpec& s) { s.bits = 8, s.compression = 1, s.palette = {0}; }),
+         "does not take"},
+        {"16 bits", with([](BmpSpec& s) { s.bits = 16; }), "does not take"},
+        {"pixels cut short", cut, "cut short"},
+        {"pixels past the end", offsetOut, "outside the file"},
+        {"a palette larger than its depth", with([](BmpSpec& s) {
+             s.bits = 1, s.palette = {0, 1, 2};
+         }),
+         "palette"},
+        {"an index past the palette", with([](BmpSpec& s) {
+             s.bits = 8, s.palette = {0, 1}, s.rows = {0, 5, 0, 0, 1, 1, 0, 0};
+         }),
+         "past its palette"},
+        {"a negative width", with([](BmpSpec& s) { s.w = -2; }), "too large"},
+        {"a height past the budget", with([](BmpSpec& s) { s.h = 5000, s.w = 4000; }), "too large"},
+        {"the most negative height", with([](BmpSpec& s) { s.h = INT32_MIN; }), "too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(ImageDecoder::Decode(c.file, "code", error, Platform::ImageFormats::PngOrBmp));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(
+        ImageDecoder::Decode(Bytes{'G', 'I', 'F', '8'}, "code", error, Platform::ImageFormats::PngOrBmp));
+    EXPECT_NE(error.find("only PNG and BMP"), std::string::npos) << error;
 }
 
 }  // namespace
