@@ -33,8 +33,8 @@ struct Load {
     AsyncOperationPtr op = std::make_shared<AsyncOperation>();
     std::shared_ptr<const void> result;
     std::vector<std::shared_ptr<Load>> deps;
-    std::vector<std::string> chain;  // this address and the loads that asked for it, for cycles
-    std::string failure;             // set at request time: fails on its first step
+    int depth = 0;        // links from the top-level load that made it
+    std::string failure;  // set at request time: fails on its first step
     bool requested = false;
     AsyncOperationPtr fetch;  // a remote entry's file on its way into the download cache
 };
@@ -78,9 +78,9 @@ struct Core : std::enable_shared_from_this<Core> {
         return load;
     }
 
-    // One reference on the address's load, made when it is not loaded yet.
-    std::shared_ptr<Load> Acquire(std::string_view address, std::optional<ContentKind> kind,
-                                  const std::vector<std::string>& askers) {
+    // One reference on the address's load, made when it is not loaded yet; depth counts the links from
+    // the top-level load that asks.
+    std::shared_ptr<Load> Acquire(std::string_view address, std::optional<ContentKind> kind, int depth) {
         auto listed = entries.find(address);
         if (listed == entries.end())
             return Failing(std::string(address),
@@ -94,16 +94,78 @@ struct Core : std::enable_shared_from_this<Core> {
             ++it->second->refs;
             return it->second;
         }
+        // The walk of the top-level load bounded the depth; this holds should the catalog change while
+        // the load is under way.
+        if (depth > Content::kMaxDependencyDepth)
+            return Failing(std::string(address), TooDeep(address));
+        if (depth == 0) {
+            if (std::string reason = CheckDependencies(address); !reason.empty())
+                return Failing(std::string(address), std::move(reason));
+        }
         auto load = std::make_shared<Load>();
         load->address = std::string(address);
         load->entry = entry;
         load->cached = true;
-        load->chain = askers;
-        load->chain.push_back(load->address);
+        load->depth = depth;
         loads.emplace(load->address, load);
         pending.push_back(load);
         Poll();
         return load;
+    }
+
+    static std::string TooDeep(std::string_view address) {
+        return "its dependencies go more than " + std::to_string(Content::kMaxDependencyDepth) +
+               " deep (down to '" + std::string(address) + "')";
+    }
+
+    // One walk per top-level load over the catalog below it, before anything is loaded. A visited set
+    // keeps it linear in the entries and links it reaches however much they share; each entry's height
+    // (its longest chain below) bounds the depth of every path through it; and an entry met again on
+    // the path that leads to it is a cycle, which would otherwise wait for itself for ever. The reason
+    // for refusing the load, or empty.
+    std::string CheckDependencies(std::string_view root) const {
+        struct Step {
+            const ContentEntry* entry;
+            std::size_t next = 0;
+            int height = 0;  // the longest chain of links below it found so far
+        };
+        auto first = entries.find(root);
+        if (first == entries.end())
+            return {};
+        std::map<std::string_view, int> heights;  // entries walked whole
+        std::set<std::string_view> onPath;
+        std::vector<Step> path{{&first->second}};
+        onPath.insert(first->first);
+        while (!path.empty()) {
+            Step& top = path.back();
+            if (top.next == top.entry->Dependencies.size()) {
+                const Step done = top;
+                path.pop_back();
+                onPath.erase(done.entry->Address);
+                heights.emplace(done.entry->Address, done.height);
+                if (!path.empty())
+                    path.back().height = std::max(path.back().height, done.height + 1);
+                continue;
+            }
+            const std::string& dep = top.entry->Dependencies[top.next++];
+            auto listed = entries.find(dep);
+            if (listed == entries.end())
+                continue;  // its load fails as unlisted and names it
+            if (onPath.contains(dep))
+                return "'" + dep + "' depends on itself through '" + top.entry->Address + "'";
+            const int depth = static_cast<int>(path.size());  // links from the root down to dep
+            if (auto walked = heights.find(dep); walked != heights.end()) {
+                if (depth + walked->second > Content::kMaxDependencyDepth)
+                    return TooDeep(dep);
+                top.height = std::max(top.height, walked->second + 1);
+                continue;
+            }
+            if (depth > Content::kMaxDependencyDepth)
+                return TooDeep(dep);
+            path.push_back({&listed->second});
+            onPath.insert(listed->first);
+        }
+        return {};
     }
 
     void Release(const std::shared_ptr<Load>& load) {
@@ -219,13 +281,8 @@ struct Core : std::enable_shared_from_this<Core> {
             return Fail(*load, load->failure);
         if (!load->requested) {
             load->requested = true;
-            for (const std::string& dep : load->entry.Dependencies) {
-                if (std::find(load->chain.begin(), load->chain.end(), dep) != load->chain.end())
-                    load->deps.push_back(
-                        Failing(dep, "'" + dep + "' depends on itself through '" + load->address + "'"));
-                else
-                    load->deps.push_back(Acquire(dep, std::nullopt, load->chain));
-            }
+            for (const std::string& dep : load->entry.Dependencies)
+                load->deps.push_back(Acquire(dep, std::nullopt, load->depth + 1));
             if (!load->deps.empty())
                 return;
         }
@@ -507,7 +564,7 @@ ContentHandleBase Content::Load(std::string_view address, ContentKind kind) {
     ContentHandleBase handle;
     handle.state_ = std::make_shared<HandleState>();
     handle.state_->core = core.weak_from_this();
-    handle.state_->load = core.Acquire(address, kind, {});
+    handle.state_->load = core.Acquire(address, kind, 0);
     return handle;
 }
 

@@ -17,7 +17,10 @@
 // and the result is dropped with the last reference, so the next load reads the file again (a load
 // whose last reference goes before it is done is abandoned: its operation never completes). A handle
 // is valid from its load until it is released. A load first loads its dependencies (each counted, and
-// given back with it); a failed dependency fails the load and is named in its error.
+// given back with it); a failed dependency fails the load and is named in its error. Before a top-level
+// load (one made by a Load call) starts, the catalog below it is walked once: a dependency that leads
+// back to itself, or a chain more than kMaxDependencyDepth links deep, fails the load at once and is
+// named in its error, so a hostile catalog costs one linear walk, not a load per link.
 //
 // Timing. A load never completes inside the call that starts it: the content step (at the engine's
 // poll, step 2 of a frame) moves each pending load on by one stage per frame, so a subscriber to
@@ -96,6 +99,11 @@ struct ContentLocation {
 };
 
 struct Content {
+    // The longest chain of dependencies a load may have, in links. The content's deepest is a scene's
+    // template's sprite; each link takes a frame down and one back up, so a chain of thousands would
+    // hold a screen for minutes.
+    static constexpr int kMaxDependencyDepth = 32;
+
     // The folder catalog files are found in (a setting). Changing it does not drop loaded assets.
     static void SetFolder(std::string folder);
     static const std::string& Folder();

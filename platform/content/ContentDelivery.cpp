@@ -1,6 +1,8 @@
 #include "platform/content/ContentDelivery.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,11 +76,37 @@ struct SizeQuery : DownloadSizeQuery {
     std::int64_t bytes = 0;
 };
 
+// What a cached file looked like when its bytes were last checked whole: a file changed since (written,
+// replaced) is checked again.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const Stamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<Stamp> StampOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 struct State {
     std::string remoteLoadPath;
     ContentDelivery::PathVariables variables;
     std::vector<std::string> catalogs{"catalog"};
     std::string cacheFolder;
+    std::int64_t cacheLimit = ContentDelivery::kDefaultCacheLimit;
+    std::int64_t keepFree = ContentDelivery::kDefaultKeepFree;
+    // The hashes of the files each catalog in effect names (by catalog name): a cached file no catalog
+    // names is left over from an older release, and goes first when the cache is full.
+    std::map<std::string, std::set<std::string>, std::less<>> listed;
+    std::map<std::string, Stamp, std::less<>> checked;  // cached files whose bytes matched, by hash
 
     std::unique_ptr<Net::HttpClient> http;
     std::map<std::string, FileFetchPtr, std::less<>> fetches;  // by hash, until done
@@ -96,6 +124,133 @@ struct State {
 
 State& TheState() {
     return EngineLocal<State>();
+}
+
+// Content::SetCatalog, remembering which files the catalog names.
+void ApplyCatalog(ContentCatalog catalog, const std::string& name) {
+    std::set<std::string> hashes;
+    for (const auto& e : catalog.Entries)
+        if (!e.File.empty())
+            hashes.insert(e.Sha256);
+    TheState().listed.insert_or_assign(name, std::move(hashes));
+    Content::SetCatalog(std::move(catalog), name);
+}
+
+// The bytes of the entry's cached file match its hash: read in pieces, once per version of the file.
+// A file that does not match is removed, so the download that asks fetches it again.
+bool CachedAndWhole(const ContentEntry& entry) {
+    if (!ContentCache::IsCached(entry))
+        return false;
+    State& state = TheState();
+    const std::string path = ContentCache::PathOf(entry);
+    const auto stamp = StampOf(path);
+    if (auto it = state.checked.find(entry.Sha256);
+        it != state.checked.end() && stamp && it->second == *stamp)
+        return true;
+    Net::Sha256 hash;
+    bool readable = false;
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+        std::vector<std::uint8_t> buffer(256 * 1024);
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer.data(), buffer.size())) > 0)
+            hash.Update(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
+        readable = n == 0;
+        ::close(fd);
+    }
+    if (readable && stamp && hash.HexDigest() == entry.Sha256) {
+        state.checked.insert_or_assign(entry.Sha256, *stamp);
+        return true;
+    }
+    Log::Warning("Cached content file of '{}' is damaged; it is fetched again", Log::OneLine(entry.Address));
+    state.checked.erase(entry.Sha256);
+    ::unlink(path.c_str());
+    return false;
+}
+
+// Bytes free for this user on the disk of the cache folder (or of its nearest existing parent).
+std::optional<std::int64_t> FreeBytes() {
+    std::error_code ec;
+    fs::path folder = fs::absolute(ContentDelivery::CacheFolder(), ec);
+    while (!folder.empty() && !fs::exists(folder, ec) && folder != folder.parent_path())
+        folder = folder.parent_path();
+    struct statvfs vfs {};
+    if (::statvfs(folder.c_str(), &vfs) != 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+}
+
+// "1 byte", "512 bytes", "40 KiB", "1536 MiB": rounded up, in the largest unit that keeps a few digits.
+std::string Amount(std::int64_t bytes) {
+    constexpr std::int64_t kKiB = 1024, kMiB = 1024 * 1024;
+    if (bytes < 10 * kKiB)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    if (bytes < 10 * kMiB)
+        return std::to_string((bytes + kKiB - 1) / kKiB) + " KiB";
+    return std::to_string((bytes + kMiB - 1) / kMiB) + " MiB";
+}
+
+// The cached files (by hash) and their sizes; catalogs and partial files aside.
+std::map<std::string, std::int64_t> CachedFiles() {
+    std::map<std::string, std::int64_t> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ContentDelivery::CacheFolder(), ec)) {
+        const std::string name = e.path().filename().string();
+        std::error_code fileError;
+        if (!e.is_regular_file(fileError) || name.find(".part.") != std::string::npos)
+            continue;
+        const auto size = e.file_size(fileError);
+        if (!fileError)
+            files.emplace(name, static_cast<std::int64_t>(size));
+    }
+    return files;
+}
+
+// A cached file that no catalog in effect names and that no fetch is writing.
+bool Unnamed(const std::string& file) {
+    const State& state = TheState();
+    if (state.fetches.contains(file))
+        return false;
+    for (const auto& [name, hashes] : state.listed)
+        if (hashes.contains(file))
+            return false;
+    return true;
+}
+
+// Room in the cache for more bytes: within the cache limit, once the files no catalog names any more
+// are removed if need be, and within the disk's free space less what is kept free. The reason when
+// there is none, else empty.
+std::string RoomFor(std::int64_t bytes) {
+    State& state = TheState();
+    if (bytes <= 0)
+        return {};
+    std::int64_t pending = 0;  // files on their way, at their full size
+    for (const auto& [hash, fetch] : state.fetches)
+        pending += fetch->Entry.Size;
+    auto files = CachedFiles();
+    auto used = [&] {
+        std::int64_t n = pending;
+        for (const auto& [name, size] : files)
+            n += size;
+        return n;
+    };
+    if (used() + bytes > state.cacheLimit) {
+        for (auto it = files.begin(); it != files.end();) {
+            if (!Unnamed(it->first)) {
+                ++it;
+                continue;
+            }
+            ::unlink((ContentDelivery::CacheFolder() + "/" + it->first).c_str());
+            it = files.erase(it);
+        }
+    }
+    if (used() + bytes > state.cacheLimit)
+        return "the download cache would pass its limit of " + Amount(state.cacheLimit) + " by " +
+               Amount(used() + bytes - state.cacheLimit);
+    const auto free = FreeBytes();
+    if (free && bytes > *free - state.keepFree)
+        return "not enough free disk space: " + Amount(bytes) + " to fetch, " + Amount(*free) +
+               " free, of which " + Amount(state.keepFree) + " is kept free";
+    return {};
 }
 
 template <class T>
@@ -211,6 +366,9 @@ void EndFetch(const FileFetchPtr& fetch, const HttpResult& result) {
     if (auto it = state.fetches.find(fetch->Entry.Sha256); it != state.fetches.end() && it->second == fetch)
         state.fetches.erase(it);
     if (result.Succeeded()) {
+        // The download checked the bytes on their way in.
+        if (auto stamp = StampOf(ContentCache::PathOf(fetch->Entry)))
+            state.checked.insert_or_assign(fetch->Entry.Sha256, *stamp);
         fetch->Op->Finish();
     } else {
         const std::string reason = result.Error.empty() ? std::string("no answer") : result.Error;
@@ -297,10 +455,13 @@ void LoadCachedCatalog(const std::string& name) {
     std::vector<std::string> refused;
     auto catalog = ContentCatalog::ParseRemote(*text, error, refused);
     if (!catalog) {
-        Log::Warning("Cached content catalog '{}' refused: {}", name, Log::OneLine(error));
+        // Dropped, so the next check names it and the update fetches it again.
+        Log::Warning("Cached content catalog '{}' refused: {}; dropped", name, Log::OneLine(error));
+        ::unlink(json.c_str());
+        ::unlink(hash.c_str());
         return;
     }
-    Content::SetCatalog(std::move(*catalog), name);
+    ApplyCatalog(std::move(*catalog), name);
 }
 
 // Leftovers of downloads cut short by a crash: never opened, only removed.
@@ -414,7 +575,7 @@ struct UpdateJob : CatalogJob {
         if (!AtomicFile::Write(CatalogFolder() + "/" + name + ".json", text, &error) ||
             !AtomicFile::Write(CatalogFolder() + "/" + name + ".hash", *hash, &error))
             return false;
-        Content::SetCatalog(std::move(*catalog), name);
+        ApplyCatalog(std::move(*catalog), name);
         return true;
     }
 
@@ -464,24 +625,43 @@ std::optional<std::string> ContentCache::Read(const ContentEntry& entry, std::st
     if (!bytes || static_cast<std::int64_t>(bytes->size()) != entry.Size ||
         Net::Sha256::Hex(*bytes) != entry.Sha256) {
         ::unlink(path.c_str());
+        TheState().checked.erase(entry.Sha256);
         error = "the cached file of '" + entry.Address + "' was damaged and is dropped";
         return std::nullopt;
     }
     return bytes;
 }
 
-AsyncOperationPtr ContentCache::Fetch(const ContentEntry& entry) {
+namespace {
+
+// A fetch of the entry's file, shared with one already under way; roomChecked when the caller made
+// room for it already.
+FileFetchPtr StartOrJoin(const ContentEntry& entry, bool roomChecked) {
     State& state = TheState();
     if (auto it = state.fetches.find(entry.Sha256); it != state.fetches.end())
-        return it->second->Op;
+        return it->second;
     auto fetch = std::make_shared<FileFetch>();
+    if (!roomChecked) {
+        if (std::string full = RoomFor(entry.Size); !full.empty()) {
+            Log::Error("Content file '{}' of '{}' not fetched: {}", Log::OneLine(entry.File),
+                       Log::OneLine(entry.Address), full);
+            FinishNextFrame(fetch->Op, "'" + entry.File + "': " + full);
+            return fetch;
+        }
+    }
     fetch->Entry = entry;
     state.fetches.emplace(entry.Sha256, fetch);
     state.waiting.push_back(fetch);
     // Started now rather than at the next poll: results still arrive only from the frame loop.
     StartWaiting();
     EnsurePolling();
-    return fetch->Op;
+    return fetch;
+}
+
+}  // namespace
+
+AsyncOperationPtr ContentCache::Fetch(const ContentEntry& entry) {
+    return StartOrJoin(entry, false)->Op;
 }
 
 // Settings ------------------------------------------------------------------------------------------
@@ -501,6 +681,20 @@ void ContentDelivery::SetCatalogNames(std::vector<std::string> names) {
 void ContentDelivery::SetCacheFolder(std::string folder) {
     TheState().cacheFolder = std::move(folder);
 }
+void ContentDelivery::SetCacheLimits(std::int64_t maxBytes, std::int64_t keepFreeBytes) {
+    TheState().cacheLimit = maxBytes;
+    TheState().keepFree = keepFreeBytes;
+}
+
+std::vector<std::string> ContentDelivery::MissingCatalogs() {
+    const State& state = TheState();
+    std::vector<std::string> missing;
+    for (const auto& name : state.catalogs)
+        if (!state.listed.contains(name))
+            missing.push_back(name);
+    return missing;
+}
+
 const std::string& ContentDelivery::CacheFolder() {
     auto& state = TheState();
     if (state.cacheFolder.empty())
@@ -560,7 +754,7 @@ AsyncOperationPtr ContentDelivery::UpdateCatalogs(std::vector<std::string> names
 DownloadSizeQueryPtr ContentDelivery::DownloadSize(std::string_view key) {
     auto op = std::make_shared<SizeQuery>();
     for (const auto& e : FilesBehind(AddressesOfKey(key), nullptr))
-        if (!ContentCache::IsCached(e))
+        if (!CachedAndWhole(e))
             op->bytes += e.Size;
     return FinishNextFrame(op);
 }
@@ -574,12 +768,24 @@ ContentDownloadPtr ContentDelivery::Download(const std::vector<ContentLocation>&
     const auto files = FilesBehind(addresses, &unlisted);
     if (!unlisted.empty())
         return FinishNextFrame(download, "'" + unlisted + "' is not in the content catalog");
+    // What is cached is decided by the bytes, not the size alone: a damaged file is fetched again now,
+    // not left for its load to fail on.
+    std::vector<const ContentEntry*> missing;
+    std::int64_t fresh = 0;  // bytes of files not on their way yet
     for (const auto& e : files) {
-        if (ContentCache::IsCached(e))
+        if (CachedAndWhole(e))
             continue;
-        ContentCache::Fetch(e);
-        download->Files.push_back(TheState().fetches.at(e.Sha256));
-        download->Total += e.Size;
+        missing.push_back(&e);
+        if (!TheState().fetches.contains(e.Sha256))
+            fresh += e.Size;
+    }
+    if (std::string full = missing.empty() ? std::string() : RoomFor(fresh); !full.empty()) {
+        Log::Error("Content download refused: {}", full);
+        return FinishNextFrame(download, full);
+    }
+    for (const ContentEntry* e : missing) {
+        download->Files.push_back(StartOrJoin(*e, true));
+        download->Total += e->Size;
     }
     if (download->Files.empty())
         return FinishNextFrame(download);
@@ -590,8 +796,10 @@ ContentDownloadPtr ContentDelivery::Download(const std::vector<ContentLocation>&
 
 AsyncOperationPtr ContentDelivery::ClearCache(std::string_view key) {
     auto op = std::make_shared<AsyncOperation>();
-    for (const auto& e : FilesBehind(AddressesOfKey(key), nullptr))
+    for (const auto& e : FilesBehind(AddressesOfKey(key), nullptr)) {
         ::unlink(ContentCache::PathOf(e).c_str());
+        TheState().checked.erase(e.Sha256);
+    }
     return FinishNextFrame(op);
 }
 

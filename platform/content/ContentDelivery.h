@@ -19,11 +19,18 @@
 //
 // Disk cache: <data folder>/content-cache (0700, files 0600); a downloaded file is written aside, checked
 // for its size and hash, then renamed into place, so a failed download leaves no partial file and the
-// next run fetches only what is missing. Loads of an entry whose file is not cached fetch it first. The
-// catalogs last fetched, with their hashes, are kept in its "catalogs" folder. A few files are fetched
+// next run fetches only what is missing. What a download takes as cached is decided by the bytes: a file
+// of the right size whose bytes do not match its hash is removed and fetched again (each file is read
+// once per run, and again only when it changed). Loads of an entry whose file is not cached fetch it first.
+// The catalogs last fetched, with their hashes, are kept in its "catalogs" folder. A few files are fetched
 // side by side and the rest wait their turn; a file asked for by several downloads and loads is fetched
 // once. A failed download fails at its first failed file; the files still on their way go on into the
 // cache, so a retry fetches only what is missing.
+//
+// Room. The cache holds at most its limit (a setting), and a fetch leaves at least the kept-free bytes
+// free on its disk. A download (or a load's fetch) that would pass either is refused before anything is
+// fetched, with an error that says which and by how much; over the limit, cached files that no catalog
+// in effect names (left over from older releases) are removed first.
 //
 // Hostile catalogs: see ContentCatalog (faulty entries are left out with a log line; a catalog that does
 // not match its hash, or is no catalog at all, fails the update and the cached one stays).
@@ -85,9 +92,19 @@ struct ContentDelivery {
     // Where downloads are cached (default: <persistent data path>/content-cache).
     static void SetCacheFolder(std::string folder);
     static const std::string& CacheFolder();
+    // Several times what a release of the content takes, and far from what a phone can spare.
+    static constexpr std::int64_t kDefaultCacheLimit = std::int64_t{1} << 30;  // 1 GiB
+    // Space left to the system and the rest of the client (settings, logs) when the disk is nearly full.
+    static constexpr std::int64_t kDefaultKeepFree = std::int64_t{256} << 20;  // 256 MiB
+    // The cache's limit in bytes and the bytes a fetch leaves free on its disk.
+    static void SetCacheLimits(std::int64_t maxBytes, std::int64_t keepFreeBytes = kDefaultKeepFree);
 
-    // Reads the cached catalogs into Content (a cached catalog that fails its hash is dropped).
+    // Reads the cached catalogs into Content (a cached catalog that fails its hash, or cannot be read as
+    // a catalog, is dropped, so the next check names it).
     static AsyncOperationPtr Initialise();
+    // The configured catalogs that are in effect neither from the cache nor from an update: while any is,
+    // the content it lists cannot be found.
+    static std::vector<std::string> MissingCatalogs();
     static CatalogCheckPtr CheckCatalogs();
     // Fetches the named catalogs (every configured one when names is empty), checks each against its
     // hash and replaces the cached copy and Content's entries; a malformed one fails the update and the

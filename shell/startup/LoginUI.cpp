@@ -330,8 +330,8 @@ void LoginUI::ShowQr(const std::vector<std::uint8_t>& bytes) {
     Show(TfaSetupPanel, true);
     Platform::UI::Image* image = QrImage.Get();
     std::string error;
-    std::optional<Platform::Sprite> picture =
-        Platform::ImageDecoder::Decode(std::span<const std::uint8_t>(bytes), "", error);
+    std::optional<Platform::Sprite> picture = Platform::ImageDecoder::Decode(
+        std::span<const std::uint8_t>(bytes), "", error, Platform::ImageFormats::PngOrBmp);
     if (!picture) {
         Log::Warning("The two-factor set-up image could not be read: {}", Log::OneLine(error));
         if (image)

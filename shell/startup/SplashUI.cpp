@@ -79,6 +79,7 @@ void SplashUI::SetConfigs(RemoteConfig::FetchStatus status) {
     AppConf& conf = *appConf;
 
     if (status != RemoteConfig::FetchStatus::Success) {
+        Log::Info("failed to request remote config, fallback!");
         ApplyFallback();
     } else {
         Log::Info("setting remote configs");
@@ -93,7 +94,11 @@ void SplashUI::SetConfigs(RemoteConfig::FetchStatus status) {
         if (unusable.empty()) {
             conf = std::move(read);
         } else {
-            Log::Warning("remote config gives no usable content bucket ({}), fallback!", unusable);
+            // The request itself succeeded: say what was wrong with its answer, not that it failed.
+            Log::Warning(
+                "remote config fetched, but it gives no usable content bucket ({}); using the "
+                "built-in one, fallback!",
+                unusable);
             ApplyFallback();
         }
     }
@@ -116,7 +121,6 @@ void SplashUI::SetConfigs(RemoteConfig::FetchStatus status) {
 }
 
 void SplashUI::ApplyFallback() {
-    Log::Info("failed to request remote config, fallback!");
     fallback = true;
     AppConf& conf = *appConf;
     const SplashSettings& settings = SplashSettings::Current();
@@ -185,6 +189,14 @@ Platform::Routine SplashUI::UpdateCatalogs() {
         // The boot goes on with the catalogs it has; the next start tries again.
         if (update->HasFailed())
             Log::Warning("catalog update failed: {}", Log::OneLine(update->Error()));
+    }
+    // A first start whose update failed has no catalog at all: past the login nothing could be found, so
+    // it ends here, as a failed check does, rather than on a blank screen.
+    if (const std::vector<std::string> missing = Platform::ContentDelivery::MissingCatalogs();
+        !missing.empty()) {
+        Log::Warning("no content catalog '{}' to go on with: none cached and none fetched", missing.front());
+        StartCoroutine(QuitGameOnFail());
+        co_return;
     }
     Log::Info("catalog check done! ");
     StartCoroutine(GoToLoginScreenCR());

@@ -17,7 +17,9 @@
 // says why). The fallback shows in the version label ("True").
 //
 // A failed catalog check ends in an alert whose only button quits; a failed catalog update is only
-// logged, and the boot goes on with the catalogs it has. The device identifier is a secret: it goes to
+// logged, and the boot goes on with the catalogs it has, unless a catalog is then in effect neither from
+// the cache nor from the update (a first start whose update failed): with nothing to load past the login,
+// the same alert ends the boot. The device identifier is a secret: it goes to
 // the configuration service and into no log line.
 #include <memory>
 #include <string>

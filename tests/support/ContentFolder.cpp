@@ -1,6 +1,7 @@
 #include "tests/support/ContentFolder.h"
 
-// Pictures for the tests are encoded with the writer that comes with the decoder's package.
+// Pictures for the tests are encoded with stb's single-header writer: another code base than the
+// reader, so a fault of one cannot hide behind the same fault in the other.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 

@@ -518,4 +518,127 @@ TEST_F(ContentDeliveryTest, ClearingALabelRemovesItsFilesOnly) {
     EXPECT_EQ(size->Bytes(), SizeOf(files, "default"));
 }
 
+// A cached file of the right size but other bytes is fetched again by the download that meets it, in
+// the same run (the file changed after it was checked) and at the next start, so no load fails on it.
+TEST_F(ContentDeliveryTest, ACachedFileOfTheRightSizeButOtherBytesIsFetchedAgainByTheDownload) {
+    const auto files = Label();
+    Publish(files);
+    Boot();
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "at the next start" : "in the same run");
+        Await(ContentDelivery::Download(Content::Locations("default")));
+        const fs::path cached = Cache() / Net::Sha256::Hex(files[1].Bytes);
+        std::ofstream(cached, std::ios::binary | std::ios::in) << "X";  // same size, other bytes
+        if (restart) {
+            engine.reset();
+            engine = std::make_unique<EngineScope>();
+            Configure();
+            Await(ContentDelivery::Initialise());
+        }
+        peer.ClearCounts();
+        LogCapture log;
+        auto size = ContentDelivery::DownloadSize("default");
+        Await(size);
+        EXPECT_EQ(size->Bytes(), static_cast<std::int64_t>(files[1].Bytes.size()));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Strings/menu' is damaged"));
+        auto download = ContentDelivery::Download(Content::Locations("default"));
+        Await(download);
+        ASSERT_FALSE(download->HasFailed()) << download->Error();
+        EXPECT_EQ(download->Status().TotalBytes, static_cast<std::int64_t>(files[1].Bytes.size()));
+        EXPECT_EQ(FileRequests(files), 1u);
+        auto menu = Content::LoadText("Strings/menu");
+        Await(menu.Operation());
+        ASSERT_FALSE(menu.HasFailed()) << menu.Error();
+        EXPECT_EQ(*menu.Result(), files[1].Bytes);
+        menu.Release();
+    }
+}
+
+// The cache stays within its limit and leaves the disk its kept-free bytes: a download or a load's fetch
+// that would pass either is refused before any request, with an error that says which. Files no catalog
+// names any more make room first; files a catalog names stay.
+TEST_F(ContentDeliveryTest, TheCacheLimitAndTheFreeSpaceRefuseAFetchBeforeAnyRequest) {
+    const auto files = Label();
+    Publish(files);
+    Boot();
+    const std::int64_t label = SizeOf(files, "default");
+    const std::int64_t map = static_cast<std::int64_t>(files[4].Bytes.size());
+    const std::string stale(64, 'a');  // a file of an older release
+    struct Case {
+        const char* name;
+        std::int64_t limit, keepFree;
+        bool load;           // a load of the far map instead of a download of the default label
+        const char* refuse;  // nullptr: fetched
+    };
+    const Case cases[] = {
+        {"a limit below the label", label - 1, 0, false, "pass its limit"},
+        {"more kept free than the disk has", std::int64_t{1} << 40, std::int64_t{1} << 60, false,
+         "not enough free disk space"},
+        {"a load's fetch past the limit", map - 1, 0, true, "pass its limit"},
+        {"room once the stale file goes", label + map + 10, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Await(ContentDelivery::ClearCache("default"));
+        Await(ContentDelivery::ClearCache("desktop"));
+        std::ofstream(Cache() / stale, std::ios::binary) << std::string(50'000, 's');
+        if (!c.load) {
+            ContentDelivery::SetCacheLimits(std::int64_t{1} << 40);
+            Await(ContentDelivery::Download(Content::Locations("desktop")));
+        }
+        ContentDelivery::SetCacheLimits(c.limit, c.keepFree);
+        peer.ClearCounts();
+        LogCapture log;
+        std::string error;
+        if (c.load) {
+            auto sprite = Content::LoadSprite("Assets/Far/map.png");
+            Await(sprite.Operation());
+            error = sprite.HasFailed() ? sprite.Error() : "";
+            sprite.Release();
+        } else {
+            auto download = ContentDelivery::Download(Content::Locations("default"));
+            Await(download);
+            error = download->HasFailed() ? download->Error() : "";
+        }
+        if (c.refuse) {
+            EXPECT_NE(error.find(c.refuse), std::string::npos) << error;
+            EXPECT_TRUE(log.Contains(LogLevel::Error, c.refuse));
+            EXPECT_EQ(FileRequests(files), 0u);
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_FALSE(fs::exists(Cache() / stale));
+            EXPECT_EQ(Cached(), HashesOf({files[0], files[1], files[3], files[4]}));
+        }
+    }
+}
+
+// With no catalog in effect nothing can be found: the boot asks which are missing. A cached catalog
+// that matches its hash but cannot be read is dropped, so the next check names it for an update.
+TEST_F(ContentDeliveryTest, ACatalogInEffectNeitherFromTheCacheNorAnUpdateIsMissing) {
+    Publish(Label());
+    Await(ContentDelivery::Initialise());
+    EXPECT_EQ(ContentDelivery::MissingCatalogs(), std::vector<std::string>{"catalog"});
+    peer.SetFault("b1", "v1", "catalog.json", {.Status = 503});
+    Await(ContentDelivery::UpdateCatalogs());
+    EXPECT_EQ(ContentDelivery::MissingCatalogs(), std::vector<std::string>{"catalog"});
+    peer.ClearFaults();
+    Await(ContentDelivery::UpdateCatalogs());
+    EXPECT_TRUE(ContentDelivery::MissingCatalogs().empty());
+
+    const std::string unreadable = "{\"entries\": 7}";
+    AtomicFile::Write((Cache() / "catalogs" / "catalog.json").string(), unreadable, nullptr);
+    AtomicFile::Write((Cache() / "catalogs" / "catalog.hash").string(), Net::Sha256::Hex(unreadable),
+                      nullptr);
+    engine.reset();
+    engine = std::make_unique<EngineScope>();
+    Configure();
+    LogCapture log;
+    Await(ContentDelivery::Initialise());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "dropped"));
+    EXPECT_EQ(ContentDelivery::MissingCatalogs(), std::vector<std::string>{"catalog"});
+    auto check = ContentDelivery::CheckCatalogs();
+    Await(check);
+    EXPECT_EQ(check->Names(), std::vector<std::string>{"catalog"});
+}
+
 }  // namespace

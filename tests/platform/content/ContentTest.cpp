@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,80 @@ TEST_F(ContentTest, AFailedOrCircularDependencyFailsTheLoadAndNamesIt) {
     loop.Release();
     for (const char* a : {"Assets/UI/bad_panel.png", "Assets/Items/broken.png", "Loop/a", "Loop/b"})
         EXPECT_EQ(Content::ReferenceCount(a), 0) << a;
+}
+
+// A catalog whose entry "<prefix><i>" depends on the entries its function names, all texts of one file.
+std::string GeneratedCatalog(const std::string& prefix, int count,
+                             const std::function<std::vector<int>(int)>& dependencies) {
+    std::string json = R"({"entries": [)";
+    for (int i = 0; i < count; ++i) {
+        json += (i ? "," : "") + std::string(R"({"address": ")") + prefix + std::to_string(i) +
+                R"(", "kind": "text", "file": "text/menu.json", "dependencies": [)";
+        const auto deps = dependencies(i);
+        for (std::size_t d = 0; d < deps.size(); ++d)
+            json += (d ? ",\"" : "\"") + prefix + std::to_string(deps[d]) + "\"";
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+// A hostile catalog costs one walk of its entries: a long chain or a cycle fails the load on its first
+// frame and names the reason, before anything below it is loaded; a chain within the bound, and a
+// lattice whose entries share dependencies (a number of paths far beyond counting), load.
+TEST_F(ContentTest, DeepOrCircularChainsFailAtOnceAndSharedOnesLoad) {
+    constexpr int kMax = Content::kMaxDependencyDepth;
+    const auto chain = [](int count, int back) {
+        return [count, back](int i) {
+            if (i + 1 < count)
+                return std::vector<int>{i + 1};
+            return back < 0 ? std::vector<int>{} : std::vector<int>{back};
+        };
+    };
+    // A lattice of 31 rows of 20: every entry of a row depends on every entry of the next.
+    const auto lattice = [](int i) {
+        std::vector<int> next;
+        if (i / 20 + 1 < 31)
+            for (int j = 0; j < 20; ++j)
+                next.push_back((i / 20 + 1) * 20 + j);
+        return next;
+    };
+    struct Case {
+        const char* name;
+        std::string catalog;
+        const char* fails;  // nullptr: loads
+        int frames;         // within which it is done
+        const char* below;  // a dependency of the load, loaded only when it loads
+    };
+    const Case cases[] = {
+        {"a chain of 4000", GeneratedCatalog("Chain/", 4000, chain(4000, -1)), "more than 32 deep", 1,
+         "Chain/1"},
+        {"one link past the bound", GeneratedCatalog("Chain/", kMax + 2, chain(kMax + 2, -1)),
+         "down to 'Chain/33'", 1, "Chain/1"},
+        {"a cycle within the bound", GeneratedCatalog("Chain/", 30, chain(30, 10)),
+         "'Chain/10' depends on itself through 'Chain/29'", 1, "Chain/1"},
+        {"a chain as deep as the bound", GeneratedCatalog("Chain/", kMax + 1, chain(kMax + 1, -1)), nullptr,
+         2 * kMax + 4, "Chain/1"},
+        {"a shared lattice 30 deep", GeneratedCatalog("Chain/", 31 * 20, lattice), nullptr, 2 * kMax + 4,
+         "Chain/20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Content::LoadCatalog(c.catalog, "generated"));
+        LogCapture log;
+        auto handle = Content::LoadText("Chain/0");
+        EXPECT_TRUE(engine->StepUntil([&] { return handle.IsDone(); }, kFrame, c.frames));
+        EXPECT_EQ(handle.HasFailed(), c.fails != nullptr) << handle.Error();
+        if (c.fails) {
+            EXPECT_NE(handle.Error().find(c.fails), std::string::npos) << handle.Error();
+            EXPECT_EQ(Content::ReferenceCount(c.below), 0);  // nothing below was loaded
+            EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+        } else {
+            EXPECT_EQ(Content::ReferenceCount(c.below), 1);
+        }
+        handle.Release();
+        EXPECT_EQ(Content::ReferenceCount(c.below), 0);
+        Content::SetCatalog({}, "generated");
+    }
 }
 
 TEST_F(ContentTest, SheetsTextsTemplatesAndLabels) {

@@ -19,6 +19,7 @@
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/net/NetSettings.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 #include "shell/data/ContentPathVars.h"
 #include "shell/startup/SplashScene.h"
@@ -249,7 +250,10 @@ TEST(SplashUITest, StatusAndKeysFillTheConfiguration) {
             for (const auto* entry : std::vector<const Harrowlane::AssetBundlesInfo::Entry*>{
                      &*conf.assetBundles.ios, &*conf.assetBundles.windows, &*conf.assetBundles.osx})
                 EXPECT_EQ(entry->badge, "123");
-            EXPECT_TRUE(log.Contains(LogLevel::Info, "failed to request remote config, fallback!"));
+            // Only a request that failed says so; an answer without a usable bucket says what it lacked.
+            const bool requestFailed = c.failStatus != 0 || (c.raised && *c.raised != FetchStatus::Success);
+            EXPECT_EQ(log.Contains(LogLevel::Info, "failed to request remote config, fallback!"),
+                      requestFailed);
         } else {
             EXPECT_TRUE(log.Contains(LogLevel::Info, "setting remote configs"));
         }
@@ -414,7 +418,7 @@ TEST(SplashUITest, CatalogCheckAndUpdateAgainstTheServer) {
          ""},
         {"an update that does not match its hash",
          {"catalog"},
-         {},
+         {{"catalog", stale}},
          {{"catalog.json", {.WrongBytes = true}}},
          {},
          false,
@@ -423,18 +427,47 @@ TEST(SplashUITest, CatalogCheckAndUpdateAgainstTheServer) {
          "catalog update failed"},
         {"an update that is no catalog",
          {"catalog"},
-         {},
+         {{"catalog", stale}},
          {},
          {{"catalog", "not a catalog"}},
          false,
          "found 1 updated catalogues",
          {"catalog.json"},
          "catalog update failed"},
+        // A first start has no catalog to go on with when its update fails.
+        {"a first start whose update does not match its hash",
+         {"catalog"},
+         {},
+         {{"catalog.json", {.WrongBytes = true}}},
+         {},
+         true,
+         "found 1 updated catalogues",
+         {"catalog.json"},
+         "no content catalog 'catalog' to go on with"},
+        {"a first start whose update stalls",
+         {"catalog"},
+         {},
+         {{"catalog.json", {.StallAfter = 5}}},
+         {},
+         true,
+         "found 1 updated catalogues",
+         {"catalog.json"},
+         "no content catalog 'catalog' to go on with"},
+        {"a first start with one of two catalogs",
+         {"catalog", "extra"},
+         {},
+         {{"extra.json", {.Status = 500}}},
+         {},
+         true,
+         "found 2 updated catalogues",
+         {"catalog.json", "extra.json"},
+         "no content catalog 'extra' to go on with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Platform::LogCapture log;
         Boot boot;
+        Platform::Net::NetSettings::Current().HttpStallTimeout = std::chrono::milliseconds(300);
         boot.peer.SetValues("production", {{"assetBundles", kBundles}});
         Platform::ContentDelivery::SetCatalogNames(c.catalogs);
         for (const auto& name : c.catalogs)
@@ -457,7 +490,10 @@ TEST(SplashUITest, CatalogCheckAndUpdateAgainstTheServer) {
         if (c.quits) {
             EXPECT_FALSE(Flow::Loaded("login2"));
             EXPECT_EQ(boot.AlertText(), std::string("Error / ") + SplashUI::QuitMessage);
-            EXPECT_FALSE(log.Contains("updated catalogues"));
+            if (c.found.empty())
+                EXPECT_FALSE(log.Contains("updated catalogues"));
+            else
+                EXPECT_TRUE(log.Contains(LogLevel::Info, c.found));
             // The check is not tried again, and the alert's one button quits.
             TestSupport::FramesAWhile();
             EXPECT_FALSE(Flow::Loaded("login2"));
