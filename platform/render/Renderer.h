@@ -45,7 +45,7 @@ namespace Platform::Render {
 struct WindowSettings {
     WindowSettings() = default;
     explicit WindowSettings(glm::ivec2 windowSize) : size(windowSize) {}
-    std::string title = "Harrowlane";
+    std::string title;  // the application's name for the window ("": none)
     // The window's size where the screen has room for it; on a smaller screen the window keeps this
     // shape and takes nine tenths of the room there is (FittedTo).
     glm::ivec2 size{1280, 720};
