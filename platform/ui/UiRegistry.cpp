@@ -161,18 +161,27 @@ void UiRegistry::Collect(const Transform& t, bool isRoot, int clip, int group) {
     const Mask* mask = nullptr;
     GroupNode groups{{}, group};
     const std::size_t first = entries_.size();
+    // One pass over the components; the casts that cannot match (no other canvas, no mask, no group
+    // enabled anywhere) are not tried: this walk visits every widget.
+    const bool otherCanvases = !isRoot && canvases_.size() > 1;
     for (const auto& owned : go.Components()) {
         Component* c = owned.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && !isRoot && canvas->IsActiveAndEnabled()) {
-            entries_.resize(first);
-            return;
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (g->registered_)
+                entries_.push_back({g, Rect{}, std::nullopt, 1.0f, true, nullptr, clip, group});
+            continue;
         }
-        if (auto* g = dynamic_cast<Graphic*>(c); g && g->registered_)
-            entries_.push_back({g, Rect{}, std::nullopt, 1.0f, true, nullptr, clip, group});
-        else if (auto* m = dynamic_cast<Mask*>(c); m && !mask)
-            mask = std::find(masks_.begin(), masks_.end(), m) != masks_.end() ? m : nullptr;
-        else if (auto* cg = dynamic_cast<CanvasGroup*>(c))
-            if (std::find(groups_.begin(), groups_.end(), cg) != groups_.end())
+        if (otherCanvases)
+            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->IsActiveAndEnabled()) {
+                entries_.resize(first);
+                return;
+            }
+        if (!masks_.empty() && !mask)
+            if (auto* m = dynamic_cast<Mask*>(c))
+                mask = std::find(masks_.begin(), masks_.end(), m) != masks_.end() ? m : nullptr;
+        if (!groups_.empty())
+            if (auto* cg = dynamic_cast<CanvasGroup*>(c);
+                cg && std::find(groups_.begin(), groups_.end(), cg) != groups_.end())
                 groups.groups.push_back(cg);
     }
     if (!groups.groups.empty()) {
