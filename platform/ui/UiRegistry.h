@@ -42,7 +42,7 @@ struct UiEntry {
     float alpha = 1.0f;          // the canvas-group alphas at and above it, multiplied
     bool blocksRaycasts = true;  // every canvas group at and above it lets taps stop on it
     const Mask* mask = nullptr;  // an enabled Mask on its own object (it shows only with showMaskGraphic)
-    int clipNode = -1, groupNode = -1;
+    int clipNode = -1, groupNode = -1;  // the registry's own: where the clip and the alpha come from
 };
 
 // One canvas and its graphics in drawing order.
