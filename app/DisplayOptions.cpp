@@ -19,6 +19,9 @@ glm::ivec2 ReferenceSize() {
     return glm::ivec2(Harrowlane::Core::UI::ScreenBuild::kReferenceResolution);
 }
 
+// What the desktop shows in the window's title bar and task switcher.
+constexpr const char* kWindowTitle = "Harrowlane";
+
 bool Named(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
@@ -68,14 +71,17 @@ std::unique_ptr<Platform::Render::Renderer> DisplayOptions::Open(Platform::Engin
                 return nullptr;
             }
             break;
-        case Mode::Window:
-            renderer = Renderer::OpenWindow(Platform::Render::WindowSettings(ReferenceSize()), why);
+        case Mode::Window: {
+            Platform::Render::WindowSettings settings(ReferenceSize());
+            settings.title = kWindowTitle;
+            renderer = Renderer::OpenWindow(settings, why);
             if (!renderer) {
                 Platform::Log::Warning("no window ({}): running headless", why);
                 return nullptr;
             }
             Platform::Log::Info("window open at {} x {}", renderer->OutputSize().x, renderer->OutputSize().y);
             break;
+        }
     }
     renderer->Attach(engine);
     return renderer;

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/CameraFacingShape.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ground.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Billboard.h"
-#include "platform/render/Ground.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UI.h"
 
@@ -101,15 +101,15 @@ void BuildRoom() {
     camera.orthographic = false;
     GameObject& ground = GameObject::Create("Terrain");
     ground.GetTransform().SetPosition({-20, 0, -20});
-    auto& floor = ground.AddComponent<Render::Ground>();
+    auto& floor = ground.AddComponent<Ground>();
     floor.color = {0.33f, 0.45f, 0.3f, 1.0f};
     floor.size = {40, 40};
     for (int i = 0; i < 100; ++i) {
         GameObject& avatar = GameObject::Create("Avatar");
         avatar.GetTransform().SetPosition(
             {static_cast<float>(i % 10) * 2.0f - 9.0f, 0, static_cast<float>(i / 10) * 2.0f});
-        auto& look = avatar.AddComponent<Render::Billboard>();
-        look.shape = i % 2 ? Render::Billboard::Shape::Ellipse : Render::Billboard::Shape::Rectangle;
+        auto& look = avatar.AddComponent<CameraFacingShape>();
+        look.shape = i % 2 ? CameraFacingShape::Shape::Ellipse : CameraFacingShape::Shape::Rectangle;
         look.color = {0.3f, 0.6f, 1.0f, 1.0f};
         look.size = {0.8f, 1.8f};
         look.namePlate = "Player " + std::to_string(i);

@@ -133,15 +133,15 @@ void BM_HitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest);
 
-void BM_TapOrderRebuild(benchmark::State& state) {
-    // After a widget came or went (a row added): the walk that orders the targets again.
+void BM_DrawOrderRebuild(benchmark::State& state) {
+    // After a widget came or went (a row added): the walk that orders the graphics again.
     Screen screen;
     Timed(state, [&] {
         UiRegistry::Current().MarkOrderChanged();
-        benchmark::DoNotOptimize(UiRegistry::Current().TapOrder().size());
+        benchmark::DoNotOptimize(UiRegistry::Current().DrawOrder().size());
     });
 }
-BENCHMARK(BM_TapOrderRebuild);
+BENCHMARK(BM_DrawOrderRebuild);
 
 void BM_EngineFrame(benchmark::State& state) {
     // A whole engine frame with the pointer hovering and nothing changing, for scale.

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include <glm/gtc/constants.hpp>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
-#include "platform/ui/UiRegistry.h"
 
 namespace Platform::Render {
 namespace {
@@ -125,77 +123,31 @@ std::string Dots(std::size_t count) {
 
 }  // namespace
 
-std::vector<UI::Canvas*> CanvasPainter::DrawingOrder() {
-    std::vector<UI::Canvas*> canvases = UI::UiRegistry::Current().Canvases();
-    auto key = [](const UI::Canvas* c) {
-        return std::make_tuple(c->renderMode() == UI::RenderMode::ScreenSpaceOverlay, c->sortingOrder(),
-                               c->GetGameObject().Serial());
-    };
-    std::sort(canvases.begin(), canvases.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
-    return canvases;
-}
-
 void CanvasPainter::BeginFrame() {
-    viewports_.clear();
     fieldTexts_.clear();
-    for (const UI::ScrollRect* s : FindObjectsOfType<UI::ScrollRect>()) {
-        if (!s->IsActiveAndEnabled())
-            continue;
-        const UI::RectTransform* view = s->viewport.Get();
-        viewports_.insert(view ? &view->GetGameObject() : &s->GetGameObject());
-    }
-    for (const UI::InputField* f : FindObjectsOfType<UI::InputField>())
+    for (const UI::InputField* f : UI::UiRegistry::Current().InputFields())
         if (const UI::Text* t = f->textComponent.Get())
             fieldTexts_[t] = f;
 }
 
-void CanvasPainter::Draw(UI::Canvas& canvas) {
-    const Transform* parent = canvas.GetTransform().Parent();
-    const float alpha = parent ? UI::CanvasGroup::EffectiveAlpha(parent->GetGameObject()) : 1.0f;
-    DrawTree(canvas.GetTransform(), true, alpha, std::nullopt);
+void CanvasPainter::Draw(const UI::CanvasLayer& canvas) {
+    for (const UI::UiEntry& e : canvas.graphics) {
+        if (!(e.alpha > 0.0f) || (e.mask && !e.mask->showMaskGraphic))
+            continue;
+        if (e.clip && (!(e.clip->width > 0) || !(e.clip->height > 0)))
+            continue;
+        Clip(e.clip);
+        if (const auto* image = dynamic_cast<const UI::Image*>(e.graphic))
+            DrawImage(*image, e.rect, e.alpha);
+        else if (const auto* text = dynamic_cast<const UI::Text*>(e.graphic))
+            DrawLabel(*text, e.rect, e.alpha);
+    }
     Clip(std::nullopt);
 }
 
 void CanvasPainter::Clip(const std::optional<Rect>& clip) {
     if (surface_.Clip() != clip)
         surface_.SetClip(clip);
-}
-
-void CanvasPainter::DrawTree(const Transform& t, bool isRoot, float alpha, std::optional<Rect> clip) {
-    const GameObject& go = t.GetGameObject();
-    if (!go.ActiveSelf())
-        return;
-    if (!isRoot)
-        if (const UI::Canvas* c = go.GetComponent<UI::Canvas>(); c && c->Enabled())
-            return;
-    for (const UI::CanvasGroup* g : go.GetComponents<UI::CanvasGroup>()) {
-        if (!g->Enabled())
-            continue;
-        alpha = (g->ignoreParentGroups ? 1.0f : alpha) * g->alpha;
-    }
-    if (!(alpha > 0.0f))
-        return;  // nothing below can show
-    const UI::RectTransform* rt = go.GetComponent<UI::RectTransform>();
-    const UI::Mask* mask = go.GetComponent<UI::Mask>();
-    const bool masking = mask && mask->Enabled();
-    if (rt && !(masking && !mask->showMaskGraphic)) {
-        const Rect r = rt->ScreenRect();
-        Clip(clip);
-        for (const UI::Graphic* g : go.GetComponents<UI::Graphic>()) {
-            if (!g->Enabled())
-                continue;
-            if (const auto* image = dynamic_cast<const UI::Image*>(g))
-                DrawImage(*image, r, alpha);
-            else if (const auto* text = dynamic_cast<const UI::Text*>(g))
-                DrawLabel(*text, r, alpha);
-        }
-    }
-    if (rt && (masking || viewports_.contains(&go)))
-        clip = clip ? Intersect(*clip, rt->ScreenRect()) : rt->ScreenRect();
-    if (clip && (!(clip->width > 0) || !(clip->height > 0)))
-        return;
-    for (const Transform* child : t.Children())
-        DrawTree(*child, false, alpha, clip);
 }
 
 void CanvasPainter::DrawImage(const UI::Image& image, const Rect& r, float alpha) {

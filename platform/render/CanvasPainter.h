@@ -1,7 +1,8 @@
 #pragma once
-// Draws canvases: each widget of a canvas in its resolved screen rectangle, parents before children and
-// earlier siblings first (so later ones lie on top, as taps see them), skipping inactive objects and
-// disabled graphics, and leaving child canvases to their own turn.
+// Draws canvases: each widget of a canvas in its resolved screen rectangle, in the order the UI keeps
+// for drawing and taps alike (UiRegistry.h: parents before children and earlier siblings first, so
+// later ones lie on top, as taps see them), skipping inactive objects and disabled graphics, and
+// leaving child canvases to their own turn.
 //   Image   the sprite's texture tinted by the colour, or a solid rectangle of the colour without one;
 //           Filled images show fillAmount of themselves by their fill method, origin and direction.
 //   Text    its runs in their colours and sizes, aligned, wrapped and truncated as the label says.
@@ -11,13 +12,12 @@
 // clips what lies below its object to its rectangle, and a scroll list clips its content to its
 // viewport.
 #include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/render/SpriteTextures.h"
 #include "platform/render/Surface.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace Platform::Render {
 
@@ -26,15 +26,11 @@ public:
     CanvasPainter(Surface& surface, SpriteTextures& sprites, TextPainter& text)
         : surface_(surface), sprites_(sprites), text_(text) {}
 
-    // The enabled canvases in drawing order (bottom first): camera canvases before overlays, then the
-    // lower sort order, then the earlier canvas.
-    static std::vector<UI::Canvas*> DrawingOrder();
-    // Once a frame before the canvases: which objects clip, which texts belong to input fields.
+    // Once a frame before the canvases: which texts belong to input fields.
     void BeginFrame();
-    void Draw(UI::Canvas& canvas);
+    void Draw(const UI::CanvasLayer& canvas);
 
 private:
-    void DrawTree(const Transform& t, bool isRoot, float alpha, std::optional<Rect> clip);
     void DrawImage(const UI::Image& image, const Rect& r, float alpha);
     void DrawFilled(const UI::Image& image, const Rect& r, UI::Color color, SDL_Texture* texture);
     void DrawLabel(const UI::Text& text, const Rect& r, float alpha);
@@ -43,7 +39,6 @@ private:
     Surface& surface_;
     SpriteTextures& sprites_;
     TextPainter& text_;
-    std::unordered_set<const GameObject*> viewports_;
     std::unordered_map<const UI::Text*, const UI::InputField*> fieldTexts_;
 };
 

@@ -71,6 +71,9 @@ struct Renderer::Impl {
     InputPump input;
 
     ~Impl() {
+        // Text input as SDL starts it, for whoever opens SDL in this process after us.
+        if (window && !SDL_IsTextInputActive())
+            SDL_StartTextInput();
         canvases.reset();
         world.reset();
         text.reset();
@@ -163,7 +166,8 @@ std::unique_ptr<Renderer> Renderer::OpenWindow(const WindowSettings& settings, s
     }
     if (!impl->Finish(settings.fontPath, error))
         return nullptr;
-    SDL_StartTextInput();
+    // SDL starts with text input on; it stays off until a field is focused (FeedInput).
+    SDL_StopTextInput();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -218,6 +222,12 @@ void Renderer::FeedInput(Engine& engine) {
     // A resized window is the new screen: canvases and cameras re-lay for it this very frame.
     if (output.x > 0 && output.y > 0 && engine.App().screenSize != output)
         engine.App().screenSize = output;
+    if (impl_->window) {
+        // As last frame's updates left the focus: typed text is taken only while a field wants it.
+        const bool wanted = UI::UiRegistry::Current().AnyFieldFocused();
+        if (wanted != static_cast<bool>(SDL_IsTextInputActive()))
+            wanted ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
     impl_->input.Feed(engine.Inputs().Feed(), output, window);
 }
 
@@ -226,25 +236,27 @@ void Renderer::DrawFrame() {
     m.surface->Clear(background);
     m.sprites->Sweep();
     m.canvases->BeginFrame();
-    const std::vector<UI::Canvas*> order = CanvasPainter::DrawingOrder();
+    // One order for drawing and taps: a canvas drawn over another is the one that takes the tap.
+    const std::vector<UI::CanvasLayer>& order = UI::UiRegistry::Current().DrawOrder();
     const std::vector<Camera*> cameras = Camera::allCameras();
     auto onCamera = [&](const UI::Canvas* c, const Camera* camera) {
         return c->renderMode() == UI::RenderMode::ScreenSpaceCamera && c->worldCamera() == camera;
     };
     for (Camera* camera : cameras) {
         m.world->Draw(*camera);
-        for (UI::Canvas* c : order)
-            if (onCamera(c, camera))
-                m.canvases->Draw(*c);
+        for (const UI::CanvasLayer& layer : order)
+            if (onCamera(layer.canvas, camera))
+                m.canvases->Draw(layer);
     }
-    for (UI::Canvas* c : order) {
+    for (const UI::CanvasLayer& layer : order) {
+        const UI::Canvas* c = layer.canvas;
         if (c->renderMode() == UI::RenderMode::ScreenSpaceCamera) {
             // A camera canvas without a drawing camera covers the screen, under the overlays.
             const Camera* camera = c->worldCamera();
             if (camera && std::find(cameras.begin(), cameras.end(), camera) != cameras.end())
                 continue;
         }
-        m.canvases->Draw(*c);
+        m.canvases->Draw(layer);
     }
     m.surface->SetClip(std::nullopt);
     if (m.window)

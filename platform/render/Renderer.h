@@ -22,6 +22,9 @@
 // WorldPainter.h, then the canvases drawn on that camera), then the overlay canvases in sort order
 // (CanvasPainter.h), then shows it. Frame pacing stays the engine's; vsync is off unless asked for.
 //
+// The platform's text input (input methods, a touch keyboard) is on only while an input field of the
+// UI is focused; it is switched at step 1, so typing reaches a field from the frame after its focus.
+//
 // A missing font is an error at opening, naming the package to install. One renderer per engine; the
 // renderer outlives its attachment (Detach, or destroy it, before the engine goes).
 #include <memory>
@@ -42,7 +45,7 @@ namespace Platform::Render {
 struct WindowSettings {
     WindowSettings() = default;
     explicit WindowSettings(glm::ivec2 windowSize) : size(windowSize) {}
-    std::string title = "Harrowlane";
+    std::string title;  // the application's name for the window ("": none)
     // The window's size where the screen has room for it; on a smaller screen the window keeps this
     // shape and takes nine tenths of the room there is (FittedTo).
     glm::ivec2 size{1280, 720};

@@ -19,9 +19,6 @@ struct Vertex {
     glm::vec2 uv{0.0f};  // texture coordinates, v down (0 at the top row)
 };
 
-// The overlap of two rectangles (empty when they do not meet).
-Rect Intersect(const Rect& a, const Rect& b);
-
 class Surface {
 public:
     explicit Surface(SDL_Renderer* renderer) : renderer_(renderer) {}

@@ -7,9 +7,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/engine/CameraFacingShape.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/Billboard.h"
-#include "platform/render/Ground.h"
+#include "platform/engine/Ground.h"
 
 namespace Platform::Render {
 namespace {
@@ -31,7 +31,7 @@ struct Projector {
 };
 
 struct Item {
-    const Billboard* billboard;
+    const CameraFacingShape* shape;
     glm::vec3 view;  // the object's position in view space
 };
 
@@ -69,9 +69,7 @@ struct Flat {
 
 void DrawGrounds(Surface& surface, const glm::mat4& view, const glm::mat4& projection, const Rect& viewport) {
     std::vector<Flat> flats;
-    for (const Ground* g : FindObjectsOfType<Ground>()) {
-        if (!g->IsActiveAndEnabled())
-            continue;
+    for (const Ground* g : Ground::Enabled()) {
         const glm::vec4 centre = view * g->GetTransform().LocalToWorldMatrix() *
                                  glm::vec4(g->size.x * 0.5f, 0, g->size.y * 0.5f, 1);
         flats.push_back({g, centre.z});
@@ -108,9 +106,7 @@ void WorldPainter::Draw(const Camera& camera) {
     const glm::mat4 view = camera.WorldToCameraMatrix();
     const Projector project{camera.ProjectionMatrix(), viewport};
     std::vector<Item> items;
-    for (const Billboard* b : FindObjectsOfType<Billboard>()) {
-        if (!b->IsActiveAndEnabled())
-            continue;
+    for (const CameraFacingShape* b : CameraFacingShape::Enabled()) {
         items.push_back({b, glm::vec3(view * glm::vec4(b->GetTransform().Position(), 1.0f))});
     }
     // View space looks down -z: the most negative z is the farthest. Equal depths keep creation order.
@@ -120,13 +116,13 @@ void WorldPainter::Draw(const Camera& camera) {
     // The ground first: what stands on it is drawn over it.
     DrawGrounds(surface_, view, project.projection, viewport);
     for (const Item& item : items) {
-        const Billboard& b = *item.billboard;
-        // Corners in view space: the camera's right and up, so the billboard faces it.
+        const CameraFacingShape& b = *item.shape;
+        // Corners in view space: the camera's right and up, so the shape faces it.
         const glm::vec2 lo = -b.pivot * b.size, hi = (glm::vec2(1.0f) - b.pivot) * b.size;
         auto at = [&](glm::vec2 offset) { return project(item.view + glm::vec3(offset, 0.0f)); };
         SDL_Texture* texture = sprites_.Get(b.sprite);
         std::vector<Vertex> triangles;
-        if (b.shape == Billboard::Shape::Ellipse && !texture) {
+        if (b.shape == CameraFacingShape::Shape::Ellipse && !texture) {
             const glm::vec2 centre = (lo + hi) * 0.5f, radius = (hi - lo) * 0.5f;
             const auto c = at(centre);
             constexpr int kSegments = 32;
@@ -151,7 +147,7 @@ void WorldPainter::Draw(const Camera& camera) {
         surface_.DrawTriangles(triangles, texture);
         if (b.namePlate.empty())
             continue;
-        // The plate's text is namePlateHeight world units high where it stands, above the billboard.
+        // The plate's text is namePlateHeight world units high where it stands, above the shape.
         const glm::vec2 foot{(lo.x + hi.x) * 0.5f, hi.y + b.namePlateHeight * 0.25f};
         const auto base = at(foot), top = at(foot + glm::vec2(0.0f, b.namePlateHeight));
         if (!base || !top)

@@ -1,9 +1,10 @@
 #pragma once
-// Draws what one camera sees: every enabled Ground (Ground.h), then every enabled Billboard over it,
-// projected with the camera's own view and projection matrices (whatever they hold: perspective,
-// orthographic or a game's oblique one) into the camera's viewport, farthest first, with name plates
-// drawn as text at their place in the world. A billboard behind the camera or outside its clip planes
-// is left out; a ground is cut to the view, so only its part in front of the camera is drawn.
+// Draws what one camera sees: every enabled Ground (platform/engine/Ground.h), then every enabled
+// CameraFacingShape (platform/engine/CameraFacingShape.h) over it, projected with the camera's own
+// view and projection matrices (whatever they hold: perspective, orthographic or a game's oblique one)
+// into the camera's viewport, farthest first, with name plates drawn as text at their place in the
+// world. A shape behind the camera or outside its clip planes is left out; a ground is cut to the
+// view, so only its part in front of the camera is drawn.
 #include "platform/engine/Camera.h"
 #include "platform/render/SpriteTextures.h"
 #include "platform/render/Surface.h"

@@ -3,10 +3,12 @@
 // viewport (camera). Its own RectTransform is that area in canvas units; the CanvasScaler on the same
 // object says how many screen pixels one canvas unit takes.
 //
-// Tap order between canvases: overlay canvases above camera canvases; then the higher sortingOrder;
-// then the canvas made later. A canvas below another canvas has its own place in that order (its
-// sortingOrder is its own, not its parent's). Within a canvas, later siblings lie above earlier ones
-// and children above their parent.
+// Order between canvases, for drawing and taps alike (UiRegistry.h): overlay canvases above camera
+// canvases; camera canvases by their camera's depth, as the cameras draw, and a camera canvas whose
+// camera does not draw (it then covers the screen) above those whose camera does; then the higher
+// sortingOrder; then the canvas made later. A canvas below another canvas has its own place in that
+// order (its sortingOrder is its own, not its parent's). Within a canvas, later siblings lie above
+// earlier ones and children above their parent.
 #include <string>
 
 #include <glm/glm.hpp>

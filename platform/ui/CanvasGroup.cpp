@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace Platform::UI {
 namespace {
@@ -20,6 +21,14 @@ void ForEachGroup(const GameObject& object, F&& visit) {
 }
 
 }  // namespace
+
+void CanvasGroup::OnEnable() {
+    UiRegistry::Current().Add(*this);
+}
+
+void CanvasGroup::OnDisable() {
+    UiRegistry::Current().Remove(*this);
+}
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     bool allowed = true;

@@ -23,6 +23,10 @@ public:
     static bool AllowsRaycasts(const GameObject& object);
     // The product of their alphas.
     static float EffectiveAlpha(const GameObject& object);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Platform::UI

@@ -8,7 +8,6 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -96,19 +95,22 @@ RaycastResult EventSystem::Raycast(glm::vec2 point) const {
 
 std::vector<RaycastResult> EventSystem::Hits(glm::vec2 point, bool firstOnly) {
     std::vector<RaycastResult> hits;
-    // The rectangle first: this runs every frame for the hover, over every graphic when the pointer is
-    // over nothing.
-    for (const TapEntry& e : UiRegistry::Current().TapOrder()) {
-        if (!Contains(e.rect, point))
-            continue;
-        Graphic* g = e.graphic;
-        if (!g->raycastTarget || !CanvasGroup::AllowsRaycasts(g->GetGameObject()))
-            continue;
-        const Canvas* canvas = g->canvas();
-        hits.push_back({&g->GetGameObject(), g, canvas ? canvas->sortingOrder() : 0,
-                        static_cast<int>(hits.size()), point});
-        if (firstOnly)
-            break;
+    // The drawing order backwards: the topmost canvas first, and in it the graphic drawn last. The
+    // rectangle first: this runs every frame for the hover, over every graphic when the pointer is over
+    // nothing.
+    const std::vector<CanvasLayer>& layers = UiRegistry::Current().DrawOrder();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        for (auto e = layer->graphics.rbegin(); e != layer->graphics.rend(); ++e) {
+            if (!Contains(e->rect, point) || (e->clip && !Contains(*e->clip, point)))
+                continue;
+            Graphic* g = e->graphic;
+            if (!g->raycastTarget || !e->blocksRaycasts)
+                continue;
+            hits.push_back({&g->GetGameObject(), g, layer->canvas->sortingOrder(),
+                            static_cast<int>(hits.size()), point});
+            if (firstOnly)
+                return hits;
+        }
     }
     return hits;
 }

@@ -8,8 +8,9 @@
 // when it ends; the mouse hovers.
 //
 // Tap target: the topmost graphic with raycastTarget under the point whose canvas groups all block
-// taps (see Canvas.h for the order). A graphic that is no target lets the tap through; a target with no
-// handler anywhere up its parents takes the tap and nothing happens (a full-screen backdrop).
+// taps, where the masks and scroll viewports above it leave it showing: the order and the clips are
+// the ones the painter draws (UiRegistry.h, Canvas.h). A graphic that is no target lets the tap through; a
+// target with no handler anywhere up its parents takes the tap and nothing happens (a full-screen backdrop).
 //
 // One EventSystem is current (the last one enabled); with none, the UI takes no input. Handlers that
 // throw are logged with the component's name; the others still run.

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace Platform::UI {
 
@@ -120,9 +121,15 @@ void InputField::Update() {
     }
 }
 
+void InputField::OnEnable() {
+    Selectable::OnEnable();
+    UiRegistry::Current().Add(*this);
+}
+
 void InputField::OnDisable() {
     EndEdit();
     Selectable::OnDisable();
+    UiRegistry::Current().Remove(*this);
 }
 
 }  // namespace Platform::UI

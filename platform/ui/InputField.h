@@ -8,6 +8,8 @@
 // textComponent shows the text, masked for Password and Pin (one asteriskChar per character);
 // placeholder is shown only while the text is empty. characterLimit 0 means no limit; IntegerNumber,
 // DecimalNumber and Pin keep only what they accept. Limits count bytes of UTF-8.
+//
+// The window's text input (an input method, a touch keyboard) is on only while a field is focused.
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,7 @@ public:
 protected:
     void Awake() override { Show(); }
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

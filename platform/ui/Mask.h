@@ -1,7 +1,8 @@
 #pragma once
 // Clips what lies below its object to the object's rectangle when drawn (a scroll list's viewport, a
 // round portrait frame drawn square). showMaskGraphic false hides the object's own graphic while it
-// still clips. Only the drawing is clipped: taps on a child outside the mask still land (UI.h).
+// still clips. Taps are clipped as the drawing is: a child's part outside the mask takes no tap, which
+// then reaches what is drawn beneath.
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -13,6 +14,10 @@ public:
     std::string TypeName() const override { return "Mask"; }
 
     bool showMaskGraphic = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Platform::UI

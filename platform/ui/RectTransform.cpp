@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRegistry.h"
@@ -27,6 +29,14 @@ std::uint64_t EverythingGeneration() {
 
 bool Contains(const Rect& r, glm::vec2 p) {
     return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (!(x1 > x0) || !(y1 > y0))
+        return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void MarkLayoutChanged() {

@@ -32,6 +32,8 @@ class Canvas;
 // Rectangles contain their left and bottom edges, not their right and top ones, so two widgets that
 // touch never both contain a point.
 bool Contains(const Rect& r, glm::vec2 point);
+// The overlap of two rectangles (empty when they do not meet).
+Rect Intersect(const Rect& a, const Rect& b);
 inline glm::vec2 Center(const Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRegistry.h"
 
 namespace Platform::UI {
 namespace {
@@ -17,6 +18,14 @@ float Lo(const Rect& r, int axis) {
 }
 
 }  // namespace
+
+void ScrollRect::OnEnable() {
+    UiRegistry::Current().Add(*this);
+}
+
+void ScrollRect::OnDisable() {
+    UiRegistry::Current().Remove(*this);
+}
 
 const RectTransform* ScrollRect::View() const {
     if (const RectTransform* v = viewport.Get())

@@ -4,7 +4,8 @@
 // with the content's left and bottom edges showing and (1, 1) with its right and top edges showing;
 // an axis whose content fits in the viewport does not scroll and reads 0. A change raises
 // onValueChanged(normalizedPosition). The taps on rows still reach their buttons until a drag begins;
-// then the drag belongs to the list and the row's press ends without a click.
+// then the drag belongs to the list and the row's press ends without a click. The viewport clips what
+// lies below it, for drawing and for taps alike: a row scrolled out of view takes no tap.
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -35,6 +36,10 @@ public:
     void OnBeginDrag(PointerEventData&) override {}
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData&) override {}
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     // Moves the content by pixels, keeping it over the viewport on scrolling axes; raises the event.

@@ -46,10 +46,13 @@
 // fitters are re-laid at the layout step, after the late updates and right before the render
 // notifications. Rectangles resolve lazily whenever they are read.
 //
+// Drawing and taps. The painter and the event system read one order (UiRegistry.h): canvases in
+// drawing order, each with its graphics in drawing order and the clip that masks and scroll viewports
+// leave them. A tap lands on what is drawn at its point: a scroll list's row scrolled out of view, or
+// the part of a widget that a Mask hides, takes no tap; what is drawn beneath it does.
+//
 // Not here: drawing (platform/render), fonts and text measuring (a label has no preferred size of its
-// own; give it a LayoutElement), clipping of taps (a Mask clips only the drawing: taps on a scroll
-// list's rows outside its viewport still land), rotation in hit tests, world-space canvases, multiple
-// displays.
+// own; give it a LayoutElement), rotation in hit tests, world-space canvases, multiple displays.
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "platform/engine/CameraFacingShape.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Templates.h"
 #include "platform/motor/CharacterMotor.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/Billboard.h"
 #include "platform/ui/Text.h"
 #include "world/control/ExampleCharacterController.h"
 #include "world/control/ExamplePlayer.h"
@@ -30,8 +30,8 @@ void AvatarTemplate::Build(Platform::GameObject& root) {
     sensor.isTrigger = true;
     sensor.radius = SensorRadius;
     sensor.center = {0.0f, 0.9f, 0.0f};
-    auto& look = root.AddComponent<Platform::Render::Billboard>();
-    look.shape = Platform::Render::Billboard::Shape::Ellipse;
+    auto& look = root.AddComponent<Platform::CameraFacingShape>();
+    look.shape = Platform::CameraFacingShape::Shape::Ellipse;
     look.color = {0.25f, 0.55f, 0.95f, 1.0f};
     look.size = {0.8f, 1.8f};
     auto& controller = root.AddComponent<PlayerController>();

@@ -2,9 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/CameraFacingShape.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/Billboard.h"
 #include "shell/managers/GameManager.h"
 
 void PlayerNamePlateUI::Awake() {
@@ -26,7 +26,7 @@ void PlayerNamePlateUI::SetName(const std::string& name) {
         label->richText = false;
         label->SetText(name);
     }
-    if (auto* look = GetComponentInParent<Platform::Render::Billboard>())
+    if (auto* look = GetComponentInParent<Platform::CameraFacingShape>())
         look->namePlate = name;
     shown_.reset();
     if (Platform::GameObject* camera = LocalCamera())
@@ -52,7 +52,7 @@ void PlayerNamePlateUI::Show(bool shown) {
         label->SetEnabled(shown);
     if (Platform::SpriteRenderer* back = bg.Get())
         back->SetEnabled(shown);
-    if (auto* look = GetComponentInParent<Platform::Render::Billboard>()) {
+    if (auto* look = GetComponentInParent<Platform::CameraFacingShape>()) {
         if (!shown)
             look->namePlate.clear();
         else if (const Platform::UI::Text* label = nameText.Get())

@@ -5,14 +5,14 @@
 #include "backend/data/PlayerData.h"
 #include "backend/net/Server.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/CameraFacingShape.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ground.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Terrain.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/render/Billboard.h"
-#include "platform/render/Ground.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "world/camera/CustomProjection.h"
@@ -68,7 +68,7 @@ void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
     terrain.terrainData = data;
     ground.AddComponent<Platform::TerrainCollider>().terrainData = data;
     // What the renderer draws of it: a flat quad over the whole terrain.
-    auto& look = ground.AddComponent<Platform::Render::Ground>();
+    auto& look = ground.AddComponent<Platform::Ground>();
     look.color = {0.33f, 0.45f, 0.3f, 1.0f};
     look.size = {TerrainSize, TerrainSize};
 
@@ -78,8 +78,8 @@ void RoomScene::Build(Platform::Scene /*scene*/, const std::string& roomId) {
     auto& reach = keeper.AddComponent<Platform::SphereCollider>();
     reach.isTrigger = true;
     reach.radius = CharacterReach;
-    auto& keeperLook = keeper.AddComponent<Platform::Render::Billboard>();
-    keeperLook.shape = Platform::Render::Billboard::Shape::Ellipse;
+    auto& keeperLook = keeper.AddComponent<Platform::CameraFacingShape>();
+    keeperLook.shape = Platform::CameraFacingShape::Shape::Ellipse;
     keeperLook.color = {0.35f, 0.75f, 0.35f, 1.0f};
     keeperLook.size = {0.8f, 1.8f};
     auto& npc = keeper.AddComponent<Level::Npc>();
@@ -99,8 +99,8 @@ namespace {
 void RegisterTemplates() {
     AvatarTemplate::Register();
     Platform::Templates::Register(std::string(RoomScene::EncounterAddress), [](Platform::GameObject& root) {
-        auto& look = root.AddComponent<Platform::Render::Billboard>();
-        look.shape = Platform::Render::Billboard::Shape::Ellipse;
+        auto& look = root.AddComponent<Platform::CameraFacingShape>();
+        look.shape = Platform::CameraFacingShape::Shape::Ellipse;
         look.color = {0.9f, 0.4f, 0.2f, 1.0f};
         look.size = {1.0f, 1.0f};
     });

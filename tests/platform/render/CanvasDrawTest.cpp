@@ -164,6 +164,59 @@ TEST_F(CanvasDrawTest, SortOrderDecidesWhichCanvasIsOnTop) {
     }
 }
 
+TEST_F(CanvasDrawTest, TheCanvasDrawnOnTopIsTheOneThatTakesTheTap) {
+    // A red button (0, 0, 200, 200) and a blue one (100, 100, 200, 100), each on a canvas of its own;
+    // at (150, 150) they overlap.
+    enum class Mode { Overlay, OnCamera, CameraDisabled };
+    struct Side {
+        int order;
+        Mode mode = Mode::Overlay;
+        int depth = 0;  // of its camera
+    };
+    struct Case {
+        const char* name;
+        Side red, blue;
+        const char* top;
+    };
+    const std::vector<Case> cases = {
+        {"the higher sort order, made first", {5}, {1}, "Red"},
+        {"equal orders: the later canvas", {0}, {0}, "Blue"},
+        {"an overlay above a camera canvas of higher order", {0}, {9, Mode::OnCamera}, "Red"},
+        {"the later camera, whatever the orders", {0, Mode::OnCamera, 1}, {9, Mode::OnCamera, 0}, "Red"},
+        {"the later camera, made first", {0, Mode::OnCamera, -1}, {0, Mode::OnCamera, 0}, "Blue"},
+        {"a canvas whose camera does not draw lies above the drawn cameras",
+         {0, Mode::CameraDisabled},
+         {9, Mode::OnCamera, 3},
+         "Red"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderWorld world;
+        auto side = [&](const std::string& name, const Side& s, Rect r, Color color) {
+            RectTransform& root = world.NewCanvas(name + "Canvas", s.order);
+            if (s.mode != Mode::Overlay) {
+                Camera& camera = GameObject::Create(name + "Camera").AddComponent<Camera>();
+                camera.depth = s.depth;
+                camera.SetEnabled(s.mode == Mode::OnCamera);
+                Canvas& canvas = *root.GetGameObject().GetComponent<Canvas>();
+                canvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
+                canvas.SetWorldCamera(&camera);
+            }
+            world.NewButton(name, root, r).GetComponent<Image>()->color = color;
+        };
+        side("Red", c.red, {0, 0, 200, 200}, Red);
+        side("Blue", c.blue, {100, 100, 200, 100}, Blue);
+        const Picture p = world.Frame();
+        EXPECT_TRUE(p.IsColor(150, 150, std::string(c.top) == "Red" ? kRed : kBlue));
+        world.Tap({150.5f, 150.5f});
+        EXPECT_EQ(world.journal_.Take(), std::vector<std::string>{c.top});
+        // Where they do not overlap, each takes its own tap.
+        world.Tap({50, 50});
+        world.Tap({250, 150});
+        EXPECT_EQ(world.journal_.Take(), (std::vector<std::string>{"Red", "Blue"}));
+    }
+}
+
 TEST_F(CanvasDrawTest, FilledImagesShowTheirAmountFromTheirOrigin) {
     using M = Image::FillMethod;
     struct Case {

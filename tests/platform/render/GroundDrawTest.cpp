@@ -2,16 +2,13 @@
 // cut to the view where it reaches behind the camera.
 #include <vector>
 
+#include "platform/engine/CameraFacingShape.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/Billboard.h"
-#include "platform/render/Ground.h"
+#include "platform/engine/Ground.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace RenderTest {
 namespace {
-
-using Render::Billboard;
-using Render::Ground;
 
 constexpr glm::u8vec4 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255};
 
@@ -84,7 +81,7 @@ TEST_F(GroundDrawTest, WhatStandsOnTheGroundIsDrawnOverItNearOrFarWhateverTheOrd
         for (const glm::vec3& at : feet) {
             GameObject& go = GameObject::Create("Avatar");
             go.GetTransform().SetPosition(at);
-            Billboard& b = go.AddComponent<Billboard>();
+            CameraFacingShape& b = go.AddComponent<CameraFacingShape>();
             b.color = Red;
             b.size = {2, 2};
         }

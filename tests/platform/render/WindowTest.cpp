@@ -38,6 +38,7 @@ void Click(glm::ivec2 windowPoint) {
 }
 
 // SDL's dummy video driver: windows drawn in software into memory, no display and no GL driver.
+// The text input is SDL's, one for the process: a test leaves it as SDL starts it.
 class WindowTest : public ::testing::Test, public UiWorld {
 protected:
     WindowTest() { env_.Set("SDL_VIDEODRIVER", "dummy"); }
@@ -80,6 +81,39 @@ TEST_F(WindowTest, AResizedWindowIsTheNewScreenForLayoutAndClicks) {
     Step(3);
     EXPECT_TRUE(journal_.Take().empty());
     renderer->Detach();
+}
+
+TEST_F(WindowTest, TheWindowsTextInputIsOnOnlyWhileAFieldIsFocused) {
+    std::string error;
+    auto renderer = Render::Renderer::OpenWindow(Render::WindowSettings({400, 300}), error);
+    ASSERT_NE(renderer, nullptr) << error;
+    renderer->Attach(*engine_);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    RectTransform& canvas = NewCanvas("Canvas");
+    RectTransform& rt = NewRect("Name", canvas, {20, 200, 200, 40});  // window y 60..100
+    rt.GetGameObject().AddComponent<Image>();
+    InputField& field = rt.GetGameObject().AddComponent<InputField>();
+    Step();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no field focused at the start";
+
+    Click({100, 80});
+    Step(3);
+    ASSERT_TRUE(field.isFocused());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    Click({300, 250});  // beside the field: it loses the focus
+    Step(3);
+    ASSERT_FALSE(field.isFocused());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    Click({100, 80});
+    Step(3);
+    rt.GetGameObject().SetActive(false);  // a field hidden while focused ends its edit
+    Step(2);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    renderer.reset();
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "left as SDL starts it";
 }
 
 }  // namespace

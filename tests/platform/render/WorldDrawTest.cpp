@@ -1,14 +1,12 @@
-// What the cameras draw: billboards projected with the camera's own matrices, farthest first, cameras
-// in depth order under the overlay canvases, name plates above their billboards.
+// What the cameras draw: camera-facing shapes projected with the camera's own matrices, farthest
+// first, cameras in depth order under the overlay canvases, name plates above their shapes.
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/Billboard.h"
+#include "platform/engine/CameraFacingShape.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace RenderTest {
 namespace {
-
-using Render::Billboard;
 
 constexpr glm::u8vec4 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
 
@@ -24,10 +22,10 @@ Camera& NewCamera(glm::vec3 position = {0, 0, 0}, int depth = 0) {
     return camera;
 }
 
-Billboard& NewBillboard(const std::string& name, glm::vec3 position, Color color) {
+CameraFacingShape& NewShape(const std::string& name, glm::vec3 position, Color color) {
     GameObject& go = GameObject::Create(name);
     go.GetTransform().SetPosition(position);
-    Billboard& b = go.AddComponent<Billboard>();
+    CameraFacingShape& b = go.AddComponent<CameraFacingShape>();
     b.color = color;
     b.size = {2, 2};
     return b;
@@ -35,15 +33,16 @@ Billboard& NewBillboard(const std::string& name, glm::vec3 position, Color color
 
 class WorldDrawTest : public RenderFixture {};
 
-TEST_F(WorldDrawTest, ABillboardStandsOnItsPositionAtItsSize) {
+TEST_F(WorldDrawTest, AShapeStandsOnItsPositionAtItsSize) {
     struct Case {
-        Billboard::Shape shape;
+        CameraFacingShape::Shape shape;
         bool cornerFilled;
     };
-    for (const Case& c : {Case{Billboard::Shape::Rectangle, true}, Case{Billboard::Shape::Ellipse, false}}) {
+    for (const Case& c :
+         {Case{CameraFacingShape::Shape::Rectangle, true}, Case{CameraFacingShape::Shape::Ellipse, false}}) {
         RenderWorld world;
         NewCamera();
-        NewBillboard("Avatar", {0, 0, 10}, Red).shape = c.shape;
+        NewShape("Avatar", {0, 0, 10}, Red).shape = c.shape;
         const Picture p = world.Frame();
         // Feet at the origin, 2 units (48 pixels) wide and high: x 136..184, y 120..168.
         EXPECT_TRUE(p.IsColor(160, 144, kRed));
@@ -53,18 +52,43 @@ TEST_F(WorldDrawTest, ABillboardStandsOnItsPositionAtItsSize) {
     }
 }
 
-TEST_F(WorldDrawTest, TheNearerBillboardIsDrawnOverTheFartherWhateverTheirOrder) {
+TEST_F(WorldDrawTest, TheNearerShapeIsDrawnOverTheFartherWhateverTheirOrder) {
     for (bool nearFirst : {true, false}) {
         RenderWorld world;
         NewCamera();
         if (nearFirst)
-            NewBillboard("Near", {0, 0, 5}, Blue);
-        NewBillboard("Far", {0.5f, 0, 20}, Red);
+            NewShape("Near", {0, 0, 5}, Blue);
+        NewShape("Far", {0.5f, 0, 20}, Red);
         if (!nearFirst)
-            NewBillboard("Near", {0, 0, 5}, Blue);
+            NewShape("Near", {0, 0, 5}, Blue);
         const Picture p = world.Frame();
         EXPECT_TRUE(p.IsColor(165, 140, kBlue)) << nearFirst;
         EXPECT_TRUE(p.IsColor(190, 140, kRed)) << "the far one shows beside the near one";
+    }
+}
+
+TEST_F(WorldDrawTest, AtEqualDistanceTheLaterShapeIsOnTopAlsoAfterTheEarlierOneIsShownAgain) {
+    struct Case {
+        const char* name;
+        bool hideFirst, hideSecond;
+    };
+    for (const Case& c :
+         {Case{"as made", false, false}, Case{"the earlier one hidden and shown", true, false},
+          Case{"the later one hidden and shown", false, true}}) {
+        SCOPED_TRACE(c.name);
+        RenderWorld world;
+        NewCamera();
+        CameraFacingShape& first = NewShape("First", {0, 0, 10}, Red);
+        CameraFacingShape& second = NewShape("Second", {0.5f, 0, 10}, Blue);
+        world.Frame();
+        for (auto [hide, shape] : {std::pair{c.hideFirst, &first}, std::pair{c.hideSecond, &second}}) {
+            if (hide) {
+                shape->GetGameObject().SetActive(false);
+                world.Frame();
+                shape->GetGameObject().SetActive(true);
+            }
+        }
+        EXPECT_TRUE(world.Frame().IsColor(165, 140, kBlue));
     }
 }
 
@@ -92,7 +116,7 @@ TEST_F(WorldDrawTest, TheCamerasOwnMatricesProjectTheWorld) {
         Camera& camera = NewCamera();
         if (c.projection)
             camera.SetProjectionMatrix(*c.projection);
-        NewBillboard("Avatar", {0, 0, 10}, Red);
+        NewShape("Avatar", {0, 0, 10}, Red);
         const Picture p = world.Frame();
         EXPECT_TRUE(p.IsColor(c.red.x, c.red.y, kRed));
         EXPECT_TRUE(p.IsColor(c.black.x, c.black.y, kBlack));
@@ -101,7 +125,7 @@ TEST_F(WorldDrawTest, TheCamerasOwnMatricesProjectTheWorld) {
 
 TEST_F(WorldDrawTest, WhatIsBehindTheCameraIsNotDrawn) {
     NewCamera();
-    NewBillboard("Behind", {0, 0, -10}, Red);
+    NewShape("Behind", {0, 0, -10}, Red);
     EXPECT_TRUE(Frame().IsColor(160, 144, kBlack));
 }
 
@@ -110,8 +134,8 @@ TEST_F(WorldDrawTest, CamerasDrawInDepthOrderAndOverlaysGoOnTop) {
         RenderWorld world;
         NewCamera({0, 0, 0}, 0);
         NewCamera({100, 0, 0}, blueCameraLater ? 1 : -1);
-        NewBillboard("Red", {0, 0, 10}, Red);
-        NewBillboard("Blue", {100, 0, 10}, Blue);
+        NewShape("Red", {0, 0, 10}, Red);
+        NewShape("Blue", {100, 0, 10}, Blue);
         RectTransform& hud = world.NewCanvas("Hud");
         world.NewImage("Bar", hud, {0, 0, 320, 130}, Green);
         const Picture p = world.Frame();
@@ -120,11 +144,11 @@ TEST_F(WorldDrawTest, CamerasDrawInDepthOrderAndOverlaysGoOnTop) {
     }
 }
 
-TEST_F(WorldDrawTest, ANamePlateIsWrittenAboveItsBillboard) {
+TEST_F(WorldDrawTest, ANamePlateIsWrittenAboveItsShape) {
     auto litAbove = [](const std::string& plate) {
         RenderWorld world;
         NewCamera();
-        Billboard& b = NewBillboard("Avatar", {0, 0, 10}, Blue);
+        CameraFacingShape& b = NewShape("Avatar", {0, 0, 10}, Blue);
         b.namePlate = plate;
         b.namePlateHeight = 0.8f;  // about 19 pixels
         const Picture p = world.Frame();

@@ -139,6 +139,96 @@ TEST(EventSystemTaps, ATapReachesTheTopmostTargetsHandler) {
     }
 }
 
+TEST(EventSystemTaps, MasksAndScrollViewportsClipTapsAsTheyClipTheDrawing) {
+    // Every case has a button "Beneath" over (0, 0, 800, 800) and builds a row "Row" over it; the row
+    // reaches out of what clips it.
+    struct Tap {
+        glm::vec2 at;
+        const char* reached;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UiWorld&, RectTransform& canvas)> setUp;
+        std::vector<Tap> taps;
+    };
+    // A scroll list at (0, 100, 400, 200) whose content reaches 100 above it; the row lies at 250..350,
+    // its upper half outside the view.
+    auto list = [](UiWorld& t, RectTransform& canvas, bool viewportChild) {
+        RectTransform& view = UiWorld::NewRect("List", canvas, {0, 100, 400, 200});
+        auto& scroll = view.GetGameObject().AddComponent<ScrollRect>();
+        RectTransform* parent = &view;
+        if (viewportChild) {
+            // The list's own rectangle is taller than its viewport: the viewport is what clips.
+            view.SetSizeDelta({400, 400});
+            RectTransform& viewport = UiWorld::NewRect("Viewport", view, {0, 0, 400, 200});
+            scroll.viewport = &viewport;
+            parent = &viewport;
+        }
+        RectTransform& content = UiWorld::NewRect("Content", *parent, {0, 0, 400, 300});
+        scroll.content = &content;
+        t.NewButton("Row", content, {0, 150, 400, 100});
+    };
+    // A Mask at (0, 100, 400, 200) with the same row.
+    auto masked = [](UiWorld& t, RectTransform& canvas) -> Mask& {
+        RectTransform& frame = UiWorld::NewRect("Frame", canvas, {0, 100, 400, 200});
+        frame.GetGameObject().AddComponent<Image>().raycastTarget = false;
+        Mask& mask = frame.GetGameObject().AddComponent<Mask>();
+        t.NewButton("Row", frame, {0, 150, 400, 100});
+        return mask;
+    };
+    const std::vector<Case> cases = {
+        {"a scroll list's viewport",
+         [&](UiWorld& t, RectTransform& canvas) { list(t, canvas, false); },
+         {{{200, 275}, "Row"}, {{200, 325}, "Beneath"}, {{200, 50}, "Beneath"}}},
+        {"a scroll list with a viewport of its own",
+         [&](UiWorld& t, RectTransform& canvas) { list(t, canvas, true); },
+         {{{200, 275}, "Row"}, {{200, 325}, "Beneath"}}},
+        {"a mask",
+         [&](UiWorld& t, RectTransform& canvas) { masked(t, canvas); },
+         {{{200, 275}, "Row"}, {{200, 325}, "Beneath"}}},
+        {"a mask that hides its own graphic still clips",
+         [&](UiWorld& t, RectTransform& canvas) { masked(t, canvas).showMaskGraphic = false; },
+         {{{200, 325}, "Beneath"}}},
+        {"a disabled mask",
+         [&](UiWorld& t, RectTransform& canvas) { masked(t, canvas).SetEnabled(false); },
+         {{{200, 275}, "Row"}, {{200, 325}, "Row"}}},
+        {"a mask disabled after a tap",
+         [&](UiWorld& t, RectTransform& canvas) {
+             Mask& mask = masked(t, canvas);
+             t.Tap({200, 325});
+             t.journal_.Take();
+             mask.SetEnabled(false);
+         },
+         {{{200, 325}, "Row"}}},
+        {"nested masks take the intersection",
+         [](UiWorld& t, RectTransform& canvas) {
+             // Outer: x 0..400, y 100..300; inner: x 200..600, y 0..400 on screen; both: x 200..400.
+             RectTransform& outer = UiWorld::NewRect("Outer", canvas, {0, 100, 400, 200});
+             outer.GetGameObject().AddComponent<Mask>();
+             RectTransform& inner = UiWorld::NewRect("Inner", outer, {200, -100, 400, 400});
+             inner.GetGameObject().AddComponent<Mask>();
+             t.NewButton("Row", inner, {-200, 0, 800, 400});
+         },
+         {{{300, 200}, "Row"},
+          {{100, 200}, "Beneath"},
+          {{500, 200}, "Beneath"},
+          {{300, 350}, "Beneath"},
+          {{300, 50}, "Beneath"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiWorld world;
+        RectTransform& canvas = UiWorld::NewCanvas("Canvas");
+        world.NewButton("Beneath", canvas, {0, 0, 800, 800});
+        c.setUp(world, canvas);
+        for (const Tap& tap : c.taps) {
+            SCOPED_TRACE(::testing::Message() << tap.at.x << "," << tap.at.y);
+            world.Tap(tap.at);
+            EXPECT_EQ(world.journal_.Take(), std::vector<std::string>{tap.reached});
+        }
+    }
+}
+
 // Panel (0, 0, 1000, 1000) holds Inner (100, 100, 200, 200); Other (1200, 0, 200, 200) lies beside it.
 // Each records its pointer notifications.
 class PointerSequenceTest : public UiFixture {

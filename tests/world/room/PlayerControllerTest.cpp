@@ -9,8 +9,8 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/CameraFacingShape.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/Billboard.h"
 #include "shell/controls/ChallengeUIControl.h"
 #include "shell/controls/InteractionUIControl.h"
 #include "tests/world/RoomFixture.h"
@@ -65,7 +65,7 @@ TEST_F(PlayerControllerTest, ANameShowsAsPlainText) {
     EXPECT_FALSE(label.richText);
     EXPECT_EQ(label.PlainText(), "<color=red>Eve</color> <b>x");
     EXPECT_EQ(label.Runs().size(), 1u);
-    EXPECT_EQ(other.GetComponent<Platform::Render::Billboard>()->namePlate, "<color=red>Eve</color> <b>x");
+    EXPECT_EQ(other.GetComponent<Platform::CameraFacingShape>()->namePlate, "<color=red>Eve</color> <b>x");
 }
 
 TEST_F(PlayerControllerTest, APlateKeepsItsSizeOnScreenAndHidesWhenFar) {
@@ -101,7 +101,7 @@ TEST_F(PlayerControllerTest, TheLocalPlateIsOffAndRemotePlatesWaitForALocalAvata
     EXPECT_NE(other.namePlateUI->pCam.Get(), nullptr);
     EXPECT_TRUE(other.namePlateUI->IsShown());
     EXPECT_FALSE(local.namePlateUI->IsShown());
-    EXPECT_TRUE(local.GetComponent<Platform::Render::Billboard>()->namePlate.empty());
+    EXPECT_TRUE(local.GetComponent<Platform::CameraFacingShape>()->namePlate.empty());
 }
 
 TEST_F(PlayerControllerTest, NamedAnimationsCrossFadeAndStopBackToIdle) {

@@ -6,7 +6,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/Ground.h"
+#include "platform/engine/Ground.h"
 #include "platform/render/Renderer.h"
 #include "tests/support/Frames.h"
 #include "tests/support/ShellFolders.h"
@@ -27,7 +27,7 @@ TEST(RoomSceneTest, TheRoomsGroundCoversItsTerrainAndIsDrawnBelowTheHorizon) {
 
     Platform::GameObject* terrain = Platform::GameObject::Find("Terrain");
     ASSERT_NE(terrain, nullptr);
-    const auto* ground = terrain->GetComponent<Platform::Render::Ground>();
+    const auto* ground = terrain->GetComponent<Platform::Ground>();
     ASSERT_NE(ground, nullptr);
     // The quad runs from the terrain's corner over its whole size.
     EXPECT_EQ(ground->size, glm::vec2(RoomScene::TerrainSize));
