@@ -1,6 +1,10 @@
 #include "app/DisplayOptions.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <CLI/CLI.hpp>
 #include <glm/glm.hpp>
@@ -25,6 +29,24 @@ constexpr const char* kWindowTitle = "Harrowlane";
 bool Named(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
+}
+
+// Why the screenshot could not be written where it is asked for, told before the frames run rather than
+// after them; empty when the folder is there for it.
+std::string ScreenshotProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
+        return "it names a folder";
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::exists(folder, ec))
+        return "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folder, ec))
+        return folder.string() + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " is not writable";
+    return {};
 }
 
 }  // namespace
@@ -64,6 +86,11 @@ std::unique_ptr<Platform::Render::Renderer> DisplayOptions::Open(Platform::Engin
         case Mode::Headless:
             return nullptr;
         case Mode::Offscreen:
+            if (const std::string problem = ScreenshotProblem(Screenshot); !problem.empty()) {
+                Platform::Log::Error("cannot write the screenshot {}: {}", Screenshot, problem);
+                failed = true;
+                return nullptr;
+            }
             renderer = Renderer::OpenOffscreen(Platform::Render::OffscreenSettings(ReferenceSize()), why);
             if (!renderer) {
                 Platform::Log::Error("cannot draw the screenshot {}: {}", Screenshot, why);

@@ -9,7 +9,8 @@
 // Without an option the client opens a window when DISPLAY or WAYLAND_DISPLAY names a display and runs
 // headless otherwise. The window opens at the reference resolution the screens are laid out for and
 // can be resized. A window that cannot open is no failure: the client runs headless and says why in
-// one line. The picture is drawn with SDL's software renderer, so it is the same on every machine.
+// one line. The picture is drawn with SDL's software renderer, so it is the same on every machine, and
+// written as a new file renamed over the path (Png.h), never through what stood there.
 #include <memory>
 #include <string>
 
@@ -42,8 +43,9 @@ struct DisplayOptions {
     static bool DisplayNamed();
 
     // Opens the renderer of the chosen mode and attaches it to engine; nullptr when headless. A window
-    // that does not open logs one warning and gives nullptr; an off-screen picture that cannot be made
-    // is an error (logged), reported through failed.
+    // that does not open logs one warning and gives nullptr; an off-screen picture that cannot be made,
+    // or a screenshot path whose folder is missing (or that names a folder), is an error (logged) before
+    // any frame runs, reported through failed.
     std::unique_ptr<Platform::Render::Renderer> Open(Platform::Engine& engine, bool displayNamed,
                                                      bool& failed) const;
     // After the frame loop: writes the screenshot if one was asked for and detaches the renderer; false

@@ -12,6 +12,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/DisplayOptions.h"
+#include "app/FrameCount.h"
 #include "app/HeadlessPress.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -50,8 +51,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for settings, preferences and the device identifier");
     cli.add_option("--log-level", logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
-    CLI::Option* framesOption =
-        cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    CLI::Option* framesOption = Harrowlane::App::AddFramesOption(cli, frames);
     cli.add_option("--press", press, "Tap the button of this object name once it can be tapped (PlayButton)");
     backend.AddTo(cli);
     display.AddTo(cli, framesOption);

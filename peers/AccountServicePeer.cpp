@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+
+#include "peers/Journal.h"
+#include "peers/Redact.h"
+#include "platform/engine/Json.h"
 
 namespace TestPeers {
 
@@ -69,8 +74,17 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
 
 }  // namespace
 
+std::size_t JournalBytes(const AccountCall& call) {
+    return sizeof call + call.Name.size() + call.Body.size() + call.Authorization.value_or("").size();
+}
+
 class AccountServicePeer::Impl {
 public:
+    // Tickets stay valid until this many newer ones have been issued; an account adopts at most this
+    // many devices, the oldest making way. Bounds for a peer that runs for hours, far past any test.
+    static constexpr std::size_t kLiveTickets = 10'000;
+    static constexpr std::size_t kAdoptedDevices = 1'000;
+
     Impl(std::string titleId, std::uint16_t port) : titleId_(std::move(titleId)), http_(port) {
         http_.SetFallback([this](const HttpPeerRequest& r) { return Handle(r); });
     }
@@ -80,13 +94,15 @@ public:
     mutable std::mutex mutex_;
     std::vector<PeerAccount> accounts_;
     std::map<std::string, std::string> tickets_;  // ticket -> player id
-    std::vector<std::string> issued_;
+    std::deque<std::string> ticketOrder_;         // the live tickets, oldest first
+    Journal<std::string> issued_;
+    bool redact_ = false;
     std::map<std::string, std::string> titleData_;
     std::map<std::string, std::map<std::string, std::string>> userData_;
     std::map<std::string, std::map<std::string, std::string>> publisherData_;
     std::map<std::string, ForcedError> forced_;
     std::map<std::string, HttpPeerResponse> forcedBodies_;
-    std::vector<AccountCall> calls_;
+    Journal<AccountCall> calls_;
     std::mt19937_64 random_{std::random_device{}()};
     int nextPlayer_ = 1;
     std::optional<std::string> adopter_;
@@ -112,9 +128,14 @@ public:
 
     std::string Issue(const std::string& playerId) {
         std::string ticket =
-            playerId + "-" + std::to_string(random_()) + "-" + std::to_string(issued_.size());
+            playerId + "-" + std::to_string(random_()) + "-" + std::to_string(issued_.Total());
         tickets_[ticket] = playerId;
-        issued_.push_back(ticket);
+        ticketOrder_.push_back(ticket);
+        if (ticketOrder_.size() > kLiveTickets) {
+            tickets_.erase(ticketOrder_.front());
+            ticketOrder_.pop_front();
+        }
+        issued_.Add(redact_ ? std::string(kRedacted) : ticket);
         return ticket;
     }
 
@@ -157,7 +178,12 @@ public:
         call.Authorization = request.Header("X-Authorization");
         HttpPeerResponse answer = Answer(request, call);
         call.Status = answer.Status;
-        calls_.push_back(std::move(call));
+        if (redact_) {
+            call.Body = RedactJson(call.Body);
+            if (call.Authorization)
+                call.Authorization = kRedacted;
+        }
+        calls_.Add(std::move(call));
         return answer;
     }
 
@@ -172,7 +198,9 @@ public:
             (!isOpen && !Contains(authenticated, call.Name))) {
             return Fail(404, "APINotFound", 1133, "The API is not available");
         }
-        const json body = json::parse(request.Body, nullptr, false);
+        // Depth-limited: a body of nested brackets must not take the peer's stack.
+        std::string unreadable;
+        const json body = Platform::Json::Parse(request.Body, unreadable).value_or(json());
         if (!body.is_object())
             return Fail(400, "InvalidRequest", 1123, "The request body is not a JSON object");
         if (Text(body, "TitleId").value_or("") != titleId_) {
@@ -213,6 +241,8 @@ public:
             }
             if (PeerAccount* adopter = device && adopter_ ? Find(*adopter_) : nullptr) {
                 adopter->Devices.push_back(*id);
+                if (adopter->Devices.size() > kAdoptedDevices)
+                    adopter->Devices.erase(adopter->Devices.begin());
                 return Ok(LoginData(*adopter, false, body));
             }
             if (!Flag(body, "CreateAccount"))
@@ -397,12 +427,27 @@ std::optional<std::string> AccountServicePeer::PlayerOfTicket(const std::string&
 
 std::vector<std::string> AccountServicePeer::IssuedTickets() const {
     std::lock_guard lock(impl_->mutex_);
-    return impl_->issued_;
+    return impl_->issued_.Copy();
 }
 
 std::vector<AccountCall> AccountServicePeer::Calls() const {
     std::lock_guard lock(impl_->mutex_);
-    return impl_->calls_;
+    return impl_->calls_.Copy();
+}
+
+void AccountServicePeer::SetJournalLimits(JournalLimits limits) {
+    std::lock_guard lock(impl_->mutex_);
+    impl_->calls_.SetLimits(limits);
+    impl_->issued_.SetLimits(limits);
+    impl_->http_.SetJournalLimits(limits);
+}
+
+void AccountServicePeer::SetRedactSecrets(bool redact) {
+    {
+        std::lock_guard lock(impl_->mutex_);
+        impl_->redact_ = redact;
+    }
+    impl_->http_.SetRedactSecrets(redact);
 }
 
 std::optional<AccountCall> AccountServicePeer::LastCall(const std::string& name) const {

@@ -6,7 +6,10 @@
 // A test sets up accounts (e-mail and password, user name, display name, linked device ids and custom
 // ids), title data, read-only user data and publisher read-only data, and may force any call to fail with
 // an error of its choice. The peer issues a fresh session ticket at every login or registration and
-// checks the ticket on every call that needs one. Every call is recorded. Thread-safe.
+// checks the ticket on every call that needs one. Every call is recorded, within the journal's limits
+// (Journal.h); with secrets redacted, the records (the calls, the issued tickets and the HTTP requests)
+// keep no password, ticket or device identifier (Redact.h). A ticket stays valid until 10,000 newer
+// ones have been issued. Thread-safe.
 //
 // Calls and their errors:
 //   LoginWithEmailAddress      InvalidEmailOrPassword (400)
@@ -94,8 +97,11 @@ public:
     std::string IssueTicket(const std::string& playerId);
     // The player a ticket issued by this peer belongs to; none for any other text.
     std::optional<std::string> PlayerOfTicket(const std::string& ticket) const;
+    // In issue order; "<redacted>" for each while secrets are redacted.
     std::vector<std::string> IssuedTickets() const;
     std::vector<AccountCall> Calls() const;
+    void SetJournalLimits(JournalLimits limits);
+    void SetRedactSecrets(bool redact);
     std::optional<AccountCall> LastCall(const std::string& name) const;
 
 private:

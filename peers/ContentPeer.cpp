@@ -61,11 +61,14 @@ struct ContentPeer::Answer {
 class ContentPeer::Connection : public std::enable_shared_from_this<Connection> {
 public:
     using Lookup = std::function<ContentPeer::Answer(const std::string&)>;
-    Connection(tcp::socket socket, Lookup lookup, std::vector<std::shared_ptr<Connection>>& silent)
+    Connection(tcp::socket socket, Lookup lookup, std::vector<std::shared_ptr<Connection>>& silent,
+               std::chrono::milliseconds idle)
         : socket_(std::move(socket)),
           timer_(socket_.get_executor()),
+          deadline_(socket_.get_executor()),
           lookup_(std::move(lookup)),
-          silent_(silent) {
+          silent_(silent),
+          idle_(idle) {
         // The head and the body go out in separate writes: without this, the body would wait for the
         // client's delayed acknowledgement of the head.
         beast::error_code ignored;
@@ -75,6 +78,12 @@ public:
     void Read() {
         parser_.emplace();
         parser_->body_limit(64 * 1024);  // requests are GETs: anything bigger is not one of ours
+        // A client that sends no whole request in time gives its descriptor back.
+        deadline_.expires_after(idle_);
+        deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec)
+                self->Close();
+        });
         http::async_read(
             socket_, buffer_, *parser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRequest(ec); });
@@ -88,6 +97,7 @@ private:
     }
 
     void OnRequest(beast::error_code ec) {
+        deadline_.cancel();
         if (ec)
             return Close();
         const auto& req = parser_->get();
@@ -185,9 +195,11 @@ private:
     }
 
     tcp::socket socket_;
-    asio::steady_timer timer_;
+    asio::steady_timer timer_;     // delays and the throughput cap
+    asio::steady_timer deadline_;  // the request's arrival
     Lookup lookup_;
     std::vector<std::shared_ptr<Connection>>& silent_;
+    const std::chrono::milliseconds idle_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     ContentPeer::Answer answer_;
@@ -202,7 +214,8 @@ public:
     Impl(std::uint16_t port, ContentPeer& peer) : listener_(port) {
         listener_.Start([this, &peer](tcp::socket socket) {
             std::make_shared<Connection>(
-                std::move(socket), [&peer](const std::string& path) { return peer.Lookup(path); }, silent_)
+                std::move(socket), [&peer](const std::string& path) { return peer.Lookup(path); }, silent_,
+                std::chrono::milliseconds(peer.idleMs_.load()))
                 ->Read();
         });
     }
@@ -285,14 +298,23 @@ std::size_t ContentPeer::TotalRequests() const {
 
 std::vector<std::string> ContentPeer::Requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    return requests_.Copy();
 }
 
 void ContentPeer::ClearCounts() {
     std::lock_guard lock(mutex_);
     counts_.clear();
-    requests_.clear();
+    requests_.Clear();
     total_ = 0;
+}
+
+void ContentPeer::SetJournalLimits(JournalLimits limits) {
+    std::lock_guard lock(mutex_);
+    requests_.SetLimits(limits);
+}
+
+void ContentPeer::SetIdleTimeout(std::chrono::milliseconds timeout) {
+    idleMs_ = timeout.count();
 }
 
 std::string ContentPeer::HashOf(std::string_view bytes) {
@@ -301,8 +323,12 @@ std::string ContentPeer::HashOf(std::string_view bytes) {
 
 ContentPeer::Answer ContentPeer::Lookup(const std::string& path) {
     std::lock_guard lock(mutex_);
-    ++counts_[path];
-    requests_.push_back(path);
+    // Paths nobody set up are counted too (a test may ask how often a missing file was asked for), up
+    // to a bound: a client asking for endless made-up paths must not grow the table without end.
+    const bool known = files_.contains(path) || faults_.contains(path) || counts_.contains(path);
+    if (known || counts_.size() < kCountedPaths)
+        ++counts_[path];
+    requests_.Add(path);
     ++total_;
     Answer answer;
     answer.Throughput = throughput_;

@@ -13,9 +13,12 @@
 // in place of the file, a delay before the answer, a throughput cap (per connection), wrong bytes of the
 // right length, a close after N body bytes, or silence after N body bytes (the connection stays open
 // until the peer goes). Content-Length is always the real file's length. Unknown paths get 404.
-// Connections are kept alive between requests as the client asks.
+// Connections are kept alive between requests as the client asks; one that sends no whole request
+// within the idle timeout (30 s unless set) is closed. The request log keeps its newest entries within
+// its limits (Journal.h); the counts cover every path set up and up to 10,000 others.
 //
 // Guarded: any thread. The serving runs on the peer's own thread.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "peers/Journal.h"
 
 namespace TestPeers {
 
@@ -63,8 +68,10 @@ public:
     std::size_t RequestCount(std::string_view bucket, std::string_view badge, std::string_view file) const;
     std::size_t TotalRequests() const;
     // Every request's path ("/b1/v1/catalog.hash"), in the order they came.
-    std::vector<std::string> Requests() const;
-    void ClearCounts();  // the request log too
+    std::vector<std::string> Requests() const;  // the kept ones (Journal.h)
+    void ClearCounts();                         // the request log too
+    void SetJournalLimits(JournalLimits limits);
+    void SetIdleTimeout(std::chrono::milliseconds timeout);
 
     // Helpers for tests: the hex SHA-256 of bytes (as the hash files hold it).
     static std::string HashOf(std::string_view bytes);
@@ -78,9 +85,11 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<const std::string>, std::less<>> files_;  // by full path
     std::map<std::string, ContentFault, std::less<>> faults_;
+    static constexpr std::size_t kCountedPaths = 10'000;
     std::map<std::string, std::size_t, std::less<>> counts_;
-    std::vector<std::string> requests_;
+    Journal<std::string> requests_;
     std::size_t total_ = 0;
+    std::atomic<std::int64_t> idleMs_{30'000};
     std::size_t throughput_ = 0;
     std::unique_ptr<Impl> impl_;  // last: stops before the state it reads goes
 };

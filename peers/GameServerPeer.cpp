@@ -68,8 +68,27 @@ public:
     }
 
     void SetOnFrame(FrameHandler h) {
+        SetOnConnectionFrame(h ? ConnectionFrameHandler(
+                                     [h = std::move(h)](std::size_t, const Bytes& frame) { return h(frame); })
+                               : ConnectionFrameHandler());
+    }
+    void SetOnConnectionFrame(ConnectionFrameHandler h) {
         std::lock_guard lock(mutex_);
         onFrame_ = std::move(h);
+    }
+    void SetRecordFilter(RecordFilter f) {
+        std::lock_guard lock(mutex_);
+        filter_ = std::move(f);
+    }
+    void SetJournalLimits(JournalLimits limits) {
+        {
+            std::lock_guard lock(mutex_);
+            frames_.SetLimits(limits);
+            texts_.SetLimits(limits);
+            targets_.SetLimits(limits);
+            closes_.SetLimits(limits);
+        }
+        http_.SetJournalLimits(limits);
     }
     void SetOnConnect(ConnectHandler h) {
         std::lock_guard lock(mutex_);
@@ -89,10 +108,10 @@ public:
     void StopListening() { listener_.StopListening(); }
 
     // Guarded by mutex_ and read by the accessors.
-    std::vector<Bytes> frames_;
-    std::vector<std::string> texts_;
-    std::vector<std::string> targets_;
-    std::vector<CloseInfo> closes_;
+    Journal<Bytes> frames_;
+    Journal<std::string> texts_;
+    Journal<std::string> targets_;
+    Journal<CloseInfo> closes_;
     std::size_t accepted_ = 0;
     std::size_t ended_ = 0;
 
@@ -127,6 +146,9 @@ private:
     // A connection asks for the socket (at once, or after plain requests on the same connection).
     void Upgrade(tcp::socket socket, http::request<http::string_body> request) {
         auto c = std::make_shared<Connection>(std::move(socket), std::move(request));
+        // A handshake that never finishes, or a client that answers no ping for minutes, gives its
+        // descriptor back; a live client answers pings without knowing it.
+        c->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         c->ws.async_accept(c->request, [this, c](beast::error_code e) { OnAccepted(c, e); });
     }
 
@@ -138,7 +160,7 @@ private:
         ConnectHandler onConnect;
         {
             std::lock_guard lock(mutex_);
-            targets_.emplace_back(c->request.target());
+            targets_.Add(std::string(c->request.target()));
             ++accepted_;
             onConnect = onConnect_;
         }
@@ -159,29 +181,33 @@ private:
             if (ec == websocket::error::closed) {
                 std::lock_guard lock(mutex_);
                 const auto& r = c->ws.reason();
-                closes_.push_back(
+                closes_.Add(
                     {static_cast<std::uint16_t>(r.code), std::string(r.reason.data(), r.reason.size())});
             }
+            // No read is under way any more: what the connection held can go.
+            c->buffer.clear();
+            c->buffer.shrink_to_fit();
+            c->request = {};
             return End(c);
         }
         if (c->ws.got_text()) {
             {
                 std::lock_guard lock(mutex_);
-                texts_.push_back(beast::buffers_to_string(c->buffer.data()));
+                texts_.Add(beast::buffers_to_string(c->buffer.data()));
             }
             changed_.notify_all();
         } else {
             const auto* data = static_cast<const std::uint8_t*>(c->buffer.data().data());
             Bytes frame(data, data + c->buffer.size());
-            FrameHandler onFrame;
+            ConnectionFrameHandler onFrame;
             {
                 std::lock_guard lock(mutex_);
-                frames_.push_back(frame);
+                frames_.Add(filter_ ? filter_(frame) : frame);
                 onFrame = onFrame_;
             }
             changed_.notify_all();
             if (onFrame) {
-                for (auto& reply : onFrame(frame))
+                for (auto& reply : onFrame(c->index, frame))
                     Enqueue(c, BinaryItem{std::move(reply)});
             }
         }
@@ -242,6 +268,10 @@ private:
             return;
         c->ended = true;
         c->queue.clear();
+        // The connection stays listed (commands name connections by index), but gives its descriptor
+        // back; a pending read then ends, and lets go of the buffers (OnRead).
+        beast::error_code ignored;
+        beast::get_lowest_layer(c->ws).close(ignored);
         {
             std::lock_guard lock(mutex_);
             ++ended_;
@@ -251,8 +281,9 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    FrameHandler onFrame_;      // guarded by mutex_
-    ConnectHandler onConnect_;  // guarded by mutex_
+    ConnectionFrameHandler onFrame_;  // guarded by mutex_
+    ConnectHandler onConnect_;        // guarded by mutex_
+    RecordFilter filter_;             // guarded by mutex_
 
     std::vector<ConnectionPtr> connections_;  // peer's thread
 };
@@ -270,24 +301,36 @@ std::string GameServerPeer::Url() const {
 void GameServerPeer::SetOnFrame(FrameHandler handler) {
     impl_->SetOnFrame(std::move(handler));
 }
+void GameServerPeer::SetOnConnectionFrame(ConnectionFrameHandler handler) {
+    impl_->SetOnConnectionFrame(std::move(handler));
+}
+void GameServerPeer::SetRecordFilter(RecordFilter filter) {
+    impl_->SetRecordFilter(std::move(filter));
+}
+void GameServerPeer::SetJournalLimits(JournalLimits limits) {
+    impl_->SetJournalLimits(limits);
+}
+HttpService& GameServerPeer::Http() {
+    return impl_->http_;
+}
 void GameServerPeer::SetOnConnect(ConnectHandler handler) {
     impl_->SetOnConnect(std::move(handler));
 }
 
 std::vector<Bytes> GameServerPeer::Frames() const {
-    return impl_->Read([this] { return impl_->frames_; });
+    return impl_->Read([this] { return impl_->frames_.Copy(); });
 }
 std::size_t GameServerPeer::FrameCount() const {
-    return impl_->Read([this] { return impl_->frames_.size(); });
+    return impl_->Read([this] { return impl_->frames_.Total(); });
 }
 std::vector<std::string> GameServerPeer::TextFrames() const {
-    return impl_->Read([this] { return impl_->texts_; });
+    return impl_->Read([this] { return impl_->texts_.Copy(); });
 }
 std::vector<std::string> GameServerPeer::Targets() const {
-    return impl_->Read([this] { return impl_->targets_; });
+    return impl_->Read([this] { return impl_->targets_.Copy(); });
 }
 std::vector<CloseInfo> GameServerPeer::ClientCloses() const {
-    return impl_->Read([this] { return impl_->closes_; });
+    return impl_->Read([this] { return impl_->closes_.Copy(); });
 }
 std::size_t GameServerPeer::ConnectionCount() const {
     return impl_->Read([this] { return impl_->accepted_; });
@@ -297,13 +340,13 @@ std::size_t GameServerPeer::EndedCount() const {
 }
 
 bool GameServerPeer::WaitForFrames(std::size_t count, Timeout timeout) const {
-    return impl_->WaitFor([&] { return impl_->frames_.size() >= count; }, timeout);
+    return impl_->WaitFor([&] { return impl_->frames_.Total() >= count; }, timeout);
 }
 bool GameServerPeer::WaitForConnections(std::size_t count, Timeout timeout) const {
     return impl_->WaitFor([&] { return impl_->accepted_ >= count; }, timeout);
 }
 bool GameServerPeer::WaitForClientCloses(std::size_t count, Timeout timeout) const {
-    return impl_->WaitFor([&] { return impl_->closes_.size() >= count; }, timeout);
+    return impl_->WaitFor([&] { return impl_->closes_.Total() >= count; }, timeout);
 }
 bool GameServerPeer::WaitForEnded(std::size_t count, Timeout timeout) const {
     return impl_->WaitFor([&] { return impl_->ended_ >= count; }, timeout);

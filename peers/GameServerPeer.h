@@ -7,6 +7,11 @@
 // connection, queued frames, closes and drops happen strictly one after another. Commands address the
 // most recent connection unless they name one by index (0 is the first connection accepted). Recorded
 // data is read through thread-safe accessors and the WaitFor* helpers, which poll with a deadline.
+//
+// Limits, for a peer that runs for hours (the sandbox): the records keep their newest entries within
+// their limits (Journal.h; the counts and waits cover every entry), a record filter may change what is
+// kept of a frame (a secret taken out), and a connection that does not finish its WebSocket handshake
+// within 30 s, or answers no ping for 300 s, is closed; an ended connection lets go of its buffers.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "peers/Journal.h"
+
 namespace TestPeers {
 
 using Bytes = std::vector<std::uint8_t>;
+class HttpService;
 
 struct CloseInfo {
     std::uint16_t Code = 0;
@@ -30,6 +38,12 @@ public:
     // Called on the peer's thread for every binary frame received; the frames it returns go back, in
     // order, to the connection the frame came from.
     using FrameHandler = std::function<std::vector<Bytes>(const Bytes& frame)>;
+    // The same, told which connection (its index) the frame came on: a server that keeps a state per
+    // connection (who has authenticated).
+    using ConnectionFrameHandler =
+        std::function<std::vector<Bytes>(std::size_t connection, const Bytes& frame)>;
+    // What the record keeps of a binary frame a client sent.
+    using RecordFilter = std::function<Bytes(const Bytes& frame)>;
     // Called on the peer's thread when a connection has opened; the frames it returns are pushed to it.
     using ConnectHandler = std::function<std::vector<Bytes>()>;
 
@@ -42,12 +56,17 @@ public:
     std::uint16_t Port() const;
     std::string Url() const;  // "ws://127.0.0.1:<port>/ws"
 
+    // One frame handler at a time: setting either kind replaces the other.
     void SetOnFrame(FrameHandler handler);
+    void SetOnConnectionFrame(ConnectionFrameHandler handler);
     void SetOnConnect(ConnectHandler handler);
+    void SetRecordFilter(RecordFilter filter);
+    // Every record's limits (the plain HTTP beside the socket included).
+    void SetJournalLimits(JournalLimits limits);
 
     // What the clients did.
-    std::vector<Bytes> Frames() const;  // every binary frame, in arrival order, over all connections
-    std::size_t FrameCount() const;
+    std::vector<Bytes> Frames() const;  // the kept binary frames, in arrival order, over all connections
+    std::size_t FrameCount() const;     // every binary frame so far
     std::vector<std::string> TextFrames() const;
     std::vector<std::string> Targets() const;     // request path of each accepted connection
     std::vector<CloseInfo> ClientCloses() const;  // close frames sent by clients
@@ -78,6 +97,8 @@ public:
     std::string HttpUrl(const std::string& target = "/") const;  // "http://127.0.0.1:<port>" + target
     // "<method> <target>" of every plain HTTP request, in arrival order.
     std::vector<std::string> HttpRequests() const;
+    // The plain HTTP service itself: its record's secrets and its connections' limits (HttpService.h).
+    HttpService& Http();
 
 private:
     class Impl;

@@ -37,6 +37,14 @@ std::size_t HttpPeerRequest::HeaderCount(std::string_view name) const {
                                                   [&](const auto& h) { return SameName(h.first, name); }));
 }
 
+std::size_t JournalBytes(const HttpPeerRequest& request) {
+    std::size_t bytes = sizeof request + request.Method.size() + request.Target.size() + request.Path.size() +
+                        request.Body.size();
+    for (const auto& [name, value] : request.Headers)
+        bytes += sizeof name + name.size() + sizeof value + value.size();
+    return bytes;
+}
+
 HttpPeerResponse HttpPeerResponse::Text(int status, std::string body, std::string contentType) {
     HttpPeerResponse r;
     r.Status = status;
@@ -88,6 +96,19 @@ void HttpPeer::ClearRoutes() {
 }
 void HttpPeer::SetFallback(Handler handler) {
     impl_->http_.SetFallback(std::move(handler));
+}
+
+void HttpPeer::SetJournalLimits(JournalLimits limits) {
+    impl_->http_.SetJournalLimits(limits);
+}
+void HttpPeer::SetRedactSecrets(bool redact) {
+    impl_->http_.SetRedactSecrets(redact);
+}
+void HttpPeer::SetIdleTimeout(std::chrono::milliseconds timeout) {
+    impl_->http_.SetIdleTimeout(timeout);
+}
+void HttpPeer::SetBodyLimit(std::uint64_t bytes) {
+    impl_->http_.SetBodyLimit(bytes);
 }
 
 std::vector<HttpPeerRequest> HttpPeer::Requests() const {

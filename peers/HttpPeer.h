@@ -7,7 +7,9 @@
 // connection stays open and silent until the peer is destroyed), or replaced by closing the connection.
 // Requests without a route get the fallback's answer, else 404 with the body "no route". Every request is
 // recorded (method, target, headers in the order received, body byte for byte) and read back through
-// thread-safe accessors. Connections are kept alive between requests as the client asks.
+// thread-safe accessors; the record is bounded and may be asked to keep no secrets (HttpService.h).
+// Connections are kept alive between requests as the client asks; a connection that sends no complete
+// request within the idle timeout is closed.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "peers/Journal.h"
 
 namespace TestPeers {
 
@@ -32,6 +36,9 @@ struct HttpPeerRequest {
     std::optional<std::string> Header(std::string_view name) const;
     std::size_t HeaderCount(std::string_view name) const;
 };
+
+// What a request costs in a journal (Journal.h).
+std::size_t JournalBytes(const HttpPeerRequest& request);
 
 struct HttpPeerResponse {
     int Status = 200;
@@ -67,8 +74,14 @@ public:
     // Answers requests that no route matches (instead of 404 "no route").
     void SetFallback(Handler handler);
 
-    std::vector<HttpPeerRequest> Requests() const;
-    std::size_t RequestCount() const;
+    // The record's limits, secrets and the connections' limits (HttpService.h).
+    void SetJournalLimits(JournalLimits limits);
+    void SetRedactSecrets(bool redact);
+    void SetIdleTimeout(std::chrono::milliseconds timeout);
+    void SetBodyLimit(std::uint64_t bytes);
+
+    std::vector<HttpPeerRequest> Requests() const;  // the kept ones, oldest first
+    std::size_t RequestCount() const;               // every one since ClearRequests
     std::optional<HttpPeerRequest> LastRequest() const;
     void ClearRequests();
     bool WaitForRequests(std::size_t count,

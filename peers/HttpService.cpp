@@ -1,5 +1,7 @@
 #include "peers/HttpService.h"
 
+#include "peers/Redact.h"
+
 #include <algorithm>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -14,6 +16,19 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+namespace {
+
+// What the journal keeps of a request when it keeps no secrets.
+HttpPeerRequest Redacted(HttpPeerRequest request) {
+    for (auto& [name, value] : request.Headers)
+        if (IsSecretHeader(name))
+            value = kRedacted;
+    request.Body = RedactJson(request.Body);
+    return request;
+}
+
+}  // namespace
+
 // One connection's read-answer loop, on the peer's thread. The handlers it hands to the socket hold it.
 class HttpService::Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -21,11 +36,18 @@ public:
         : service_(service),
           socket_(std::move(socket)),
           timer_(socket_.get_executor()),
+          deadline_(socket_.get_executor()),
           onUpgrade_(std::move(onUpgrade)) {}
 
     void ReadRequest() {
         parser_.emplace();
-        parser_->body_limit(std::uint64_t{256} * 1024 * 1024);
+        parser_->body_limit(service_.bodyLimit_.load());
+        // The whole request must come within the idle timeout; closing the socket ends the read.
+        deadline_.expires_after(std::chrono::milliseconds(service_.idleMs_.load()));
+        deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec)
+                self->Close();
+        });
         http::async_read(
             socket_, buffer_, *parser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRequest(ec); });
@@ -39,6 +61,7 @@ public:
 
 private:
     void OnRequest(beast::error_code ec) {
+        deadline_.cancel();
         if (ec)
             return Close();
         if (onUpgrade_ && beast::websocket::is_upgrade(parser_->get()))
@@ -94,7 +117,8 @@ private:
 
     HttpService& service_;
     tcp::socket socket_;
-    asio::steady_timer timer_;
+    asio::steady_timer timer_;     // an answer's delay
+    asio::steady_timer deadline_;  // the request's arrival
     UpgradeHandler onUpgrade_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -128,31 +152,49 @@ void HttpService::SetFallback(Handler handler) {
     fallback_ = std::move(handler);
 }
 
+void HttpService::SetJournalLimits(JournalLimits limits) {
+    std::lock_guard lock(mutex_);
+    requests_.SetLimits(limits);
+}
+
+void HttpService::SetRedactSecrets(bool redact) {
+    std::lock_guard lock(mutex_);
+    redact_ = redact;
+}
+
+void HttpService::SetIdleTimeout(std::chrono::milliseconds timeout) {
+    idleMs_ = timeout.count();
+}
+
+void HttpService::SetBodyLimit(std::uint64_t bytes) {
+    bodyLimit_ = bytes;
+}
+
 std::vector<HttpPeerRequest> HttpService::Requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    return requests_.Copy();
 }
 
 std::size_t HttpService::RequestCount() const {
     std::lock_guard lock(mutex_);
-    return requests_.size();
+    return requests_.Total();
 }
 
 std::optional<HttpPeerRequest> HttpService::LastRequest() const {
     std::lock_guard lock(mutex_);
-    if (requests_.empty())
+    if (requests_.Empty())
         return std::nullopt;
-    return requests_.back();
+    return requests_.Back();
 }
 
 void HttpService::ClearRequests() {
     std::lock_guard lock(mutex_);
-    requests_.clear();
+    requests_.Clear();
 }
 
 bool HttpService::WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+    return changed_.wait_for(lock, timeout, [&] { return requests_.Total() >= count; });
 }
 
 void HttpService::Serve(tcp::socket socket, UpgradeHandler onUpgrade) {
@@ -163,7 +205,7 @@ HttpPeerResponse HttpService::Answer(const HttpPeerRequest& request) {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back(request);
+        requests_.Add(redact_ ? Redacted(request) : request);
         for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
             if ((it->Method.empty() || it->Method == request.Method) && it->Path == request.Path) {
                 handler = it->Answer;

@@ -10,12 +10,21 @@
 // an empty method matches any), else by the fallback, else with 404 and the body "no route". The answer
 // may be delayed, never given (the connection stays open and silent until this goes), or replaced by
 // closing the connection. Connections are kept alive between requests as the client asks.
+//
+// Limits, for a peer that runs for hours (the sandbox): a connection that does not complete a request
+// within the idle timeout (30 s unless set; from the end of the last answer, or from the accept) is
+// closed, so idle clients cannot hold the peer's descriptors; a body past the body limit ends its
+// connection; the journal keeps its newest entries within its limits (Journal.h), and with secrets
+// redacted it keeps no password, ticket, code or device identifier (Redact.h). Handlers always see
+// the request as it came.
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,6 +33,7 @@
 #include <vector>
 
 #include "peers/HttpPeer.h"
+#include "peers/Journal.h"
 
 namespace TestPeers {
 
@@ -45,7 +55,14 @@ public:
     void ClearRoutes();
     void SetFallback(Handler handler);
 
+    void SetJournalLimits(JournalLimits limits);
+    void SetRedactSecrets(bool redact);
+    void SetIdleTimeout(std::chrono::milliseconds timeout);
+    void SetBodyLimit(std::uint64_t bytes);
+
+    // The journal's kept requests, oldest first.
     std::vector<HttpPeerRequest> Requests() const;
+    // Every request recorded since the last ClearRequests, kept or not.
     std::size_t RequestCount() const;
     std::optional<HttpPeerRequest> LastRequest() const;
     void ClearRequests();
@@ -70,9 +87,12 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    std::vector<RouteEntry> routes_;         // guarded by mutex_
-    Handler fallback_;                       // guarded by mutex_
-    std::vector<HttpPeerRequest> requests_;  // guarded by mutex_
+    std::vector<RouteEntry> routes_;     // guarded by mutex_
+    Handler fallback_;                   // guarded by mutex_
+    Journal<HttpPeerRequest> requests_;  // guarded by mutex_
+    bool redact_ = false;                // guarded by mutex_
+    std::atomic<std::int64_t> idleMs_{30'000};
+    std::atomic<std::uint64_t> bodyLimit_{std::uint64_t{256} * 1024 * 1024};
     // Connections answered with NeverAnswer, kept open until this goes. Peer's thread.
     std::vector<std::shared_ptr<Connection>> silent_;
 };

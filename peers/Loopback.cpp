@@ -24,6 +24,7 @@ void LoopbackListener::StopListening() {
     asio::post(ioc_, [this] {
         boost::system::error_code ignored;
         acceptor_.close(ignored);
+        retry_.cancel();
     });
 }
 
@@ -35,8 +36,19 @@ void LoopbackListener::Stop() {
 
 void LoopbackListener::Accept() {
     acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
-        if (ec)
+        if (!acceptor_.is_open() || ec == asio::error::operation_aborted)
             return;  // closed by StopListening or at shutdown
+        if (ec) {
+            // Out of descriptors, say: the connection stays in the backlog. Trying again at once would
+            // spin on the same failure, and not trying again would leave the port deaf for good.
+            ++failed_;
+            retry_.expires_after(kAcceptRetry);
+            retry_.async_wait([this](boost::system::error_code e) {
+                if (!e)
+                    Accept();
+            });
+            return;
+        }
         onAccept_(std::move(socket));
         Accept();
     });

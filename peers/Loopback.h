@@ -8,8 +8,16 @@
 // listener's thread; other threads post to Context(). The owning peer calls Stop first in its
 // destructor: once Stop returns no handler runs, so the peer's own state can go. Sockets made on
 // Context() must go before the listener does, so a peer declares its listener before them.
+//
+// An accept that fails (the process out of file descriptors, the system out of buffers) is counted and
+// tried again a moment later: the connections waiting in the backlog are taken once the cause is gone.
+// Only StopListening and Stop end the accepting.
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -37,8 +45,13 @@ public:
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
 
+    // How long a failed accept waits before the next attempt.
+    static constexpr std::chrono::milliseconds kAcceptRetry{50};
+
     std::uint16_t Port() const { return port_; }
     boost::asio::io_context& Context() { return ioc_; }
+    // Accepts that failed so far (each tried again after kAcceptRetry). Any thread.
+    std::size_t FailedAccepts() const { return failed_; }
 
     // Starts the thread; every accepted connection goes to onAccept there. Once.
     void Start(AcceptHandler onAccept);
@@ -52,6 +65,8 @@ private:
 
     boost::asio::io_context ioc_{1};
     boost::asio::ip::tcp::acceptor acceptor_{ioc_};
+    boost::asio::steady_timer retry_{ioc_};
+    std::atomic<std::size_t> failed_{0};
     std::uint16_t port_ = 0;
     AcceptHandler onAccept_;  // the listener's thread once started
     std::thread thread_;

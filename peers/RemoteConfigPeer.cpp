@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "peers/Redact.h"
+#include "platform/engine/Json.h"
+
 namespace TestPeers {
 
 RemoteConfigPeer::RemoteConfigPeer(std::uint16_t port) : http_(port) {
@@ -40,12 +43,31 @@ void RemoteConfigPeer::SetNoAnswer(bool never) {
 
 std::vector<RemoteConfigPeer::Received> RemoteConfigPeer::Fetches() const {
     std::lock_guard lock(mutex_);
-    return fetches_;
+    return fetches_.Copy();
+}
+
+void RemoteConfigPeer::SetJournalLimits(JournalLimits limits) {
+    {
+        std::lock_guard lock(mutex_);
+        fetches_.SetLimits(limits);
+    }
+    http_.SetJournalLimits(limits);
+}
+
+void RemoteConfigPeer::SetRedactSecrets(bool redact) {
+    {
+        std::lock_guard lock(mutex_);
+        redact_ = redact;
+    }
+    http_.SetRedactSecrets(redact);
 }
 
 HttpPeerResponse RemoteConfigPeer::Answer(const HttpPeerRequest& request) {
     std::lock_guard lock(mutex_);
-    auto body = nlohmann::json::parse(request.Body, nullptr, false);
+    // Depth-limited: copying or printing a value recurses once per level, so a body of nested brackets
+    // must be refused while it is read.
+    std::string unreadable;
+    const nlohmann::json body = Platform::Json::Parse(request.Body, unreadable).value_or(nlohmann::json());
     if (!body.is_object())
         return HttpPeerResponse::Text(400, "body is not a JSON object");
     // A member of another type must not throw on the peer's thread (the sandbox serves any client).
@@ -53,8 +75,13 @@ HttpPeerResponse RemoteConfigPeer::Answer(const HttpPeerRequest& request) {
     if (environment != body.end() && !environment->is_string())
         return HttpPeerResponse::Text(400, "environment is not a text");
     Received received{body.value("environment", std::string()), body.value("user", nlohmann::json()),
-                      body.value("app", nlohmann::json())};
-    fetches_.push_back(received);
+                      body.value("app", nlohmann::json()), request.Body.size()};
+    Received kept = received;
+    if (redact_) {
+        RedactValue(kept.User);
+        RedactValue(kept.App);
+    }
+    fetches_.Add(std::move(kept));
     HttpPeerResponse response;
     if (failStatus_ != 0)
         response = HttpPeerResponse::Text(failStatus_, "forced error");

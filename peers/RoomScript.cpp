@@ -118,10 +118,10 @@ std::vector<Bytes> RoomScript::Answer(const Bytes& frame) {
     }
     std::lock_guard lock(mutex_);
     if (pos)
-        positions_.push_back(*pos);
+        positions_.Add(*pos);
     if (!entering)
         return {};
-    entered_.push_back(room.value_or(""));
+    entered_.Add(room.value_or(""));
     std::vector<Bytes> out;
     if (refusal_) {
         Append(out, Backend::Common::Data::GameError(*refusal_));
@@ -265,22 +265,38 @@ void RoomScript::Note(std::string text) {
     Push(note);
 }
 
+void RoomScript::SetJournalLimits(JournalLimits limits) {
+    std::lock_guard lock(mutex_);
+    entered_.SetLimits(limits);
+    positions_.SetLimits(limits);
+}
+
 std::vector<std::string> RoomScript::EnteredRooms() const {
     std::lock_guard lock(mutex_);
-    return entered_;
+    return entered_.Copy();
 }
 
 std::vector<D::PlayerPos> RoomScript::Positions() const {
     std::lock_guard lock(mutex_);
-    return positions_;
+    return positions_.Copy();
 }
 
 bool RoomScript::WaitForEntered(std::size_t count, Timeout timeout) const {
-    return Poll([&] { return EnteredRooms().size() >= count; }, timeout);
+    return Poll(
+        [&] {
+            std::lock_guard lock(mutex_);
+            return entered_.Total() >= count;
+        },
+        timeout);
 }
 
 bool RoomScript::WaitForPositions(std::size_t count, Timeout timeout) const {
-    return Poll([&] { return Positions().size() >= count; }, timeout);
+    return Poll(
+        [&] {
+            std::lock_guard lock(mutex_);
+            return positions_.Total() >= count;
+        },
+        timeout);
 }
 
 }  // namespace TestPeers

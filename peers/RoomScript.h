@@ -31,6 +31,7 @@
 #include "backend/data/config/Enums.h"
 #include "backend/net/MessageHandler.h"
 #include "peers/GameServerPeer.h"
+#include "peers/Journal.h"
 
 namespace TestPeers {
 
@@ -92,7 +93,9 @@ public:
     // The connection ends without a close frame.
     void Drop();
 
-    // What the client sent, in arrival order.
+    // What the client sent, in arrival order: the newest within the journal's limits (Journal.h); the
+    // waits count every one.
+    void SetJournalLimits(JournalLimits limits);
     std::vector<std::string> EnteredRooms() const;
     std::vector<Backend::Gloamkin::Data::PlayerPos> Positions() const;
     bool WaitForEntered(std::size_t count, Timeout timeout = Timeout(5000)) const;
@@ -111,8 +114,8 @@ private:
     std::optional<std::string> refusal_;                          // guarded by mutex_
     bool held_ = false;                                           // guarded by mutex_
     std::vector<Bytes> heldFrames_;                               // guarded by mutex_
-    std::vector<std::string> entered_;                            // guarded by mutex_
-    std::vector<Backend::Gloamkin::Data::PlayerPos> positions_;   // guarded by mutex_
+    Journal<std::string> entered_;                                // guarded by mutex_
+    Journal<Backend::Gloamkin::Data::PlayerPos> positions_;       // guarded by mutex_
 };
 
 }  // namespace TestPeers

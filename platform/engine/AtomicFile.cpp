@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace Platform {
@@ -39,10 +38,11 @@ bool CreateFolders(const std::filesystem::path& dir, std::string* error) {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::string& path, std::string_view contents, std::string* error) {
+bool AtomicFile::Write(const std::string& path, std::string_view contents, std::string* error,
+                       Folders folders) {
     namespace fs = std::filesystem;
     const fs::path target(path);
-    if (target.has_parent_path() && !CreateFolders(target.parent_path(), error))
+    if (folders == Folders::Create && target.has_parent_path() && !CreateFolders(target.parent_path(), error))
         return false;
     // A fresh name that nobody can have planted: mkstemp creates the file itself (O_EXCL), so neither a
     // file nor a link left at a guessable name is ever opened.
@@ -100,15 +100,72 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::optional<std::string> AtomicFile::Read(const std::string& path, std::string* error) {
+    // O_NONBLOCK: opening a FIFO for reading returns at once instead of waiting for a writer; the type
+    // check below then refuses it. It changes nothing for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        Fail(error, "cannot open " + path);
         return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Fail(error, "cannot inspect " + path);
+        ::close(fd);
         return std::nullopt;
-    return ss.str();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error)
+            *error = path + " is not a regular file";
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    if (st.st_size > 0)
+        text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(error, "cannot read " + path);
+            ::close(fd);
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::optional<std::string> AtomicFile::KeepAside(const std::string& path, std::string* error) {
+    for (int i = 0; i < MaxKeptAside; ++i) {
+        const std::string aside = path + ".corrupt" + (i == 0 ? std::string() : "." + std::to_string(i));
+        // RENAME_NOREPLACE makes "is the name free" and the move one step: no earlier copy is lost to a
+        // race either.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            Fail(error, "cannot move " + path + " to " + aside);
+            return std::nullopt;
+        }
+        // A file system without the flag: look first, then move.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found)
+            continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0)
+            return aside;
+        Fail(error, "cannot move " + path + " to " + aside);
+        return std::nullopt;
+    }
+    if (error)
+        *error = std::to_string(MaxKeptAside) + " earlier copies of " + path + " are kept already";
+    return std::nullopt;
 }
 
 }  // namespace Platform

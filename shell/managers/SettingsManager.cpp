@@ -54,11 +54,11 @@ void SettingsManager::Init() {
 
 std::optional<Data::SettingsData> SettingsManager::ReadFile(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
         return std::nullopt;
 
-    std::string reason = "it cannot be read";
-    if (std::optional<std::string> text = Platform::AtomicFile::Read(path)) {
+    std::string reason;
+    if (std::optional<std::string> text = Platform::AtomicFile::Read(path, &reason)) {
         Data::SettingsData::Parsed parsed = Data::SettingsData::FromJson(*text);
         if (parsed.Record) {
             for (const std::string& problem : parsed.Problems)
@@ -67,17 +67,17 @@ std::optional<Data::SettingsData> SettingsManager::ReadFile(const std::string& p
         }
         reason = parsed.Error;
     }
-    // Keep the unreadable file for a look later instead of overwriting it with the defaults.
-    const std::string aside = path + ".corrupt";
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
+    // Keep the unreadable file for a look later instead of overwriting it with the defaults; a later
+    // unusable file takes the next number, so the first one (usually the telling one) stays.
+    std::string why;
+    if (const std::optional<std::string> aside = Platform::AtomicFile::KeepAside(path, &why)) {
+        Platform::Log::Warning("Settings file is unusable ({}); kept as {} and starting from the defaults",
+                               Platform::Log::OneLine(reason), *aside);
+    } else {
         Platform::Log::Warning(
             "Settings file is unusable ({}) and could not be kept aside: {}; starting from "
             "the defaults",
-            Platform::Log::OneLine(reason), ec.message());
-    } else {
-        Platform::Log::Warning("Settings file is unusable ({}); kept as {} and starting from the defaults",
-                               Platform::Log::OneLine(reason), aside);
+            Platform::Log::OneLine(reason), Platform::Log::OneLine(why));
     }
     return std::nullopt;
 }

@@ -11,10 +11,12 @@
 // and the volumes. Full screen, vertical sync, resolution and text speed are only stored. Changes stay in
 // memory until the next save: when the settings screen closes, and whenever IsFTUEDone is set.
 //
-// Bad files. A file that cannot be read or is not a JSON object is kept aside as "Settings.dat.corrupt"
-// (a warning says so) and the first-run defaults are written in its place; a member of the wrong type
-// keeps its default with a warning, and the volumes are clamped to 0..1 (SettingsData.h). A language
-// that no string table offers stays stored; the localization keeps its current one and warns.
+// Bad files. A file that cannot be read (a FIFO or a folder in its place included: nothing waits) or is
+// not a JSON object is kept aside as "Settings.dat.corrupt", a later one as "Settings.dat.corrupt.1" and
+// so on, never over an earlier copy (a warning names the copy), and the first-run defaults are written
+// in its place (ten copies at most; past them a warning says the file was not kept). A member of the
+// wrong type keeps its default with a warning, and the volumes are clamped to 0..1 (SettingsData.h). A
+// language that no string table offers stays stored; the localization keeps its current one and warns.
 //
 // Main thread only. Held by std::shared_ptr in the game manager, which it reaches for the audio manager.
 #include <cstdint>

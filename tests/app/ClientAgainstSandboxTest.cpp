@@ -109,7 +109,8 @@ TEST_F(ClientAgainstSandboxTest, FromTheRemoteConfigurationToTheRoom) {
     EXPECT_EQ(bundles["android"]["id"], Tools::SandboxBackend::kBucket);
     EXPECT_EQ(bundles["android"]["badge"], Tools::SandboxBackend::kBadge);
     ASSERT_EQ(sandbox.Config().Fetches().size(), 1u);
-    EXPECT_EQ(sandbox.Config().Fetches()[0].User["deviceId"], "device-1");
+    // The device identifier came, and the sandbox did not keep it (it logs a device in).
+    EXPECT_EQ(sandbox.Config().Fetches()[0].User["deviceId"], "<redacted>");
 
     // The development environment's endpoints are the sandbox's.
     Backend::BackendObject::Create();
@@ -174,6 +175,33 @@ TEST_F(ClientAgainstSandboxTest, FromTheRemoteConfigurationToTheRoom) {
     ASSERT_TRUE(FramesUntil([&] { return image.has_value(); }));
     ASSERT_GE(image->size(), 8u);
     EXPECT_EQ((*image)[1], 'P');
+
+    // Nothing the sandbox keeps of what the client sent holds the ticket or the device identifier.
+    const std::string ticket = Server::Token();
+    ASSERT_FALSE(ticket.empty());
+    const auto secret = [&](const std::string& text) {
+        return text.find(ticket) != std::string::npos || text.find("device-1") != std::string::npos;
+    };
+    std::vector<TestPeers::HttpPeerRequest> requests = sandbox.Accounts().Http().Requests();
+    for (const auto& r : sandbox.Cloud().Requests())
+        requests.push_back(r);
+    for (const auto& r : sandbox.Config().Http().Requests())
+        requests.push_back(r);
+    EXPECT_GE(requests.size(), 4u);
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.Target);
+        EXPECT_FALSE(secret(r.Target + r.Body));
+        for (const auto& [name, value] : r.Headers)
+            EXPECT_FALSE(secret(value)) << name;
+    }
+    for (const auto& call : sandbox.Accounts().Calls())
+        EXPECT_FALSE(secret(call.Body + call.Authorization.value_or(""))) << call.Name;
+    for (const auto& issued : sandbox.Accounts().IssuedTickets())
+        EXPECT_EQ(issued, "<redacted>");
+    for (const auto& frame : sandbox.Game().Frames())
+        EXPECT_FALSE(secret(std::string(frame.begin(), frame.end())));
+    for (const auto& fetch : sandbox.Config().Fetches())
+        EXPECT_FALSE(secret(fetch.User.dump() + fetch.App.dump()));
 }
 
 TEST_F(ClientAgainstSandboxTest, WithoutAdoptionAnUnknownDeviceIsNotLoggedIn) {

@@ -185,18 +185,82 @@ TEST_F(ScreenshotTest, TheLastFrameIsWrittenAtTheReferenceResolution) {
 }
 
 TEST_F(ScreenshotTest, APictureThatCannotBeWrittenIsAnErrorLine) {
+    // The folder is there when the client starts and gone when the picture is due.
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("hl-shot-gone-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string shot = (folder / "shot.png").string();
     Platform::EngineScope engine;
     DisplayOptions options;
-    options.Screenshot = "/nonexistent-folder/shot.png";
+    options.Screenshot = shot;
     bool failed = true;
     auto renderer = options.Open(*engine, true, failed);
     ASSERT_NE(renderer, nullptr);
     engine->Step(TestSupport::kFrame);
+    std::filesystem::remove_all(folder);
     LogCapture log;
     EXPECT_FALSE(options.Finish(renderer.get()));
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent-folder/shot.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, shot));
     EXPECT_FALSE(engine->Render().endFrame.HasSubscribers());
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder is not made again";
+}
+
+// A path the picture can never go to is told at once, before a single frame runs (a run of hundreds of
+// frames would otherwise end in nothing).
+TEST_F(ScreenshotTest, APathWithoutItsFolderIsRefusedBeforeTheFrames) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir());
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"a missing folder", "/nonexistent-folder/shot.png", "the folder /nonexistent-folder does not exist"},
+        {"a file where the folder should be", path + "/shot.png", "is not a folder"},
+        {"a folder", folder.string(), "it names a folder"},
+    };
+    std::ofstream(path) << "a file";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::EngineScope engine;
+        DisplayOptions options;
+        options.Screenshot = c.path;
+        LogCapture log;
+        bool failed = false;
+        EXPECT_EQ(options.Open(*engine, false, failed), nullptr);
+        EXPECT_TRUE(failed);
+        const auto errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.path), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_FALSE(engine->OnInputFeed().HasSubscribers());
+    }
+}
+
+// Whatever stood at the path is replaced by the new picture, not written through: a link planted there
+// leaves its target as it was.
+TEST_F(ScreenshotTest, ALinkAtThePathIsReplacedAndItsTargetKept) {
+    const std::string victim = path + ".victim";
+    std::ofstream(victim) << "someone else's file";
+    std::filesystem::create_symlink(victim, path);
+    Platform::EngineScope engine;
+    DisplayOptions options;
+    options.Screenshot = path;
+    bool failed = true;
+    auto renderer = options.Open(*engine, false, failed);
+    ASSERT_NE(renderer, nullptr);
+    engine->Step(TestSupport::kFrame);
+    EXPECT_TRUE(options.Finish(renderer.get()));
+
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    EXPECT_TRUE(Platform::ImageDecoder::Decode(bytes, path, error)) << error;
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's file");
+    std::filesystem::remove(victim);
 }
 
 }  // namespace

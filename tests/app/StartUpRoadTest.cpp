@@ -177,6 +177,8 @@ TEST_F(StartUpRoadTest, FromTheBootToTheRoomThenASilentSecondStart) {
     ASSERT_TRUE(Until([&] { return (menu = ReadyMenu()) != nullptr; }));
     EXPECT_EQ(Platform::SceneManager::GetActiveScene().Name(), "mainmenu");
     EXPECT_EQ(AccountCalls("LoginWithEmailAddress"), 1);
+    for (const auto& call : sandbox.Accounts().Calls())  // the password went, and was not kept
+        EXPECT_EQ(call.Body.find(sandbox.Options().Password), std::string::npos) << call.Name;
     for (const std::string& file : sandbox.ContentFiles())
         EXPECT_EQ(sandbox.Content().RequestCount(Tools::SandboxBackend::kBucket,
                                                  Tools::SandboxBackend::kBadge, file),
@@ -192,10 +194,11 @@ TEST_F(StartUpRoadTest, FromTheBootToTheRoomThenASilentSecondStart) {
     EXPECT_TRUE(GameManager::Instance()->HasGameStarted());
     const auto http = sandbox.Game().HttpRequests();
     EXPECT_EQ(std::count(http.begin(), http.end(), "GET /configs"), 1);
+    // The sandbox keeps no ticket in its records; its game server says whom the ticket named.
     const auto auths = AuthRequests();
     ASSERT_EQ(auths.size(), 1u);
-    const auto tickets = sandbox.Accounts().IssuedTickets();
-    EXPECT_NE(std::find(tickets.begin(), tickets.end(), auths[0]->Token.value_or("")), tickets.end());
+    EXPECT_EQ(auths[0]->Token, "<redacted>");
+    EXPECT_EQ(sandbox.GameLogic().PlayerOn(sandbox.Game().ConnectionCount() - 1), sandbox.PlayerId());
     ASSERT_NE(Server::PlayerData(), nullptr);
     EXPECT_EQ(Server::PlayerData()->RoomId, room);
     EXPECT_TRUE(Server::Socket()->IsConnected());

@@ -14,16 +14,29 @@
 #include <string>
 #include <vector>
 
+#include <boost/asio/connect.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "backend/common/GameError.h"
+#include "backend/data/AuthRequest.h"
+#include "backend/data/AuthResult.h"
+#include "backend/data/EnterRoomRequest.h"
+#include "backend/data/EnterRoomResponse.h"
+#include "backend/net/MessageHandler.h"
 #include "peers/HttpPeer.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/Frames.h"
+#include "tests/tools/RawHttp.h"
 
 namespace {
 
 using Tools::SandboxBackend;
+using ToolsTest::RawHttp;
 
 TEST(LoopbackPeerPortTest, AFixedPortIsTakenOnceAndFreeAgainWhenThePeerGoes) {
     auto first = std::make_unique<TestPeers::HttpPeer>();
@@ -131,6 +144,142 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
         EXPECT_EQ(sandbox.Content().RequestCount(SandboxBackend::kBucket, SandboxBackend::kBadge, file), 1u)
             << file;
     std::filesystem::remove_all(cache);
+}
+
+// A password login, a ticketed call and a long run of requests: the sandbox answers all of them, keeps a
+// short tail of its record, and nothing in that record is the password or the ticket.
+TEST(SandboxLimitsTest, TheRecordIsShortAndHoldsNoSecret) {
+    Tools::SandboxOptions options;
+    options.FreePorts = true;
+    SandboxBackend sandbox(options);
+    RawHttp accounts(sandbox.Accounts().Http().Port());
+    const auto login = accounts.Send(
+        "POST", "/Client/LoginWithEmailAddress",
+        nlohmann::json{{"TitleId", options.TitleId}, {"Email", options.Email}, {"Password", options.Password}}
+            .dump());
+    ASSERT_EQ(login.Status, 200) << login.Body;
+    const std::string ticket = nlohmann::json::parse(login.Body)["data"]["SessionTicket"];
+    EXPECT_EQ(accounts
+                  .Send("POST", "/Client/GetTitleData", nlohmann::json{{"TitleId", options.TitleId}}.dump(),
+                        {{"X-Authorization", ticket}})
+                  .Status,
+              200);
+    EXPECT_EQ(sandbox.Accounts().PlayerOfTicket(ticket), sandbox.PlayerId())
+        << "the ticket itself stays valid";
+
+    const std::size_t many = SandboxBackend::kJournal.Entries + 100;
+    RawHttp cloud(sandbox.Cloud().Port());
+    for (std::size_t i = 0; i < many; ++i)
+        ASSERT_EQ(
+            cloud.Send("POST", "/api/code/confirm", R"({"Pin":123456})", {{"Authorization", ticket}}).Status,
+            200);
+    EXPECT_EQ(sandbox.Cloud().RequestCount(), many);
+    EXPECT_EQ(sandbox.Cloud().Requests().size(), SandboxBackend::kJournal.Entries);
+
+    const auto secret = [&](const std::string& text) {
+        return text.find(ticket) != std::string::npos || text.find(options.Password) != std::string::npos ||
+               text.find("123456") != std::string::npos;
+    };
+    std::vector<TestPeers::HttpPeerRequest> requests = sandbox.Accounts().Http().Requests();
+    for (const auto& r : sandbox.Cloud().Requests())
+        requests.push_back(r);
+    for (const auto& r : requests) {
+        EXPECT_FALSE(secret(r.Body)) << r.Target;
+        for (const auto& [name, value] : r.Headers)
+            EXPECT_FALSE(secret(value)) << r.Target << " " << name;
+    }
+    ASSERT_EQ(sandbox.Accounts().Calls().size(), 2u);
+    for (const auto& call : sandbox.Accounts().Calls())
+        EXPECT_FALSE(secret(call.Body + call.Authorization.value_or(""))) << call.Name;
+    EXPECT_EQ(sandbox.Accounts().IssuedTickets(), std::vector<std::string>{"<redacted>"});
+}
+
+// What a hostile client on this machine sends is refused, and the services go on serving.
+TEST(SandboxLimitsTest, HostileRequestsAreRefusedAndTheServicesServeOn) {
+    Tools::SandboxOptions options;
+    options.FreePorts = true;
+    SandboxBackend sandbox(options);
+    const std::string deep = std::string(20'000, '[') + std::string(20'000, ']');
+    struct Case {
+        const char* Name;
+        std::uint16_t Port;
+        std::string Target;
+        std::string Body;
+        int Status;  // 0: the connection ends without an answer
+    };
+    const std::vector<Case> cases{
+        {"deep JSON to the configuration", sandbox.Config().Http().Port(), "/config",
+         R"({"environment":"x","user":)" + deep + "}", 400},
+        {"deep JSON to the account service", sandbox.Accounts().Http().Port(), "/Client/LoginWithCustomID",
+         deep, 400},
+        {"a body past the limit", sandbox.Accounts().Http().Port(), "/Client/LoginWithCustomID",
+         std::string(SandboxBackend::kBodyLimit + 1, ' '), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RawHttp(c.Port).Send("POST", c.Target, c.Body).Status, c.Status);
+    }
+    EXPECT_EQ(
+        RawHttp(sandbox.Config().Http().Port()).Send("POST", "/config", R"({"environment":"x"})").Status,
+        200);
+    EXPECT_EQ(RawHttp(sandbox.Accounts().Http().Port())
+                  .Send("POST", "/Client/LoginWithAndroidDeviceID",
+                        nlohmann::json{{"TitleId", options.TitleId}, {"AndroidDeviceId", "d-1"}}.dump())
+                  .Status,
+              200);
+}
+
+// The sandbox's game server on its socket: rooms only after an AuthRequest on the same connection, and
+// the record of frames keeps the AuthRequest without its ticket.
+TEST(SandboxLimitsTest, TheGameServerAnswersRoomsOnlyAfterAuthentication) {
+    namespace D = Backend::Gloamkin::Data;
+    namespace websocket = boost::beast::websocket;
+    Tools::SandboxOptions options;
+    options.FreePorts = true;
+    SandboxBackend sandbox(options);
+    boost::asio::io_context ioc;
+    websocket::stream<boost::asio::ip::tcp::socket> ws(ioc);
+    ws.next_layer().connect({boost::asio::ip::make_address("127.0.0.1"), sandbox.Game().Port()});
+    ws.handshake("127.0.0.1", "/ws");
+    ws.binary(true);
+    Backend::Net::MessageHandler codec;
+    std::vector<std::string> got;
+    codec.On<Backend::Common::Data::GameError>(
+        [&](const auto& e) { got.push_back("error " + e->ErrorMessage.value_or("")); });
+    codec.On<D::AuthResult>([&](const auto&) { got.push_back("authenticated"); });
+    codec.On<D::EnterRoomResponse>(
+        [&](const auto& r) { got.push_back("entered " + r->RoomId.value_or("")); });
+    const auto send = [&](const auto& record) {
+        const auto frame = codec.Serialize(record);
+        ASSERT_TRUE(frame.has_value());
+        ws.write(boost::asio::buffer(*frame));
+    };
+    // Reads frames until `text` has come (or the socket fails the test).
+    const auto until = [&](const std::string& text) {
+        while (std::find(got.begin(), got.end(), text) == got.end()) {
+            boost::beast::flat_buffer buffer;
+            ws.read(buffer);
+            const std::string bytes = boost::beast::buffers_to_string(buffer.data());
+            codec.Handle(TestPeers::Bytes(bytes.begin(), bytes.end()));
+        }
+    };
+    D::EnterRoomRequest enter;
+    enter.RoomId = options.World.StartRoom;
+    send(enter);
+    until(std::string("error ") + Tools::SandboxGameServer::kAuthenticateFirst);
+
+    const std::string ticket = sandbox.Accounts().IssueTicket(sandbox.PlayerId());
+    D::AuthRequest auth;
+    auth.Token = ticket;
+    send(auth);
+    until("authenticated");
+    send(enter);
+    until("entered " + options.World.StartRoom);
+    EXPECT_EQ(got.front(), std::string("error ") + Tools::SandboxGameServer::kAuthenticateFirst);
+
+    for (const auto& frame : sandbox.Game().Frames())
+        EXPECT_EQ(std::string(frame.begin(), frame.end()).find(ticket), std::string::npos);
+    ws.close(websocket::close_code::normal);
 }
 
 TEST(SandboxContentTest, ARoomThatIsNoPlainFileNameIsRefused) {

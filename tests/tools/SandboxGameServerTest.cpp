@@ -92,6 +92,9 @@ protected:
     std::unique_ptr<SandboxGameServer> server;
 };
 
+// The connection the cases speak on.
+constexpr std::size_t kClient = 0;
+
 Bytes Auth(std::optional<std::string> token) {
     D::AuthRequest request;
     request.Token = std::move(token);
@@ -107,7 +110,7 @@ Bytes Enter(std::optional<std::string> room) {
 
 TEST_F(SandboxGameServerTest, AnIssuedTicketGetsThePlayerAndTheRoom) {
     const std::string ticket = accounts.IssueTicket(player);
-    const auto reads = Decode(server->Answer(Auth(ticket)));
+    const auto reads = Decode(server->Answer(kClient, Auth(ticket)));
     ASSERT_EQ(Kinds(reads), (std::vector<std::string>{"AuthResult", "PlayerStateUpdate"}));
 
     const D::AuthResult& auth = *reads[0].Auth;
@@ -123,8 +126,8 @@ TEST_F(SandboxGameServerTest, AnIssuedTicketGetsThePlayerAndTheRoom) {
     EXPECT_EQ(reads[1].State->Player->RoomId, "harbour");
 
     // Each account keeps its number across logins; another account gets another.
-    const auto again = Decode(server->Answer(Auth(accounts.IssueTicket(player))));
-    const auto second = Decode(server->Answer(Auth(accounts.IssueTicket(other))));
+    const auto again = Decode(server->Answer(kClient, Auth(accounts.IssueTicket(player))));
+    const auto second = Decode(server->Answer(kClient, Auth(accounts.IssueTicket(other))));
     ASSERT_FALSE(again.empty());
     ASSERT_FALSE(second.empty());
     ASSERT_NE(again[0].Auth, nullptr);
@@ -149,13 +152,14 @@ TEST_F(SandboxGameServerTest, TicketsTheAccountServiceDidNotIssueAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const auto reads = Decode(server->Answer(Auth(c.Token)));
+        const auto reads = Decode(server->Answer(kClient, Auth(c.Token)));
         ASSERT_EQ(Kinds(reads), std::vector<std::string>{"GameError"});
         EXPECT_EQ(reads[0].Text, SandboxGameServer::kNotAuthenticated);
     }
 }
 
 TEST_F(SandboxGameServerTest, EnterRoomAnswersForTheWorldsRooms) {
+    ASSERT_FALSE(Decode(server->Answer(kClient, Auth(accounts.IssueTicket(player)))).empty());
     struct Case {
         const char* Name;
         std::optional<std::string> Room;
@@ -180,7 +184,7 @@ TEST_F(SandboxGameServerTest, EnterRoomAnswersForTheWorldsRooms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const auto reads = Decode(server->Answer(Enter(c.Room)));
+        const auto reads = Decode(server->Answer(kClient, Enter(c.Room)));
         EXPECT_EQ(Kinds(reads), c.Kinds);
         if (!reads.empty()) {
             EXPECT_EQ(reads[0].Text, c.Text);
@@ -188,8 +192,8 @@ TEST_F(SandboxGameServerTest, EnterRoomAnswersForTheWorldsRooms) {
         EXPECT_EQ(server->CurrentRoom(), c.RoomAfter);
     }
     // A later login starts where the player went last.
-    server->Answer(Enter(std::string("market")));
-    const auto reads = Decode(server->Answer(Auth(accounts.IssueTicket(player))));
+    server->Answer(kClient, Enter(std::string("market")));
+    const auto reads = Decode(server->Answer(kClient, Auth(accounts.IssueTicket(player))));
     ASSERT_FALSE(reads.empty());
     ASSERT_NE(reads[0].Auth, nullptr);
     EXPECT_EQ(reads[0].Auth->PlayerData->RoomId, "market");
@@ -198,7 +202,7 @@ TEST_F(SandboxGameServerTest, EnterRoomAnswersForTheWorldsRooms) {
 TEST_F(SandboxGameServerTest, OtherFramesGetNothingAndBrokenQuestionsAnError) {
     // What a client sends while it walks is no question for this server.
     D::PlayerPos pos;
-    EXPECT_TRUE(server->Answer(Encode(pos)).empty());
+    EXPECT_TRUE(server->Answer(kClient, Encode(pos)).empty());
 
     Bytes auth = Auth(accounts.IssueTicket(player));
     const Bytes truncated(auth.begin(), auth.begin() + 4);  // number and a field cut short
@@ -206,11 +210,63 @@ TEST_F(SandboxGameServerTest, OtherFramesGetNothingAndBrokenQuestionsAnError) {
     unknownField.push_back(0xff);  // a field header that never ends
     for (const Bytes& frame : {Bytes{}, Bytes{0x64}, truncated, unknownField}) {
         SCOPED_TRACE(frame.size());
-        const auto reads = Decode(server->Answer(frame));
+        const auto reads = Decode(server->Answer(kClient, frame));
         ASSERT_EQ(Kinds(reads), std::vector<std::string>{"GameError"});
         EXPECT_EQ(reads[0].Text, SandboxGameServer::kUnreadable);
     }
     EXPECT_EQ(server->CurrentRoom(), "harbour");
+}
+
+// A room is entered only on a connection that authenticated before: another connection's login does not
+// count, and a failed login takes back an earlier one.
+TEST_F(SandboxGameServerTest, RoomsAnswerOnlyOnAnAuthenticatedConnection) {
+    struct Case {
+        const char* Name;
+        std::size_t Connection;
+        std::vector<std::optional<std::string>> Logins;  // AuthRequests before entering; nullopt: none
+        std::string Answer;                              // what entering gets
+    };
+    const std::string ticket = accounts.IssueTicket(player);
+    const std::vector<Case> cases = {
+        {"never authenticated", 1, {}, "GameError"},
+        {"authenticated", 2, {ticket}, "EnterRoomResponse"},
+        {"a ticket the service never issued", 3, {std::string("made-up")}, "GameError"},
+        {"authenticated, then a failed login", 4, {ticket, std::string("made-up")}, "GameError"},
+        {"another connection's login", 5, {}, "GameError"},  // connection 2 is logged in
+        {"a failed login, then a good one", 6, {std::string("made-up"), ticket}, "EnterRoomResponse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const auto& login : c.Logins)
+            server->Answer(c.Connection, Auth(login));
+        const auto reads = Decode(server->Answer(c.Connection, Enter(std::string("market"))));
+        ASSERT_EQ(Kinds(reads), std::vector<std::string>{c.Answer});
+        if (c.Answer == "GameError") {
+            EXPECT_EQ(reads[0].Text, SandboxGameServer::kAuthenticateFirst);
+            EXPECT_EQ(server->PlayerOn(c.Connection), std::nullopt);
+        } else {
+            EXPECT_EQ(server->PlayerOn(c.Connection), player);
+        }
+    }
+}
+
+// What a record of frames keeps: the login without its ticket and code, everything else as it came.
+TEST_F(SandboxGameServerTest, TheRecordKeepsNoTicket) {
+    const std::string ticket = accounts.IssueTicket(player);
+    Backend::Net::MessageHandler codec;
+    std::optional<D::AuthRequest> kept;
+    codec.On<D::AuthRequest>([&](const std::shared_ptr<D::AuthRequest>& r) { kept = *r; });
+    codec.Handle(SandboxGameServer::Redacted(Auth(ticket)));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Token, "<redacted>");
+    EXPECT_EQ(kept->Tfa, "<redacted>");
+
+    const Bytes auth = Auth(ticket);
+    const Bytes truncated(auth.begin(), auth.begin() + 6);
+    EXPECT_EQ(SandboxGameServer::Redacted(truncated), Bytes(auth.begin(), auth.begin() + 2));
+    const Bytes enter = Enter(std::string("market"));
+    EXPECT_EQ(SandboxGameServer::Redacted(enter), enter);
+    EXPECT_EQ(SandboxGameServer::Redacted(Bytes{0x64}), Bytes{0x64});
 }
 
 TEST_F(SandboxGameServerTest, ConfigsCarryTheServersVersion) {
@@ -226,7 +282,7 @@ TEST_F(SandboxGameServerTest, ConfigsCarryTheServersVersion) {
 TEST_F(SandboxGameServerTest, EnteringSpawnsThePlayerTheWandererAndPlacesTheCharacter) {
     TestPeers::GameServerPeer peer;
     server->ServeOn(peer);
-    server->Answer(Auth(accounts.IssueTicket(player)));
+    server->Answer(kClient, Auth(accounts.IssueTicket(player)));
     std::vector<std::string> got;
     Backend::Net::MessageHandler codec;
     codec.On<D::EnterRoomResponse>([&](const auto& r) { got.push_back("enter " + r->RoomId.value_or("")); });
@@ -238,7 +294,7 @@ TEST_F(SandboxGameServerTest, EnteringSpawnsThePlayerTheWandererAndPlacesTheChar
         got.push_back(fmt::format("npc {} {} at {}", r->Npc->Id.value_or(""), r->Npc->IsActive,
                                   r->Npc->Pos ? r->Npc->Pos->ToString() : "-"));
     });
-    for (const Bytes& frame : server->Answer(Enter(std::string("market"))))
+    for (const Bytes& frame : server->Answer(kClient, Enter(std::string("market"))))
         codec.Handle(frame);
     EXPECT_EQ(got, (std::vector<std::string>{"enter market", "spawn 1 Wren at 0_0_0",
                                              "spawn 99 Wanderer at 5_0_3", "npc keeper true at -4_0_4"}));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "backend/net/ServerInfo.h"
+#include "peers/HttpService.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
 
@@ -94,6 +95,23 @@ SandboxBackend::SandboxBackend(SandboxOptions options) : options_(std::move(opti
 
     logic_->ServeOn(*game_);
     ServeContent();
+    Limit();
+}
+
+void SandboxBackend::Limit() {
+    accounts_->SetJournalLimits(kJournal);
+    accounts_->SetRedactSecrets(true);
+    config_->SetJournalLimits(kJournal);
+    config_->SetRedactSecrets(true);
+    cloud_->SetJournalLimits(kJournal);
+    cloud_->SetRedactSecrets(true);
+    game_->SetJournalLimits(kJournal);
+    game_->Http().SetRedactSecrets(true);
+    for (TestPeers::HttpPeer* http : {&accounts_->Http(), &config_->Http(), cloud_.get()})
+        http->SetBodyLimit(kBodyLimit);
+    game_->Http().SetBodyLimit(kBodyLimit);
+    contentPeer_->SetJournalLimits(kJournal);
+    logic_->SetJournalLimits(kJournal);
 }
 
 SandboxBackend::~SandboxBackend() {

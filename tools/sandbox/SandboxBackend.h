@@ -19,6 +19,12 @@
 // file names there, so a room that is not one plain path segment (letters, digits, '.', '_', '-') is refused
 // at construction.
 //
+// The sandbox runs for hours on a machine where other programs run: each peer keeps only the newest 1,000
+// requests (4 MiB at most) of its record, and no secret in it (no password, session ticket, two-factor
+// code or device identifier: they read "<redacted>"); an HTTP request body past 1 MiB ends its connection,
+// and idle connections are closed (HttpService.h, GameServerPeer.h). A listener whose accept fails (out of
+// file descriptors) accepts again once it can (Loopback.h).
+//
 // The peers run on threads of their own from construction to destruction; the accessors are for tests
 // and the executable, which may reconfigure the peers at any time (they are thread-safe).
 #include <cstdint>
@@ -78,6 +84,10 @@ public:
     static constexpr const char* kPlatformLabel = "desktop";
     // The content address of the avatar template the rooms instantiate.
     static constexpr const char* kAvatarTemplate = "Assets/TempStuff/Player.prefab";
+    // What each peer's record keeps, and the largest HTTP request body a service reads (the client's
+    // largest is a few hundred bytes).
+    static constexpr TestPeers::JournalLimits kJournal{1'000, std::size_t{4} * 1024 * 1024};
+    static constexpr std::uint64_t kBodyLimit = 1024 * 1024;
 
     // Throws std::invalid_argument for a room name that is not one plain path segment.
     explicit SandboxBackend(SandboxOptions options = {});
@@ -109,6 +119,8 @@ public:
 private:
     // Starts the content service, whose address then appears in Services and ClientArguments.
     void ServeContent();
+    // Bounded records without secrets and small bodies, on every peer (above).
+    void Limit();
 
     std::vector<std::string> Rooms() const;  // the world's rooms, the start room among them
     std::string ServerAddress() const;       // "127.0.0.1:<port>"

@@ -18,6 +18,7 @@
 #include "backend/data/PlayerInfo.h"
 #include "backend/data/PlayerStateUpdate.h"
 #include "backend/net/MessageHandler.h"
+#include "peers/Redact.h"
 #include "platform/engine/Log.h"
 
 namespace Tools {
@@ -92,7 +93,7 @@ void SandboxGameServer::Walk(std::stop_token stop) {
     }
 }
 
-std::vector<Bytes> SandboxGameServer::Answer(const Bytes& frame) {
+std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes& frame) {
     // Only the two questions this server answers are decoded; everything else a client sends (moves,
     // menus) is no question for it.
     if (frame.size() < 2)
@@ -112,16 +113,55 @@ std::vector<Bytes> SandboxGameServer::Answer(const Bytes& frame) {
         Platform::Log::Warning("sandbox: a frame does not decode: {}", Platform::Log::OneLine(e.what()));
     }
     if (auth)
-        return OnAuth(*auth);
-    if (room)
+        return OnAuth(connection, *auth);
+    if (room) {
+        if (!PlayerOn(connection)) {
+            Platform::Log::Warning("sandbox: EnterRoomRequest on connection {} before an AuthRequest",
+                                   connection);
+            return Error(kAuthenticateFirst);
+        }
         return OnEnterRoom(*room, frame);
+    }
     return Error(kUnreadable);
 }
 
-std::vector<Bytes> SandboxGameServer::OnAuth(const std::optional<std::string>& token) {
+std::optional<std::string> SandboxGameServer::PlayerOn(std::size_t connection) const {
+    std::lock_guard lock(mutex_);
+    const auto it = players_.find(connection);
+    if (it == players_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+Bytes SandboxGameServer::Redacted(const Bytes& frame) {
+    if (frame.size() < 2 || static_cast<std::uint16_t>(frame[0] | (frame[1] << 8)) != D::AuthRequest::Type)
+        return frame;
+    Backend::Net::MessageHandler codec;
+    std::optional<D::AuthRequest> request;
+    codec.On<D::AuthRequest>([&](const std::shared_ptr<D::AuthRequest>& r) { request = *r; });
+    try {
+        codec.Handle(frame);
+    } catch (const std::exception&) {
+        request.reset();
+    }
+    if (request) {
+        if (request->Token)
+            request->Token = TestPeers::kRedacted;
+        if (request->Tfa)
+            request->Tfa = TestPeers::kRedacted;
+        if (auto encoded = codec.Serialize(*request))
+            return std::move(*encoded);
+    }
+    return Bytes(frame.begin(), frame.begin() + 2);
+}
+
+std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
+                                             const std::optional<std::string>& token) {
     const std::optional<std::string> playerId = token ? accounts_.PlayerOfTicket(*token) : std::nullopt;
     if (!playerId) {
         Platform::Log::Warning("sandbox: AuthRequest with a ticket the account service did not issue");
+        std::lock_guard lock(mutex_);
+        players_.erase(connection);
         return Error(kNotAuthenticated);
     }
     const std::optional<TestPeers::PeerAccount> account = accounts_.Account(*playerId);
@@ -139,6 +179,7 @@ std::vector<Bytes> SandboxGameServer::OnAuth(const std::optional<std::string>& t
         const auto [it, added] =
             numbers_.try_emplace(*playerId, static_cast<std::int32_t>(numbers_.size() + 1));
         info->Id = it->second;
+        players_[connection] = *playerId;
     }
     if (script_)
         script_->SetLocalPlayer(info->Id, *info->Name, {0, 0, 0});
@@ -199,6 +240,11 @@ std::string SandboxGameServer::ConfigsBody() const {
     return nlohmann::json(document.dump()).dump();
 }
 
+void SandboxGameServer::SetJournalLimits(TestPeers::JournalLimits limits) {
+    if (script_)
+        script_->SetJournalLimits(limits);
+}
+
 std::string SandboxGameServer::CurrentRoom() const {
     std::lock_guard lock(mutex_);
     return room_;
@@ -211,7 +257,9 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
-    peer.SetOnFrame([this](const Bytes& frame) { return Answer(frame); });
+    peer.SetOnConnectionFrame(
+        [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
+    peer.SetRecordFilter(&SandboxGameServer::Redacted);
     walk_ = std::jthread([this](std::stop_token stop) { Walk(stop); });
 }
 

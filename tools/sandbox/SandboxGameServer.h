@@ -8,12 +8,15 @@
 // character placed where it stands.
 //
 //   SandboxGameServer logic(accounts, {});
-//   peer.SetOnFrame([&](const TestPeers::Bytes& frame) { return logic.Answer(frame); });
+//   peer.SetOnConnectionFrame([&](std::size_t c, const TestPeers::Bytes& f) { return logic.Answer(c, f); });
 //
-// A ticket the account service never issued, a missing ticket, a room the sandbox does not have and a
-// frame that does not decode are answered with a GameError saying so (never a crash, never the ticket
-// itself in a log line); other records are ignored. Answer runs on the peer's thread and is guarded, so
-// it may be called from any thread.
+// Each connection authenticates first: an EnterRoomRequest on a connection without a good AuthRequest
+// before it is answered with a GameError (kAuthenticateFirst), and a failed AuthRequest takes back an
+// earlier one. A ticket the account service never issued, a missing ticket, a room the sandbox does not
+// have and a frame that does not decode are answered with a GameError saying so (never a crash, never
+// the ticket itself in a log line); other records are ignored. Served on a peer, the peer's record of
+// frames keeps AuthRequests without their ticket and code (Redacted). Answer runs on the peer's thread
+// and is guarded, so it may be called from any thread.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,6 +59,7 @@ class SandboxGameServer {
 public:
     // The texts of the GameErrors it sends.
     static constexpr const char* kNotAuthenticated = "Authentication failed";
+    static constexpr const char* kAuthenticateFirst = "Not authenticated";
     static constexpr const char* kUnknownRoom = "Unknown room";
     static constexpr const char* kUnreadable = "Unreadable message";
 
@@ -68,8 +72,15 @@ public:
     Backend::Common::Data::Vec3 WandererAt(double seconds) const;
     float WandererHeading(double seconds) const;
 
-    // The frames that answer one binary frame a client sent, in order.
-    std::vector<TestPeers::Bytes> Answer(const TestPeers::Bytes& frame);
+    // The frames that answer one binary frame a client sent on a connection (the peer's index for it),
+    // in order.
+    std::vector<TestPeers::Bytes> Answer(std::size_t connection, const TestPeers::Bytes& frame);
+    // The account a connection authenticated as; none before a good AuthRequest on it.
+    std::optional<std::string> PlayerOn(std::size_t connection) const;
+
+    // What a record of frames keeps of one: an AuthRequest with its ticket and code redacted (one that
+    // does not decode, only its message number); any other frame as it came.
+    static TestPeers::Bytes Redacted(const TestPeers::Bytes& frame);
 
     // The body of "/configs": the configuration document's JSON text, itself a JSON text value.
     std::string ConfigsBody() const;
@@ -82,9 +93,11 @@ public:
     void ServeOn(TestPeers::GameServerPeer& peer);
     // The wanderer stops (before the peer goes away). Also on destruction.
     void Stop();
+    // The room script's records (after ServeOn).
+    void SetJournalLimits(TestPeers::JournalLimits limits);
 
 private:
-    std::vector<TestPeers::Bytes> OnAuth(const std::optional<std::string>& token);
+    std::vector<TestPeers::Bytes> OnAuth(std::size_t connection, const std::optional<std::string>& token);
     std::vector<TestPeers::Bytes> OnEnterRoom(const std::optional<std::string>& roomId,
                                               const TestPeers::Bytes& frame);
     void Walk(std::stop_token stop);
@@ -94,6 +107,7 @@ private:
     mutable std::mutex mutex_;
     std::string room_;                               // guarded by mutex_
     std::map<std::string, std::int32_t> numbers_;    // account id -> player number; guarded by mutex_
+    std::map<std::size_t, std::string> players_;     // connection -> account id; guarded by mutex_
     bool entered_ = false;                           // a room was entered; guarded by mutex_
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
     std::jthread walk_;

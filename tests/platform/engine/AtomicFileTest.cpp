@@ -1,13 +1,18 @@
 #include "platform/engine/AtomicFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -102,6 +107,68 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
     EXPECT_EQ(Names(dir / "data"), (std::vector<std::string>{"blocked", "device-id"}));
     EXPECT_EQ(AtomicFile::Read(file.string()), "kept");
+}
+
+TEST_F(AtomicFileTest, ALinkPlantedAtTheTargetIsReplacedNotWrittenThrough) {
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "someone else's file";
+    fs::create_symlink(victim, file);
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(file.string(), "mine", &error)) << error;
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(AtomicFile::Read(file.string()), "mine");
+    EXPECT_EQ(AtomicFile::Read(victim.string()), "someone else's file");
+}
+
+TEST_F(AtomicFileTest, AMissingFolderIsAnErrorWhenItMustExist) {
+    const fs::path nested = dir / "missing" / "shot.png";
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Write(nested.string(), "x", &error, AtomicFile::Folders::MustExist));
+    EXPECT_NE(error.find(nested.string()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// What stands at the path decides, and nothing waits: a FIFO without a writer would block a plain open
+// for reading until one came (the boot would hang on it).
+TEST_F(AtomicFileTest, OnlyRegularFilesAreReadAndNothingWaits) {
+    const fs::path regular = dir / "data" / "regular";
+    std::ofstream(regular) << "kept";
+    const fs::path fifo = dir / "data" / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(regular, dir / "data" / "to-regular");
+    fs::create_symlink(fifo, dir / "data" / "to-fifo");
+    fs::create_directories(dir / "data" / "folder");
+
+    struct Case {
+        const char* Name;
+        fs::path Path;
+        std::optional<std::string> Text;
+        const char* Error;  // part of the reason; nullptr when read
+    };
+    const std::vector<Case> cases{
+        {"a regular file", regular, "kept", nullptr},
+        {"a link to a regular file", dir / "data" / "to-regular", "kept", nullptr},
+        {"a FIFO", fifo, std::nullopt, "is not a regular file"},
+        {"a link to a FIFO", dir / "data" / "to-fifo", std::nullopt, "is not a regular file"},
+        {"a folder", dir / "data" / "folder", std::nullopt, "is not a regular file"},
+        {"nothing", dir / "data" / "missing", std::nullopt, "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string error;
+        auto read = std::async(std::launch::async, [&] { return AtomicFile::Read(c.Path.string(), &error); });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read waits";
+            // A writer comes and goes, so that the blocked open returns and the test can end.
+            const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+        }
+        EXPECT_EQ(read.get(), c.Text);
+        if (c.Error) {
+            EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+        }
+    }
 }
 
 }  // namespace

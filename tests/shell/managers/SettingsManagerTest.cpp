@@ -1,6 +1,7 @@
 #include "shell/managers/SettingsManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -223,6 +225,63 @@ TEST(SettingsManagerTest, AnUnusableFileIsKeptAsideAndTheDefaultsWritten) {
         EXPECT_TRUE(Warnings(log)[0].starts_with("Settings file is unusable ("));
         EXPECT_TRUE(Warnings(log)[0].ends_with("Settings.dat.corrupt and starting from the defaults"));
     }
+}
+
+// Each boot that finds an unusable file keeps it under the next free name: the first copy, usually the
+// one that tells what went wrong, is never replaced by a later one. Something that is no file at all
+// (a FIFO, a folder) is moved aside at once, without waiting for a writer.
+TEST(SettingsManagerTest, LaterUnusableFilesNeverReplaceAnEarlierCopy) {
+    ShellTest::ShellFolders folders;
+    const std::string path = folders.SettingsPath();
+    struct Boot {
+        const char* name;
+        std::function<void()> plant;
+        std::string keptAs;  // the suffix the copy takes
+    };
+    const std::vector<Boot> boots{
+        {"first broken file", [&] { ShellTest::ShellFolders::WriteFile(path, "{first"); }, ".corrupt"},
+        {"second broken file", [&] { ShellTest::ShellFolders::WriteFile(path, "{second"); }, ".corrupt.1"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, ".corrupt.2"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, ".corrupt.3"},
+    };
+    for (const Boot& boot : boots) {
+        SCOPED_TRACE(boot.name);
+        std::filesystem::remove(path);
+        boot.plant();
+        SettingsManager settings;
+        Platform::LogCapture log;
+        settings.Init();
+        ASSERT_EQ(Warnings(log).size(), 1u);
+        EXPECT_TRUE(
+            Warnings(log)[0].ends_with("Settings.dat" + boot.keptAs + " and starting from the defaults"))
+            << Warnings(log)[0];
+        EXPECT_EQ(ShellTest::ShellFolders::ReadFile(path), std::string(kDefaultFile));
+    }
+    EXPECT_EQ(ShellTest::ShellFolders::ReadFile(path + ".corrupt"), "{first");
+    EXPECT_EQ(ShellTest::ShellFolders::ReadFile(path + ".corrupt.1"), "{second");
+    EXPECT_EQ(std::filesystem::status(path + ".corrupt.2").type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".corrupt.3"));
+}
+
+// Past the last numbered copy the file is not kept (the warning says so) and the copies stay as they
+// were; the defaults still replace it, so the client starts.
+TEST(SettingsManagerTest, PastTheLastCopyTheFileIsNotKeptAndTheCopiesStay) {
+    ShellTest::ShellFolders folders;
+    const std::string path = folders.SettingsPath();
+    ShellTest::ShellFolders::WriteFile(path + ".corrupt", "copy 0");
+    for (int i = 1; i < Platform::AtomicFile::MaxKeptAside; ++i)
+        ShellTest::ShellFolders::WriteFile(path + ".corrupt." + std::to_string(i),
+                                           "copy " + std::to_string(i));
+    ShellTest::ShellFolders::WriteFile(path, "{latest");
+    SettingsManager settings;
+    Platform::LogCapture log;
+    settings.Init();
+    ASSERT_EQ(Warnings(log).size(), 1u);
+    EXPECT_NE(Warnings(log)[0].find("could not be kept aside"), std::string::npos) << Warnings(log)[0];
+    EXPECT_EQ(ShellTest::ShellFolders::ReadFile(path), std::string(kDefaultFile));
+    EXPECT_EQ(ShellTest::ShellFolders::ReadFile(path + ".corrupt"), "copy 0");
+    EXPECT_EQ(ShellTest::ShellFolders::ReadFile(path + ".corrupt.9"), "copy 9");
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt.10"));
 }
 
 TEST(SettingsManagerTest, PixelsPerUnitFollowTheScreensWidthAndShape) {
