@@ -28,10 +28,13 @@ void Preferences::EnsureLoaded() {
     std::string unreadable;
     std::optional<nlohmann::json> parsed = Json::Parse(*text, unreadable);
     if (!parsed || !parsed->is_object()) {
-        // Keep the unreadable file aside instead of overwriting it on the next save.
-        const std::string aside = path_ + ".corrupt";
-        std::rename(path_.c_str(), aside.c_str());
-        Log::Warning("Preferences file is not valid JSON; kept as {} and starting empty", aside);
+        // Keep the unreadable file aside (never over an earlier copy) instead of overwriting it on the next
+        // save.
+        std::string why;
+        if (const auto aside = AtomicFile::KeepAside(path_, &why))
+            Log::Warning("Preferences file is not valid JSON; kept as {} and starting empty", *aside);
+        else
+            Log::Warning("Preferences file is not valid JSON and could not be kept ({}); starting empty", why);
         return;
     }
     for (auto& [key, value] : parsed->items()) {
