@@ -40,9 +40,24 @@
 #include "world/room/AvatarTemplate.h"
 #include "world/room/PlayerController.h"
 
+namespace Backend::Common::Data {
+struct GameError;
+struct GameNote;
+}  // namespace Backend::Common::Data
+
 namespace Backend::Gloamkin::Data {
+struct ChallengePlayer;
+struct ChallengePlayerReply;
+struct ChangeRoom;
+struct EncounterData;
+struct EnterRoomResponse;
+struct ForcePlayerPos;
+struct RemovePlayer;
 struct SpawnPlayer;
-}
+struct StartBattleResponse;
+struct UpdateNpc;
+struct UpdatePlayerStatus;
+}  // namespace Backend::Gloamkin::Data
 
 namespace Test {
 
@@ -64,7 +79,8 @@ public:
     // The click handler every avatar is given: offers a challenge to another player.
     void OnPlayerClicked(std::int32_t opponentId, const glm::vec3& opponentPosition);
 
-    // Dialogue routing; "player" (any capitals) means the local avatar.
+    // Dialogue routing (RoomDialogue.cpp): the dialogue box's requests by character id, searched in the
+    // list the last CacheNPCs took; "player" (any capitals) means the local avatar.
     void CacheNPCs();
     void NPCLookAtPlayer(const std::string& npcID);
     void NPCResetRotation(const std::string& npcID);
@@ -97,14 +113,33 @@ private:
     static Platform::Routine SpawnPlayerCR(Room& self,
                                            std::shared_ptr<Backend::Gloamkin::Data::SpawnPlayer> msg,
                                            std::uint64_t ticket);
-    void Subscribe();
     void EndWaitingSpawns();
-    static bool IsPlayerId(const std::string& npcID);
-    Level::Npc* FindCached(const std::string& npcID) const;
     std::int32_t LocalId() const;
 
+    // The handlers of the data store's messages, one a message; Subscribe holds their order.
+    void Subscribe();
+    template <class T>
+    void Handle(Platform::Event<const std::shared_ptr<T>&>& event,
+                void (Room::*handler)(const std::shared_ptr<T>&));
+    void OnSpawnPlayer(const std::shared_ptr<Backend::Gloamkin::Data::SpawnPlayer>& msg);
+    void OnUpdateNpc(const std::shared_ptr<Backend::Gloamkin::Data::UpdateNpc>& msg);
+    void OnPlayerPos(const std::shared_ptr<Backend::Gloamkin::Data::PlayerPos>& msg);
+    void OnForcePlayerPos(const std::shared_ptr<Backend::Gloamkin::Data::ForcePlayerPos>& msg);
+    void OnRemovePlayer(const std::shared_ptr<Backend::Gloamkin::Data::RemovePlayer>& msg);
+    void OnEnterRoom(const std::shared_ptr<Backend::Gloamkin::Data::EnterRoomResponse>& msg);
+    void OnStartBattle(const std::shared_ptr<Backend::Gloamkin::Data::StartBattleResponse>& msg);
+    void OnChallengePlayer(const std::shared_ptr<Backend::Gloamkin::Data::ChallengePlayer>& msg);
+    void OnChallengePlayerReply(const std::shared_ptr<Backend::Gloamkin::Data::ChallengePlayerReply>& msg);
+    void OnUpdatePlayerStatus(const std::shared_ptr<Backend::Gloamkin::Data::UpdatePlayerStatus>& msg);
+    void OnChangeRoom(const std::shared_ptr<Backend::Gloamkin::Data::ChangeRoom>& msg);
+    void OnGameError(const std::shared_ptr<Backend::Common::Data::GameError>& msg);
+    void OnGameNote(const std::shared_ptr<Backend::Common::Data::GameNote>& msg);
+    void OnEncounterData(const std::shared_ptr<Backend::Gloamkin::Data::EncounterData>& msg);
+
     Platform::Ref<Platform::Camera> cam_;
-    std::vector<Platform::Ref<Level::Npc>> Npcs;  // when it woke; UpdateNpc searches it
+    // Every character loaded when the room woke (inactive ones and loaded templates included): the ones
+    // UpdateNpc places.
+    std::vector<Platform::Ref<Level::Npc>> placeableNpcs_;
     std::vector<Platform::Ref<Level::Npc>> npcs;  // CacheNPCs; the dialogue routing searches it
     Platform::ContentHandle<Platform::TemplateAsset> asyncOperationHandlePlayer;
     bool templateFailed_ = false;
