@@ -35,7 +35,7 @@
 #include "shell/managers/UIManager.h"
 #include "shell/ui/NotificationUI.h"
 #include "world/characters/EncounterObject.h"
-#include "world/room/WorldInput.h"
+#include "world/room/ServerPosition.h"
 
 namespace Test {
 
@@ -170,7 +170,7 @@ void Room::OnSpawnPlayer(const std::shared_ptr<D::SpawnPlayer>& msg) {
         Log::Warning("SpawnPlayer without {}: ignored", !msg || !msg->Player ? "player" : "position");
         return;
     }
-    if (!WorldInput::IsUsablePosition(msg->Pos->Pos)) {
+    if (!ServerPosition::IsUsablePosition(msg->Pos->Pos)) {
         Log::Warning("SpawnPlayer of {} at {}: ignored", msg->Player->Id, msg->Pos->Pos.ToString());
         return;
     }
@@ -200,7 +200,7 @@ void Room::OnPlayerPos(const std::shared_ptr<D::PlayerPos>& msg) {
         return;
     }
     if (auto it = waiting_.find(msg->PlayerId); it != waiting_.end()) {
-        if (WorldInput::IsUsablePosition(msg->Pos) && WorldInput::IsUsableHeading(msg->Rot))
+        if (ServerPosition::IsUsablePosition(msg->Pos) && ServerPosition::IsUsableHeading(msg->Rot))
             it->second.pos = *msg;
         else
             Log::Warning("player {}: position {} dropped", msg->PlayerId, msg->Pos.ToString());
@@ -285,7 +285,7 @@ void Room::OnChangeRoom(const std::shared_ptr<D::ChangeRoom>& msg) {
         Log::Warning("ChangeRoom without a room: ignored");
         return;
     }
-    if (!WorldInput::IsUsablePosition(msg->Pos)) {
+    if (!ServerPosition::IsUsablePosition(msg->Pos)) {
         Log::Warning("ChangeRoom to {} at {}: ignored", Log::OneLine(*msg->RoomId), msg->Pos.ToString());
         return;
     }
@@ -340,12 +340,12 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
     self.waiting_.erase(id);
 
     const glm::vec3 spawnPos = BackendExtensions::ToVector(msg->Pos->Pos);
-    Log::Info("==> spawnPos: {}", WorldInput::Text(spawnPos));
+    Log::Info("==> spawnPos: {}", ServerPosition::Text(spawnPos));
     Platform::GameObject* go = Platform::Templates::Instantiate(
         self.asyncOperationHandlePlayer.Result()->Address, spawnPos, glm::quat(1, 0, 0, 0));
     if (!go)
         co_return;
-    Log::Info("player pos 1: {}", WorldInput::Text(go->GetTransform().Position()));
+    Log::Info("player pos 1: {}", ServerPosition::Text(go->GetTransform().Position()));
     auto* avatar = go->GetComponent<PlayerController>();
     if (!avatar) {
         Log::Error("the avatar template '{}' carries no PlayerController", Log::OneLine(self.AvatarAddress));
@@ -358,7 +358,7 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
                      if (Room* r = room.Get())
                          r->OnPlayerClicked(opponentId, at);
                  });
-    Log::Info("player pos 2: {}", WorldInput::Text(go->GetTransform().Position()));
+    Log::Info("player pos 2: {}", ServerPosition::Text(go->GetTransform().Position()));
     if (kept.pos && avatar->Network())
         avatar->Network()->OnPosition(*kept.pos);
     if (kept.status)
@@ -371,7 +371,7 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
     Platform::Ref<PlayerController> spawned = avatar;
     co_await Platform::NextFrame{};
     if (PlayerController* still = spawned.Get())
-        Log::Info("player pos 3: {}", WorldInput::Text(still->GetTransform().Position()));
+        Log::Info("player pos 3: {}", ServerPosition::Text(still->GetTransform().Position()));
 }
 
 // Challenges ----------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 
 #include "backend/common/Vec3.h"
 
-namespace Test::WorldInput {
+namespace Test::ServerPosition {
 
 inline constexpr float kMaxCoordinate = 1e6f;
 
@@ -37,4 +37,4 @@ inline std::string Text(const glm::vec3& v) {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
 }
 
-}  // namespace Test::WorldInput
+}  // namespace Test::ServerPosition
