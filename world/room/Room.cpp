@@ -170,20 +170,29 @@ void Room::OnSpawnPlayer(const std::shared_ptr<D::SpawnPlayer>& msg) {
         Log::Warning("SpawnPlayer without {}: ignored", !msg || !msg->Player ? "player" : "position");
         return;
     }
+    std::shared_ptr<D::SpawnPlayer> spawn = msg;
     if (!ServerPosition::IsUsablePosition(msg->Pos->Pos)) {
-        Log::Warning("SpawnPlayer of {} at {}: ignored", msg->Player->Id, msg->Pos->Pos.ToString());
-        return;
+        // The player is still in the room: it stands at the room's start. The record is shared with the
+        // store's other listeners, so the room changes a copy.
+        Log::Warning("SpawnPlayer of {} at {}: position dropped, it stands at the room's start {}",
+                     msg->Player->Id, msg->Pos->Pos.ToString(), ServerPosition::Text(StartPosition));
+        spawn = std::make_shared<D::SpawnPlayer>(*msg);
+        spawn->Pos = std::make_shared<D::PlayerPos>(*msg->Pos);
+        spawn->Pos->Pos = {StartPosition.x, StartPosition.y, StartPosition.z};
     }
-    Log::Info("spawn: {}, pos: {}", msg->Player->Id, msg->Pos->Pos.ToString());
+    Log::Info("spawn: {}, pos: {}", spawn->Player->Id, spawn->Pos->Pos.ToString());
     if (templateFailed_) {
-        Log::Error("spawn of {} ends: the avatar template '{}' did not load", msg->Player->Id,
+        Log::Error("spawn of {} ends: the avatar template '{}' did not load", spawn->Player->Id,
                    Log::OneLine(AvatarAddress));
         return;
     }
     const std::uint64_t ticket = ++nextTicket_;
-    // A second spawn of a player still waiting replaces the first (what it kept stays).
-    waiting_[msg->Player->Id].ticket = ticket;
-    StartCoroutine(SpawnPlayerCR(*this, msg, ticket));
+    // A second spawn of a player still waiting replaces the first. A position kept for the first is older
+    // than the one this spawn brings and is dropped; a kept status still holds.
+    Waiting& waiting = waiting_[spawn->Player->Id];
+    waiting.ticket = ticket;
+    waiting.pos.reset();
+    StartCoroutine(SpawnPlayerCR(*this, spawn, ticket));
 }
 
 void Room::OnUpdateNpc(const std::shared_ptr<D::UpdateNpc>& msg) {
@@ -285,13 +294,16 @@ void Room::OnChangeRoom(const std::shared_ptr<D::ChangeRoom>& msg) {
         Log::Warning("ChangeRoom without a room: ignored");
         return;
     }
-    if (!ServerPosition::IsUsablePosition(msg->Pos)) {
-        Log::Warning("ChangeRoom to {} at {}: ignored", Log::OneLine(*msg->RoomId), msg->Pos.ToString());
-        return;
-    }
+    // The server has moved the player to the room: a position that is no place is dropped alone, and
+    // the player's position stays what it was.
+    const bool usable = ServerPosition::IsUsablePosition(msg->Pos);
+    if (!usable)
+        Log::Warning("ChangeRoom to {} at {}: position dropped, the player's position is kept",
+                     Log::OneLine(*msg->RoomId), msg->Pos.ToString());
     if (auto& player = Server::PlayerData()) {
         player->RoomId = msg->RoomId;
-        player->Pos = msg->Pos;
+        if (usable)
+            player->Pos = msg->Pos;
     }
     if (GameManager* game = GameManager::Instance())
         game->LoadGameLevel(*msg->RoomId);

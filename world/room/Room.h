@@ -10,10 +10,13 @@
 // Spawns wait for the avatar template, one routine per message, and complete in the first frame after
 // it has loaded. While a spawn waits, the latest position and status of its player are kept and applied
 // right after the avatar is bound; a removal cancels it, and a second spawn of the same player replaces
-// it. A template that fails to load ends every waiting spawn with an error naming its address.
+// it (the position kept for the first is dropped, its status kept). A template that fails to load ends every
+// waiting spawn with an error naming its address.
 //
-// Records without what they need, and positions that are not finite or lie beyond a million units, are
-// dropped with a warning that names them; nothing changes.
+// Records without what they need are dropped with a warning that names them; nothing changes. A position
+// that is not finite or lies beyond a million units is dropped alone, with a warning, and the rest of its
+// record holds: a spawn stands at the room's start, a room change keeps the player's position, a
+// position for an avatar is not applied.
 //
 // The room publishes itself as Current when it wakes; Current is not cleared when the room goes away.
 // A room scene opened without the backend object loads the boot scene and does nothing else.
@@ -70,6 +73,8 @@ public:
     Platform::Ref<Platform::Terrain> Terrain;
     std::string EncounterTemplate;  // a template address; its root carries a Level::EncounterObject
     std::string AvatarAddress{AvatarTemplate::Address};
+    // Where an avatar stands whose spawn position is no place.
+    glm::vec3 StartPosition{0.0f, 0.0f, 0.0f};
 
     // Every avatar in the room, the local one included.
     std::map<std::int32_t, Platform::Ref<PlayerController>> Players;
