@@ -106,28 +106,16 @@ void PlayerController::StopAnimation() {
         model->CrossFade("Idle", AnimationFade);
 }
 
-Harrowlane::Core::Interface::IInteractable* PlayerController::SensedInteractable(
-    const Platform::Collider& other) const {
-    if (!IsControlled() || !other.GetGameObject().CompareTag(InteractableTag))
-        return nullptr;
-    return other.GetComponent<Harrowlane::Core::Interface::IInteractable>();
-}
-
-namespace {
-Harrowlane::Core::Managers::InteractionManger* Interactions() {
-    GameManager* game = GameManager::Instance();
-    return game ? game->InteractionManger.get() : nullptr;
-}
-}  // namespace
-
 void PlayerController::OnTriggerEnter(Platform::Collider& other) {
-    if (auto* thing = SensedInteractable(other))
-        if (auto* interactions = Interactions())
-            interactions->AddInteractableObject(*thing);
+    if (IsControlled())
+        sensor_.Enter(other);
 }
 
 void PlayerController::OnTriggerExit(Platform::Collider& other) {
-    if (auto* thing = SensedInteractable(other))
-        if (auto* interactions = Interactions())
-            interactions->RemoveInteractableObject(*thing);
+    if (IsControlled())
+        sensor_.Exit(other);
+}
+
+void PlayerController::OnDisable() {
+    sensor_.Release();
 }
