@@ -52,9 +52,10 @@ void PlayerController::Init(std::shared_ptr<const PlayerInfo> data, const Player
             game->SetPlayerController(this);
         if (ExampleCharacterController* controller = characterController.Get()) {
             controller->isPlayerMovementEnabled = true;
-            // The HUD binds its joystick when the world UI stands; an avatar bound later takes it here.
+            // The HUD binds its joystick when the world UI stands; an avatar bound later takes it here,
+            // also while the HUD is hidden (its joystick hidden with it), so it walks once the HUD shows.
             if (!controller->mobileControls)
-                controller->mobileControls = Platform::FindObjectOfType<MobileInputController>();
+                controller->mobileControls = Platform::FindObjectOfType<MobileInputController>(true);
         }
         if (PlayerNamePlateUI* plate = namePlateUI.Get())
             plate->DisableNameplate();

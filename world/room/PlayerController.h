@@ -5,8 +5,9 @@
 // which adds the replication component (Network).
 //
 // The local avatar (the one this client controls) becomes the game manager's player controller, walks
-// and takes the joystick that the HUD has loaded, when there is one: an avatar bound after the HUD bound
-// its joystick can walk all the same. Remote avatars show their player's name on the plate.
+// and takes the joystick that the HUD has loaded, when there is one, shown or hidden: an avatar bound
+// after the HUD bound its joystick can walk all the same. Remote avatars show their player's name on the
+// plate.
 //
 // Main thread only.
 #include <cstdint>

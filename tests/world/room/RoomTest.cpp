@@ -140,6 +140,37 @@ TEST_F(RoomTest, ASecondLocalSpawnTakesTheLoadedJoystick) {
     EXPECT_EQ(game()->PlayerController(), again);
 }
 
+// The HUD may be hidden when the local avatar is bound (a dialogue, a prompt, the HUD's own fade): the
+// avatar takes its joystick all the same, and walks with it once the HUD shows again.
+TEST_F(RoomTest, ALocalAvatarTakesTheJoystickShownOrHidden) {
+    struct Case {
+        const char* name;
+        bool joystickShown;
+        bool panelShown;
+    };
+    const Case cases[] = {
+        {"shown", true, true},
+        {"joystick hidden", false, true},
+        {"HUD panel hidden", true, false},
+    };
+    MakeRoom();
+    UntilLoaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& panel = Platform::GameObject::Create("HUD panel");
+        auto& stick = Platform::GameObject::Create("Joystick", panel.GetTransform());
+        auto& joystick = stick.AddComponent<MobileInputController>();
+        stick.SetActive(c.joystickShown);
+        panel.SetActive(c.panelShown);
+        Deliver(Spawn(kLocal));
+        PlayerController* local = room->Player(kLocal);
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->characterController->mobileControls.Get(), &joystick);
+        Platform::Destroy(panel);
+        Frames(1);
+    }
+}
+
 TEST_F(RoomTest, RemovalsAndTheLocalPlayer) {
     MakeRoom();
     UntilLoaded();
