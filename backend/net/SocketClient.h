@@ -7,6 +7,10 @@
 // the lock is re-entrant, so a handler that raises appends at once. A handler that throws ends the drain
 // (the lock is released and the engine logs the exception); what is still queued follows next frame.
 //
+// Frames reach the avatars in the frame they arrive: the backend object is created at boot, before any
+// room object, and the frame updates objects in creation order, so the drain has handed a frame's
+// positions to the room before the avatars' own updates read them.
+//
 // OnConnected, OnDisconnected and OnError are raised on the main thread. A connection replaced by
 // Connect keeps reporting to this component, so its late close still raises OnDisconnected.
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "backend/common/GameError.h"
 #include "backend/data/AuthRequest.h"
 #include "backend/data/AuthResult.h"
+#include "backend/data/EncounterData.h"
 #include "backend/data/EnterRoomRequest.h"
 #include "backend/data/EnterRoomResponse.h"
 #include "backend/data/PlayerPos.h"
@@ -25,6 +26,7 @@
 #include "peers/GameServerPeer.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -278,8 +280,8 @@ TEST_F(SandboxGameServerTest, ConfigsCarryTheServersVersion) {
 }
 
 // Served on a peer, entering goes through the room script: the answer, the player, the wanderer where
-// its walk starts, then the room's character.
-TEST_F(SandboxGameServerTest, EnteringSpawnsThePlayerTheWandererAndPlacesTheCharacter) {
+// its walk starts, then the room's character and its wild encounter.
+TEST_F(SandboxGameServerTest, EnteringSpawnsThePlayerTheWandererAndPlacesTheCharacterAndAnEncounter) {
     TestPeers::GameServerPeer peer;
     server->ServeOn(peer);
     server->Answer(kClient, Auth(accounts.IssueTicket(player)));
@@ -294,10 +296,14 @@ TEST_F(SandboxGameServerTest, EnteringSpawnsThePlayerTheWandererAndPlacesTheChar
         got.push_back(fmt::format("npc {} {} at {}", r->Npc->Id.value_or(""), r->Npc->IsActive,
                                   r->Npc->Pos ? r->Npc->Pos->ToString() : "-"));
     });
+    codec.On<D::EncounterData>([&](const auto& r) {
+        got.push_back(fmt::format("encounter of {} at {}", fmt::join(r->MonsterIds, ","), r->Pos.ToString()));
+    });
     for (const Bytes& frame : server->Answer(kClient, Enter(std::string("market"))))
         codec.Handle(frame);
-    EXPECT_EQ(got, (std::vector<std::string>{"enter market", "spawn 1 Wren at 0_0_0",
-                                             "spawn 99 Wanderer at 5_0_3", "npc keeper true at -4_0_4"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"enter market", "spawn 1 Wren at 0_0_0", "spawn 99 Wanderer at 5_0_3",
+                                        "npc keeper true at -4_0_4", "encounter of 1 at 2_0_8"}));
     server->Stop();
 }
 

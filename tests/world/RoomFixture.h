@@ -3,6 +3,7 @@
 // in the content catalog (its load can be held open or made to fail), the local player's identity, and
 // a room object in the test's scene. Server messages are raised locally, as if the server had sent them:
 // they reach the room in the next frame's drain.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "shell/controls/InteractionUIControl.h"
 #include "shell/managers/GameManager.h"
 #include "shell/ui/NotificationScene.h"
 #include "shell/ui/NotificationUI.h"
@@ -29,6 +31,19 @@ inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
 }
+
+// The interaction list: the labels it shows, in order.
+struct FakeList : Platform::Component, Harrowlane::Core::Managers::InteractionUIControl {
+    std::vector<std::string> labels;
+    void Init(std::function<void()>) override {}
+    void AddInteractableObjectUI(const std::string&, const std::string& text,
+                                 std::function<void()>) override {
+        labels.push_back(text);
+    }
+    void RemoveInteractableObjectUI(const std::string& id) override { std::erase(labels, "Talk to " + id); }
+    void Enable(bool) override {}
+    void Clear() override { labels.clear(); }
+};
 
 class RoomWorld : public World {
 public:

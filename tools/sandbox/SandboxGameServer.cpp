@@ -12,6 +12,7 @@
 #include "backend/common/GameError.h"
 #include "backend/data/AuthRequest.h"
 #include "backend/data/AuthResult.h"
+#include "backend/data/EncounterData.h"
 #include "backend/data/EnterRoomRequest.h"
 #include "backend/data/EnterRoomResponse.h"
 #include "backend/data/PlayerData.h"
@@ -212,8 +213,14 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
         room_ = *roomId;
         entered_ = script_ != nullptr;
     }
-    if (script_)
-        return script_->Answer(frame);
+    if (script_) {
+        std::vector<Bytes> out = script_->Answer(frame);
+        D::EncounterData encounter;
+        encounter.MonsterIds = world_.EncounterMonsters;
+        encounter.Pos = world_.EncounterPos;
+        Append(out, encounter);
+        return out;
+    }
     D::EnterRoomResponse response;
     response.RoomId = roomId;
     std::vector<Bytes> out;

@@ -53,6 +53,9 @@ struct SandboxWorld {
     float LapSeconds = 8;
     std::string CharacterId = "keeper";
     Backend::Common::Data::Vec3 CharacterPos{-4, 0, 4};
+    // One wild encounter, placed after the character, of the configuration's one species.
+    std::vector<std::int32_t> EncounterMonsters = {1};
+    Backend::Common::Data::Vec3 EncounterPos{2, 0, 8};
 };
 
 class SandboxGameServer {

@@ -9,7 +9,7 @@
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Terrain.h"
-#include "world/room/WorldInput.h"
+#include "world/room/ServerPosition.h"
 
 namespace Level {
 
@@ -24,7 +24,7 @@ EncounterObject* EncounterObject::Place(const std::string& encounterTemplate,
     if (!data)
         return nullptr;
     glm::vec3 p = Backend::Common::Data::BackendExtensions::ToVector(data->Pos);
-    if (!Test::WorldInput::IsUsablePosition(p, "encounter"))
+    if (!Test::ServerPosition::IsUsablePosition(p, "encounter"))
         return nullptr;
     if (ground)
         p.y = ground->SampleHeight(p) + ground->GetPosition().y;

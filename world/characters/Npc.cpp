@@ -8,7 +8,7 @@
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Time.h"
 #include "shell/managers/GameManager.h"
-#include "world/room/WorldInput.h"
+#include "world/room/ServerPosition.h"
 
 namespace Level {
 
@@ -48,7 +48,7 @@ void Npc::Init(std::shared_ptr<Backend::Gloamkin::Data::NpcData> data) {
     if (!Data->Pos)
         return;
     const glm::vec3 position = Backend::Common::Data::BackendExtensions::ToVector(*Data->Pos);
-    if (!Test::WorldInput::IsUsablePosition(position, "npc " + Config.Id))
+    if (!Test::ServerPosition::IsUsablePosition(position, "npc " + Config.Id))
         return;
     GetTransform().SetPosition(position);
 }

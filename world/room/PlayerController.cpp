@@ -52,9 +52,10 @@ void PlayerController::Init(std::shared_ptr<const PlayerInfo> data, const Player
             game->SetPlayerController(this);
         if (ExampleCharacterController* controller = characterController.Get()) {
             controller->isPlayerMovementEnabled = true;
-            // The HUD binds its joystick when the world UI stands; an avatar bound later takes it here.
+            // The HUD binds its joystick when the world UI stands; an avatar bound later takes it here,
+            // also while the HUD is hidden (its joystick hidden with it), so it walks once the HUD shows.
             if (!controller->mobileControls)
-                controller->mobileControls = Platform::FindObjectOfType<MobileInputController>();
+                controller->mobileControls = Platform::FindObjectOfType<MobileInputController>(true);
         }
         if (PlayerNamePlateUI* plate = namePlateUI.Get())
             plate->DisableNameplate();
@@ -106,28 +107,16 @@ void PlayerController::StopAnimation() {
         model->CrossFade("Idle", AnimationFade);
 }
 
-Harrowlane::Core::Interface::IInteractable* PlayerController::SensedInteractable(
-    const Platform::Collider& other) const {
-    if (!IsControlled() || !other.GetGameObject().CompareTag(InteractableTag))
-        return nullptr;
-    return other.GetComponent<Harrowlane::Core::Interface::IInteractable>();
-}
-
-namespace {
-Harrowlane::Core::Managers::InteractionManger* Interactions() {
-    GameManager* game = GameManager::Instance();
-    return game ? game->InteractionManger.get() : nullptr;
-}
-}  // namespace
-
 void PlayerController::OnTriggerEnter(Platform::Collider& other) {
-    if (auto* thing = SensedInteractable(other))
-        if (auto* interactions = Interactions())
-            interactions->AddInteractableObject(*thing);
+    if (IsControlled())
+        sensor_.Enter(other);
 }
 
 void PlayerController::OnTriggerExit(Platform::Collider& other) {
-    if (auto* thing = SensedInteractable(other))
-        if (auto* interactions = Interactions())
-            interactions->RemoveInteractableObject(*thing);
+    if (IsControlled())
+        sensor_.Exit(other);
+}
+
+void PlayerController::OnDisable() {
+    sensor_.Release();
 }

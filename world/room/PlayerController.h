@@ -5,8 +5,9 @@
 // which adds the replication component (Network).
 //
 // The local avatar (the one this client controls) becomes the game manager's player controller, walks
-// and takes the joystick that the HUD has loaded, when there is one: an avatar bound after the HUD bound
-// its joystick can walk all the same. Remote avatars show their player's name on the plate.
+// and takes the joystick that the HUD has loaded, when there is one, shown or hidden: an avatar bound
+// after the HUD bound its joystick can walk all the same. Remote avatars show their player's name on the
+// plate.
 //
 // Main thread only.
 #include <cstdint>
@@ -23,10 +24,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/Collider.h"
-#include "shell/controls/IInteractable.h"
 #include "shell/controls/PlayerControllerControl.h"
 #include "world/control/ExampleCharacterController.h"
 #include "world/control/ExamplePlayer.h"
+#include "world/room/InteractionSensor.h"
 #include "world/room/PlayerNamePlateUI.h"
 #include "world/room/PlayerNetworking.h"
 
@@ -39,7 +40,7 @@ public:
 
     // The tag of every avatar's root object, and the one of things the local avatar can interact with.
     static constexpr const char* PlayerTag = "Player";
-    static constexpr const char* InteractableTag = "Interactable";
+    static constexpr const char* InteractableTag = InteractionSensor::InteractableTag;
     static constexpr float AnimationFade = 0.25f;
 
     std::string TypeName() const override { return "PlayerController"; }
@@ -72,17 +73,17 @@ public:
     void StopAnimation();
 
     // The interaction sensor: on the local avatar, things tagged "Interactable" that come into or leave
-    // its trigger are handed to the interaction manager. Remote avatars sense nothing.
+    // its trigger are handed to the interaction manager, and what is still listed is taken back when the
+    // avatar is switched off or destroyed (a re-spawn). Remote avatars sense nothing.
     void OnTriggerEnter(Platform::Collider& other) override;
     void OnTriggerExit(Platform::Collider& other) override;
 
 protected:
     void Awake() override;
+    void OnDisable() override;
 
 private:
-    // The thing on the collider's object that the local avatar may interact with, or none.
-    Harrowlane::Core::Interface::IInteractable* SensedInteractable(const Platform::Collider& other) const;
-
+    InteractionSensor sensor_;
     std::shared_ptr<const Backend::Gloamkin::Data::PlayerInfo> data_;
     Platform::Ref<Backend::PlayerNetworking> network_;
     PlayerStatus status_ = PlayerStatus::None;

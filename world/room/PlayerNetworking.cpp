@@ -11,7 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/motor/CharacterMotor.h"
-#include "world/room/WorldInput.h"
+#include "world/room/ServerPosition.h"
 
 namespace Backend {
 
@@ -22,7 +22,7 @@ using Gloamkin::Data::PlayerPos;
 namespace {
 
 bool Usable(const PlayerPos& pos) {
-    return Test::WorldInput::IsUsablePosition(pos.Pos) && Test::WorldInput::IsUsableHeading(pos.Rot);
+    return Test::ServerPosition::IsUsablePosition(pos.Pos) && Test::ServerPosition::IsUsableHeading(pos.Rot);
 }
 
 // The signed difference from a to b the shorter way round, in -180..180.
@@ -41,7 +41,7 @@ void PlayerNetworking::Init(std::int32_t id, const PlayerPos& pos, bool isContro
     id_ = id;
     lastPosition_ = pos;
     isControlled_ = isControlled;
-    moveSimpleController_ = controller;
+    characterController_ = controller;
 }
 
 void PlayerNetworking::OnPosition(const PlayerPos& pos) {
@@ -57,7 +57,7 @@ void PlayerNetworking::OnPosition(const PlayerPos& pos) {
 }
 
 void PlayerNetworking::OnForcePosition(const PlayerPos& pos) {
-    if (!Test::WorldInput::IsUsablePosition(pos.Pos)) {
+    if (!Test::ServerPosition::IsUsablePosition(pos.Pos)) {
         Platform::Log::Warning("force position dropped: {}", pos.Pos.ToString());
         return;
     }
@@ -65,7 +65,7 @@ void PlayerNetworking::OnForcePosition(const PlayerPos& pos) {
     // The heading is not applied. The motor goes there at once, so its next step starts there; an avatar
     // without one is simply put there.
     const glm::vec3 to = BackendExtensions::ToVector(pos.Pos);
-    const ExampleCharacterController* controller = moveSimpleController_.Get();
+    const ExampleCharacterController* controller = characterController_.Get();
     if (Platform::CharacterMotor* motor = controller ? controller->Motor.Get() : nullptr)
         motor->SetPosition(to, true);
     else
@@ -85,7 +85,7 @@ void PlayerNetworking::Update() {
     }
     hasPlayerMoved_ = false;
     Interpolate();
-    if (ExampleCharacterController* controller = moveSimpleController_.Get())
+    if (ExampleCharacterController* controller = characterController_.Get())
         controller->hasPlayerMoved = hasPlayerMoved_;
 }
 
@@ -94,7 +94,7 @@ void PlayerNetworking::SendPosition() {
     pos.PlayerId = 0;
     const glm::vec3 p = GetTransform().Position();
     pos.Pos = Vec3(p.x, p.y, p.z);
-    const ExampleCharacterController* controller = moveSimpleController_.Get();
+    const ExampleCharacterController* controller = characterController_.Get();
     const Platform::Transform& turned = controller ? controller->GetTransform() : GetTransform();
     pos.Rot = turned.EulerAngles().y;
     if (Vec3::Distance(pos.Pos, lastPosition_.Pos) < MinSendDistanceSquared)
@@ -127,7 +127,7 @@ void PlayerNetworking::Interpolate() {
     const glm::vec3 to = BackendExtensions::ToVector(newer.Pos.Pos);
     GetTransform().SetPosition(from + f * (to - from));
     hasPlayerMoved_ = true;
-    if (ExampleCharacterController* controller = moveSimpleController_.Get())
+    if (ExampleCharacterController* controller = characterController_.Get())
         controller->YAngle = older.Pos.Rot + f * ShortestTurn(older.Pos.Rot, newer.Pos.Rot);
 }
 

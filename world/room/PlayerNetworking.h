@@ -71,7 +71,8 @@ private:
     int stateCount_ = 0;
     float sendNextUpdate_ = 0.0f;
     Gloamkin::Data::PlayerPos lastPosition_;
-    Platform::Ref<ExampleCharacterController> moveSimpleController_;
+    // The avatar's controller: turned to the played-back heading, told whether the avatar moves.
+    Platform::Ref<ExampleCharacterController> characterController_;
     bool hasPlayerMoved_ = false;
 };
 

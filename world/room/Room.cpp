@@ -1,7 +1,5 @@
 #include "world/room/Room.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include <fmt/format.h>
@@ -37,7 +35,7 @@
 #include "shell/managers/UIManager.h"
 #include "shell/ui/NotificationUI.h"
 #include "world/characters/EncounterObject.h"
-#include "world/room/WorldInput.h"
+#include "world/room/ServerPosition.h"
 
 namespace Test {
 
@@ -64,13 +62,6 @@ void Alert(const std::string& title, const std::string& text) {
         notification->ShowAlertPanel(title, text, "Ok", nullptr);
 }
 
-Level::Npc* FindIn(const std::vector<Platform::Ref<Level::Npc>>& list, const std::string& id) {
-    for (const auto& ref : list)
-        if (Level::Npc* npc = ref.Get(); npc && npc->Config.Id == id)
-            return npc;
-    return nullptr;
-}
-
 }  // namespace
 
 Room* Room::Current() {
@@ -95,7 +86,7 @@ bool Room::IsTemplateLoaded() const {
 
 void Room::Awake() {
     Platform::EngineLocal<CurrentRoom>().room = this;
-    Npcs = Level::Npc::FindAll();
+    placeableNpcs_ = Level::Npc::FindAll();
     StartCoroutine(LoadPlayerAssetRef(*this));
 }
 
@@ -147,170 +138,198 @@ void Room::OnDisable() {
 
 // Handlers ------------------------------------------------------------------------------------------
 
+template <class T>
+void Room::Handle(Platform::Event<const std::shared_ptr<T>&>& event,
+                  void (Room::*handler)(const std::shared_ptr<T>&)) {
+    handlers_ += event.Subscribe([this, handler](const std::shared_ptr<T>& msg) { (this->*handler)(msg); });
+}
+
 void Room::Subscribe() {
     Backend::DataStore* store = Server::Store();
     if (!store)
         return;
     handlers_.Clear();
+    Handle(store->OnSpawnPlayer, &Room::OnSpawnPlayer);
+    Handle(store->OnUpdateNpc, &Room::OnUpdateNpc);
+    Handle(store->OnPlayerPos, &Room::OnPlayerPos);
+    Handle(store->OnForcePlayerPos, &Room::OnForcePlayerPos);
+    Handle(store->OnRemovePlayer, &Room::OnRemovePlayer);
+    Handle(store->OnEnterRoomResponse, &Room::OnEnterRoom);
+    Handle(store->OnStartBattleResponse, &Room::OnStartBattle);
+    Handle(store->OnChallengePlayer, &Room::OnChallengePlayer);
+    Handle(store->OnChallengePlayerReply, &Room::OnChallengePlayerReply);
+    Handle(store->OnUpdatePlayerStatus, &Room::OnUpdatePlayerStatus);
+    Handle(store->OnChangeRoom, &Room::OnChangeRoom);
+    Handle(store->OnGameError, &Room::OnGameError);
+    Handle(store->OnGameNote, &Room::OnGameNote);
+    Handle(store->OnEncounterData, &Room::OnEncounterData);
+}
 
-    handlers_ += store->OnSpawnPlayer.Subscribe([this](const std::shared_ptr<D::SpawnPlayer>& msg) {
-        if (!msg || !msg->Player || !msg->Pos) {
-            Log::Warning("SpawnPlayer without {}: ignored", !msg || !msg->Player ? "player" : "position");
-            return;
-        }
-        if (!WorldInput::IsUsablePosition(msg->Pos->Pos)) {
-            Log::Warning("SpawnPlayer of {} at {}: ignored", msg->Player->Id, msg->Pos->Pos.ToString());
-            return;
-        }
-        Log::Info("spawn: {}, pos: {}", msg->Player->Id, msg->Pos->Pos.ToString());
-        if (templateFailed_) {
-            Log::Error("spawn of {} ends: the avatar template '{}' did not load", msg->Player->Id,
-                       Log::OneLine(AvatarAddress));
-            return;
-        }
-        const std::uint64_t ticket = ++nextTicket_;
-        // A second spawn of a player still waiting replaces the first (what it kept stays).
-        waiting_[msg->Player->Id].ticket = ticket;
-        StartCoroutine(SpawnPlayerCR(*this, msg, ticket));
-    });
+void Room::OnSpawnPlayer(const std::shared_ptr<D::SpawnPlayer>& msg) {
+    if (!msg || !msg->Player || !msg->Pos) {
+        Log::Warning("SpawnPlayer without {}: ignored", !msg || !msg->Player ? "player" : "position");
+        return;
+    }
+    std::shared_ptr<D::SpawnPlayer> spawn = msg;
+    if (!ServerPosition::IsUsablePosition(msg->Pos->Pos)) {
+        // The player is still in the room: it stands at the room's start. The record is shared with the
+        // store's other listeners, so the room changes a copy.
+        Log::Warning("SpawnPlayer of {} at {}: position dropped, it stands at the room's start {}",
+                     msg->Player->Id, msg->Pos->Pos.ToString(), ServerPosition::Text(StartPosition));
+        spawn = std::make_shared<D::SpawnPlayer>(*msg);
+        spawn->Pos = std::make_shared<D::PlayerPos>(*msg->Pos);
+        spawn->Pos->Pos = {StartPosition.x, StartPosition.y, StartPosition.z};
+    }
+    Log::Info("spawn: {}, pos: {}", spawn->Player->Id, spawn->Pos->Pos.ToString());
+    if (templateFailed_) {
+        Log::Error("spawn of {} ends: the avatar template '{}' did not load", spawn->Player->Id,
+                   Log::OneLine(AvatarAddress));
+        return;
+    }
+    const std::uint64_t ticket = ++nextTicket_;
+    // A second spawn of a player still waiting replaces the first. A position kept for the first is older
+    // than the one this spawn brings and is dropped; a kept status still holds.
+    Waiting& waiting = waiting_[spawn->Player->Id];
+    waiting.ticket = ticket;
+    waiting.pos.reset();
+    StartCoroutine(SpawnPlayerCR(*this, spawn, ticket));
+}
 
-    handlers_ += store->OnUpdateNpc.Subscribe([this](const std::shared_ptr<D::UpdateNpc>& msg) {
-        if (msg)
-            Level::Npc::OnUpdateNpc(Npcs, *msg);
-    });
+void Room::OnUpdateNpc(const std::shared_ptr<D::UpdateNpc>& msg) {
+    if (msg)
+        Level::Npc::OnUpdateNpc(placeableNpcs_, *msg);
+}
 
-    handlers_ += store->OnPlayerPos.Subscribe([this](const std::shared_ptr<D::PlayerPos>& msg) {
-        if (!msg)
-            return;
-        if (PlayerController* avatar = Player(msg->PlayerId)) {
-            if (Backend::PlayerNetworking* network = avatar->Network())
-                network->OnPosition(*msg);
-            return;
-        }
-        if (auto it = waiting_.find(msg->PlayerId); it != waiting_.end()) {
-            if (WorldInput::IsUsablePosition(msg->Pos) && WorldInput::IsUsableHeading(msg->Rot))
-                it->second.pos = *msg;
-            else
-                Log::Warning("player {}: position {} dropped", msg->PlayerId, msg->Pos.ToString());
-            return;
-        }
-        Log::Info("player not found: {}", msg->PlayerId);
-    });
+void Room::OnPlayerPos(const std::shared_ptr<D::PlayerPos>& msg) {
+    if (!msg)
+        return;
+    if (PlayerController* avatar = Player(msg->PlayerId)) {
+        if (Backend::PlayerNetworking* network = avatar->Network())
+            network->OnPosition(*msg);
+        return;
+    }
+    if (auto it = waiting_.find(msg->PlayerId); it != waiting_.end()) {
+        if (ServerPosition::IsUsablePosition(msg->Pos) && ServerPosition::IsUsableHeading(msg->Rot))
+            it->second.pos = *msg;
+        else
+            Log::Warning("player {}: position {} dropped", msg->PlayerId, msg->Pos.ToString());
+        return;
+    }
+    Log::Info("player not found: {}", msg->PlayerId);
+}
 
-    handlers_ += store->OnForcePlayerPos.Subscribe([this](const std::shared_ptr<D::ForcePlayerPos>& msg) {
-        if (!msg || !msg->Pos) {
-            Log::Warning("ForcePlayerPos without a position: ignored");
-            return;
-        }
-        // Before the local avatar exists the position is ignored.
-        if (PlayerController* local = Player(LocalId()))
-            if (Backend::PlayerNetworking* network = local->Network())
-                network->OnForcePosition(*msg->Pos);
-    });
+void Room::OnForcePlayerPos(const std::shared_ptr<D::ForcePlayerPos>& msg) {
+    if (!msg || !msg->Pos) {
+        Log::Warning("ForcePlayerPos without a position: ignored");
+        return;
+    }
+    // Before the local avatar exists the position is ignored.
+    if (PlayerController* local = Player(LocalId()))
+        if (Backend::PlayerNetworking* network = local->Network())
+            network->OnForcePosition(*msg->Pos);
+}
 
-    handlers_ += store->OnRemovePlayer.Subscribe([this](const std::shared_ptr<D::RemovePlayer>& msg) {
-        if (!msg)
-            return;
-        Log::Info("remove: {}", msg->Id);
-        if (msg->Id == LocalId())
-            return;
-        // A spawn still waiting for the template would bring the player back: it is cancelled.
-        waiting_.erase(msg->Id);
-        if (auto it = Players.find(msg->Id); it != Players.end()) {
-            if (PlayerController* avatar = it->second.Get())
-                Platform::Destroy(avatar->GetGameObject());
-            Players.erase(it);
-        }
-    });
+void Room::OnRemovePlayer(const std::shared_ptr<D::RemovePlayer>& msg) {
+    if (!msg)
+        return;
+    Log::Info("remove: {}", msg->Id);
+    if (msg->Id == LocalId())
+        return;
+    // A spawn still waiting for the template would bring the player back: it is cancelled.
+    waiting_.erase(msg->Id);
+    if (auto it = Players.find(msg->Id); it != Players.end()) {
+        if (PlayerController* avatar = it->second.Get())
+            Platform::Destroy(avatar->GetGameObject());
+        Players.erase(it);
+    }
+}
 
-    handlers_ += store->OnEnterRoomResponse.Subscribe([](const std::shared_ptr<D::EnterRoomResponse>& msg) {
-        if (!msg)
-            return;
-        Log::Info("roomId: {}", Log::OneLine(msg->RoomId.value_or("")));
-        if (auto& player = Server::PlayerData())
-            player->RoomId = msg->RoomId;
-    });
+void Room::OnEnterRoom(const std::shared_ptr<D::EnterRoomResponse>& msg) {
+    if (!msg)
+        return;
+    Log::Info("roomId: {}", Log::OneLine(msg->RoomId.value_or("")));
+    if (auto& player = Server::PlayerData())
+        player->RoomId = msg->RoomId;
+}
 
-    handlers_ +=
-        store->OnStartBattleResponse.Subscribe([](const std::shared_ptr<D::StartBattleResponse>& msg) {
-            if (!msg || !msg->Battle) {
-                Log::Warning("StartBattleResponse without a battle: ignored");
-                return;
-            }
-            Server::BattleInfo() = msg->Battle;
-            if (GameManager* game = GameManager::Instance())
-                game->StartBattle();
-        });
+void Room::OnStartBattle(const std::shared_ptr<D::StartBattleResponse>& msg) {
+    if (!msg || !msg->Battle) {
+        Log::Warning("StartBattleResponse without a battle: ignored");
+        return;
+    }
+    Server::BattleInfo() = msg->Battle;
+    if (GameManager* game = GameManager::Instance())
+        game->StartBattle();
+}
 
-    handlers_ += store->OnChallengePlayer.Subscribe([](const std::shared_ptr<D::ChallengePlayer>& msg) {
-        if (!msg)
-            return;
-        Log::Info("OnChallengePlayer incoming {}", D::ChallengePlayer::FullName);
-        if (Harrowlane::Core::Managers::UIManager* ui = UI())
-            ui->ShowInChallenge(*msg);
-    });
+void Room::OnChallengePlayer(const std::shared_ptr<D::ChallengePlayer>& msg) {
+    if (!msg)
+        return;
+    Log::Info("OnChallengePlayer incoming {}", D::ChallengePlayer::FullName);
+    if (Harrowlane::Core::Managers::UIManager* ui = UI())
+        ui->ShowInChallenge(*msg);
+}
 
-    handlers_ +=
-        store->OnChallengePlayerReply.Subscribe([](const std::shared_ptr<D::ChallengePlayerReply>& msg) {
-            if (!msg)
-                return;
-            Log::Info("challenge reply. msg.HasAccepted: {}", msg->HasAccepted ? "True" : "False");
-            if (!msg->HasAccepted)
-                Alert("Challenge Reply", fmt::format("Player_{} rejected your Challenge!", msg->OpponentId));
-        });
+void Room::OnChallengePlayerReply(const std::shared_ptr<D::ChallengePlayerReply>& msg) {
+    if (!msg)
+        return;
+    Log::Info("challenge reply. msg.HasAccepted: {}", msg->HasAccepted ? "True" : "False");
+    if (!msg->HasAccepted)
+        Alert("Challenge Reply", fmt::format("Player_{} rejected your Challenge!", msg->OpponentId));
+}
 
-    handlers_ +=
-        store->OnUpdatePlayerStatus.Subscribe([this](const std::shared_ptr<D::UpdatePlayerStatus>& msg) {
-            if (!msg)
-                return;
-            if (PlayerController* avatar = Player(msg->Id)) {
-                avatar->ChangeStatus(msg->Status);
-                return;
-            }
-            if (auto it = waiting_.find(msg->Id); it != waiting_.end())
-                it->second.status = msg->Status;
-        });
+void Room::OnUpdatePlayerStatus(const std::shared_ptr<D::UpdatePlayerStatus>& msg) {
+    if (!msg)
+        return;
+    if (PlayerController* avatar = Player(msg->Id)) {
+        avatar->ChangeStatus(msg->Status);
+        return;
+    }
+    if (auto it = waiting_.find(msg->Id); it != waiting_.end())
+        it->second.status = msg->Status;
+}
 
-    handlers_ += store->OnChangeRoom.Subscribe([](const std::shared_ptr<D::ChangeRoom>& msg) {
-        if (!msg || !msg->RoomId) {
-            Log::Warning("ChangeRoom without a room: ignored");
-            return;
-        }
-        if (!WorldInput::IsUsablePosition(msg->Pos)) {
-            Log::Warning("ChangeRoom to {} at {}: ignored", Log::OneLine(*msg->RoomId), msg->Pos.ToString());
-            return;
-        }
-        if (auto& player = Server::PlayerData()) {
-            player->RoomId = msg->RoomId;
+void Room::OnChangeRoom(const std::shared_ptr<D::ChangeRoom>& msg) {
+    if (!msg || !msg->RoomId) {
+        Log::Warning("ChangeRoom without a room: ignored");
+        return;
+    }
+    // The server has moved the player to the room: a position that is no place is dropped alone, and
+    // the player's position stays what it was.
+    const bool usable = ServerPosition::IsUsablePosition(msg->Pos);
+    if (!usable)
+        Log::Warning("ChangeRoom to {} at {}: position dropped, the player's position is kept",
+                     Log::OneLine(*msg->RoomId), msg->Pos.ToString());
+    if (auto& player = Server::PlayerData()) {
+        player->RoomId = msg->RoomId;
+        if (usable)
             player->Pos = msg->Pos;
-        }
-        if (GameManager* game = GameManager::Instance())
-            game->LoadGameLevel(*msg->RoomId);
-    });
+    }
+    if (GameManager* game = GameManager::Instance())
+        game->LoadGameLevel(*msg->RoomId);
+}
 
-    handlers_ +=
-        store->OnGameError.Subscribe([](const std::shared_ptr<Backend::Common::Data::GameError>& msg) {
-            if (!msg)
-                return;
-            const std::string text = msg->ErrorMessage.value_or("");
-            Log::Warning("Error Message: {}", Log::OneLine(text));
-            Alert("Error", text);
-        });
+void Room::OnGameError(const std::shared_ptr<Backend::Common::Data::GameError>& msg) {
+    if (!msg)
+        return;
+    const std::string text = msg->ErrorMessage.value_or("");
+    Log::Warning("Error Message: {}", Log::OneLine(text));
+    Alert("Error", text);
+}
 
-    handlers_ += store->OnGameNote.Subscribe([](const std::shared_ptr<Backend::Common::Data::GameNote>& msg) {
-        if (msg)
-            Log::Info("{}", Log::OneLine(msg->Text.value_or("")));
-    });
+void Room::OnGameNote(const std::shared_ptr<Backend::Common::Data::GameNote>& msg) {
+    if (msg)
+        Log::Info("{}", Log::OneLine(msg->Text.value_or("")));
+}
 
-    handlers_ += store->OnEncounterData.Subscribe([this](const std::shared_ptr<D::EncounterData>& msg) {
-        if (!msg)
-            return;
-        if (EncounterTemplate.empty()) {
-            Log::Warning("no encounter template: the encounter at {} is not placed", msg->Pos.ToString());
-            return;
-        }
-        Level::EncounterObject::Place(EncounterTemplate, msg, Terrain.Get());
-    });
+void Room::OnEncounterData(const std::shared_ptr<D::EncounterData>& msg) {
+    if (!msg)
+        return;
+    if (EncounterTemplate.empty()) {
+        Log::Warning("no encounter template: the encounter at {} is not placed", msg->Pos.ToString());
+        return;
+    }
+    Level::EncounterObject::Place(EncounterTemplate, msg, Terrain.Get());
 }
 
 // Spawning ------------------------------------------------------------------------------------------
@@ -333,12 +352,12 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
     self.waiting_.erase(id);
 
     const glm::vec3 spawnPos = BackendExtensions::ToVector(msg->Pos->Pos);
-    Log::Info("==> spawnPos: {}", WorldInput::Text(spawnPos));
+    Log::Info("==> spawnPos: {}", ServerPosition::Text(spawnPos));
     Platform::GameObject* go = Platform::Templates::Instantiate(
         self.asyncOperationHandlePlayer.Result()->Address, spawnPos, glm::quat(1, 0, 0, 0));
     if (!go)
         co_return;
-    Log::Info("player pos 1: {}", WorldInput::Text(go->GetTransform().Position()));
+    Log::Info("player pos 1: {}", ServerPosition::Text(go->GetTransform().Position()));
     auto* avatar = go->GetComponent<PlayerController>();
     if (!avatar) {
         Log::Error("the avatar template '{}' carries no PlayerController", Log::OneLine(self.AvatarAddress));
@@ -351,7 +370,7 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
                      if (Room* r = room.Get())
                          r->OnPlayerClicked(opponentId, at);
                  });
-    Log::Info("player pos 2: {}", WorldInput::Text(go->GetTransform().Position()));
+    Log::Info("player pos 2: {}", ServerPosition::Text(go->GetTransform().Position()));
     if (kept.pos && avatar->Network())
         avatar->Network()->OnPosition(*kept.pos);
     if (kept.status)
@@ -364,7 +383,7 @@ Platform::Routine Room::SpawnPlayerCR(Room& self, std::shared_ptr<D::SpawnPlayer
     Platform::Ref<PlayerController> spawned = avatar;
     co_await Platform::NextFrame{};
     if (PlayerController* still = spawned.Get())
-        Log::Info("player pos 3: {}", WorldInput::Text(still->GetTransform().Position()));
+        Log::Info("player pos 3: {}", ServerPosition::Text(still->GetTransform().Position()));
 }
 
 // Challenges ----------------------------------------------------------------------------------------
@@ -377,86 +396,6 @@ void Room::OnPlayerClicked(std::int32_t opponentId, const glm::vec3& opponentPos
     Log::Info("OnPlayerClicked");
     if (Harrowlane::Core::Managers::UIManager* ui = UI())
         ui->ShowOutChallenge(own, opponentId, opponentPosition.x, opponentPosition.y, opponentPosition.z);
-}
-
-// Dialogue routing ----------------------------------------------------------------------------------
-
-bool Room::IsPlayerId(const std::string& npcID) {
-    std::string lower = npcID;
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower == "player";
-}
-
-Level::Npc* Room::FindCached(const std::string& npcID) const {
-    return FindIn(npcs, npcID);
-}
-
-void Room::CacheNPCs() {
-    npcs = Level::Npc::FindAll();
-}
-
-void Room::NPCLookAtPlayer(const std::string& npcID) {
-    if (IsPlayerId(npcID))
-        return;
-    Log::Info("NPCLookAtPlayer on {} ", Log::OneLine(npcID));
-    if (Level::Npc* npc = FindCached(npcID))
-        npc->LookAtPlayer();
-}
-
-void Room::NPCResetRotation(const std::string& npcID) {
-    if (IsPlayerId(npcID))
-        return;
-    Log::Info("NPCResetRotation on {} ", Log::OneLine(npcID));
-    if (Level::Npc* npc = FindCached(npcID))
-        npc->ResetRotation();
-}
-
-namespace {
-PlayerController* LocalAvatar() {
-    GameManager* game = GameManager::Instance();
-    return game ? dynamic_cast<PlayerController*>(game->PlayerController()) : nullptr;
-}
-}  // namespace
-
-void Room::ShowEmotion(const std::string& npcID, const std::string& emotion) {
-    Log::Info("Emotion showing {} on {} ", Log::OneLine(emotion), Log::OneLine(npcID));
-    if (IsPlayerId(npcID)) {
-        if (PlayerController* local = LocalAvatar())
-            local->ShowEmotion(emotion);
-    } else if (Level::Npc* npc = FindCached(npcID)) {
-        npc->ShowEmotion(emotion);
-    }
-}
-
-void Room::StopEmotion(const std::string& npcID) {
-    Log::Info("Stopping showing emotion on {} ", Log::OneLine(npcID));
-    if (IsPlayerId(npcID)) {
-        if (PlayerController* local = LocalAvatar())
-            local->StopEmotion();
-    } else if (Level::Npc* npc = FindCached(npcID)) {
-        npc->StopEmotion();
-    }
-}
-
-void Room::ShowAnimation(const std::string& npcID, const std::string& animation) {
-    Log::Info("Animation showing {} on {} ", Log::OneLine(animation), Log::OneLine(npcID));
-    if (IsPlayerId(npcID)) {
-        if (PlayerController* local = LocalAvatar())
-            local->ShowAnimation(animation);
-    } else if (Level::Npc* npc = FindCached(npcID)) {
-        npc->ShowAnimation(animation);
-    }
-}
-
-void Room::StopAnimation(const std::string& npcID) {
-    const Platform::Animator* own = GetComponent<Platform::Animator>();
-    Log::Info("Animation stoping {} on {} ", own ? own->Name() : std::string("null"), Log::OneLine(npcID));
-    if (IsPlayerId(npcID)) {
-        if (PlayerController* local = LocalAvatar())
-            local->StopAnimation();
-    } else if (Level::Npc* npc = FindCached(npcID)) {
-        npc->StopAnimation();
-    }
 }
 
 }  // namespace Test

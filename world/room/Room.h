@@ -10,10 +10,13 @@
 // Spawns wait for the avatar template, one routine per message, and complete in the first frame after
 // it has loaded. While a spawn waits, the latest position and status of its player are kept and applied
 // right after the avatar is bound; a removal cancels it, and a second spawn of the same player replaces
-// it. A template that fails to load ends every waiting spawn with an error naming its address.
+// it (the position kept for the first is dropped, its status kept). A template that fails to load ends every
+// waiting spawn with an error naming its address.
 //
-// Records without what they need, and positions that are not finite or lie beyond a million units, are
-// dropped with a warning that names them; nothing changes.
+// Records without what they need are dropped with a warning that names them; nothing changes. A position
+// that is not finite or lies beyond a million units is dropped alone, with a warning, and the rest of its
+// record holds: a spawn stands at the room's start, a room change keeps the player's position, a
+// position for an avatar is not applied.
 //
 // The room publishes itself as Current when it wakes; Current is not cleared when the room goes away.
 // A room scene opened without the backend object loads the boot scene and does nothing else.
@@ -40,9 +43,24 @@
 #include "world/room/AvatarTemplate.h"
 #include "world/room/PlayerController.h"
 
+namespace Backend::Common::Data {
+struct GameError;
+struct GameNote;
+}  // namespace Backend::Common::Data
+
 namespace Backend::Gloamkin::Data {
+struct ChallengePlayer;
+struct ChallengePlayerReply;
+struct ChangeRoom;
+struct EncounterData;
+struct EnterRoomResponse;
+struct ForcePlayerPos;
+struct RemovePlayer;
 struct SpawnPlayer;
-}
+struct StartBattleResponse;
+struct UpdateNpc;
+struct UpdatePlayerStatus;
+}  // namespace Backend::Gloamkin::Data
 
 namespace Test {
 
@@ -55,6 +73,8 @@ public:
     Platform::Ref<Platform::Terrain> Terrain;
     std::string EncounterTemplate;  // a template address; its root carries a Level::EncounterObject
     std::string AvatarAddress{AvatarTemplate::Address};
+    // Where an avatar stands whose spawn position is no place.
+    glm::vec3 StartPosition{0.0f, 0.0f, 0.0f};
 
     // Every avatar in the room, the local one included.
     std::map<std::int32_t, Platform::Ref<PlayerController>> Players;
@@ -64,7 +84,8 @@ public:
     // The click handler every avatar is given: offers a challenge to another player.
     void OnPlayerClicked(std::int32_t opponentId, const glm::vec3& opponentPosition);
 
-    // Dialogue routing; "player" (any capitals) means the local avatar.
+    // Dialogue routing (RoomDialogue.cpp): the dialogue box's requests by character id, searched in the
+    // list the last CacheNPCs took; "player" (any capitals) means the local avatar.
     void CacheNPCs();
     void NPCLookAtPlayer(const std::string& npcID);
     void NPCResetRotation(const std::string& npcID);
@@ -97,14 +118,33 @@ private:
     static Platform::Routine SpawnPlayerCR(Room& self,
                                            std::shared_ptr<Backend::Gloamkin::Data::SpawnPlayer> msg,
                                            std::uint64_t ticket);
-    void Subscribe();
     void EndWaitingSpawns();
-    static bool IsPlayerId(const std::string& npcID);
-    Level::Npc* FindCached(const std::string& npcID) const;
     std::int32_t LocalId() const;
 
+    // The handlers of the data store's messages, one a message; Subscribe holds their order.
+    void Subscribe();
+    template <class T>
+    void Handle(Platform::Event<const std::shared_ptr<T>&>& event,
+                void (Room::*handler)(const std::shared_ptr<T>&));
+    void OnSpawnPlayer(const std::shared_ptr<Backend::Gloamkin::Data::SpawnPlayer>& msg);
+    void OnUpdateNpc(const std::shared_ptr<Backend::Gloamkin::Data::UpdateNpc>& msg);
+    void OnPlayerPos(const std::shared_ptr<Backend::Gloamkin::Data::PlayerPos>& msg);
+    void OnForcePlayerPos(const std::shared_ptr<Backend::Gloamkin::Data::ForcePlayerPos>& msg);
+    void OnRemovePlayer(const std::shared_ptr<Backend::Gloamkin::Data::RemovePlayer>& msg);
+    void OnEnterRoom(const std::shared_ptr<Backend::Gloamkin::Data::EnterRoomResponse>& msg);
+    void OnStartBattle(const std::shared_ptr<Backend::Gloamkin::Data::StartBattleResponse>& msg);
+    void OnChallengePlayer(const std::shared_ptr<Backend::Gloamkin::Data::ChallengePlayer>& msg);
+    void OnChallengePlayerReply(const std::shared_ptr<Backend::Gloamkin::Data::ChallengePlayerReply>& msg);
+    void OnUpdatePlayerStatus(const std::shared_ptr<Backend::Gloamkin::Data::UpdatePlayerStatus>& msg);
+    void OnChangeRoom(const std::shared_ptr<Backend::Gloamkin::Data::ChangeRoom>& msg);
+    void OnGameError(const std::shared_ptr<Backend::Common::Data::GameError>& msg);
+    void OnGameNote(const std::shared_ptr<Backend::Common::Data::GameNote>& msg);
+    void OnEncounterData(const std::shared_ptr<Backend::Gloamkin::Data::EncounterData>& msg);
+
     Platform::Ref<Platform::Camera> cam_;
-    std::vector<Platform::Ref<Level::Npc>> Npcs;  // when it woke; UpdateNpc searches it
+    // Every character loaded when the room woke (inactive ones and loaded templates included): the ones
+    // UpdateNpc places.
+    std::vector<Platform::Ref<Level::Npc>> placeableNpcs_;
     std::vector<Platform::Ref<Level::Npc>> npcs;  // CacheNPCs; the dialogue routing searches it
     Platform::ContentHandle<Platform::TemplateAsset> asyncOperationHandlePlayer;
     bool templateFailed_ = false;

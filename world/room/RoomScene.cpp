@@ -18,6 +18,7 @@
 #include "world/camera/CustomProjection.h"
 #include "world/camera/LockCameraZ.h"
 #include "world/camera/PixelPerfectCamera.h"
+#include "world/characters/EncounterObject.h"
 #include "world/characters/Npc.h"
 #include "world/control/ExampleCharacterCamera.h"
 #include "world/room/AvatarTemplate.h"
@@ -99,6 +100,9 @@ namespace {
 void RegisterTemplates() {
     AvatarTemplate::Register();
     Platform::Templates::Register(std::string(RoomScene::EncounterAddress), [](Platform::GameObject& root) {
+        // The encounter takes its record and loads its monster's model under itself; the disc marks
+        // where it stands, also while the model loads or when the content has none.
+        root.AddComponent<Level::EncounterObject>();
         auto& look = root.AddComponent<Platform::CameraFacingShape>();
         look.shape = Platform::CameraFacingShape::Shape::Ellipse;
         look.color = {0.9f, 0.4f, 0.2f, 1.0f};

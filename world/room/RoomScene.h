@@ -2,9 +2,10 @@
 // Room scenes: one scene per room name, registered as remote content (its name must be in the content
 // catalog to load). Each holds the room's Room (entering the room of its own name), the cameras, a flat
 // terrain with its collider and its ground (drawn in a muted green), one character (the keeper, whom
-// the server places and the player can talk to in range), and the encounter template. The avatars and
-// the characters' look are camera-facing shapes the renderer draws; the avatar template is registered with
-// the scenes.
+// the server places and the player can talk to in range), and the encounter template (an
+// EncounterObject, which shows its monster's model, over a disc). The avatars and the characters' look
+// are camera-facing shapes the renderer draws; the avatar and encounter templates are registered with the
+// scenes.
 //
 // Cameras: the rendering camera ("Main Camera") carries the brain that puts it where the live virtual
 // camera says, the pixel-perfect sizing and the oblique projection. The follow camera rig

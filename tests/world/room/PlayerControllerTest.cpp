@@ -12,12 +12,13 @@
 #include "platform/engine/CameraFacingShape.h"
 #include "platform/physics/SphereCollider.h"
 #include "shell/controls/ChallengeUIControl.h"
-#include "shell/controls/InteractionUIControl.h"
 #include "tests/world/RoomFixture.h"
 #include "world/room/AnimEventListener.h"
 
 namespace WorldTest {
 namespace {
+
+using Platform::LogLevel;
 
 struct FakePrompts : Platform::Component, Harrowlane::Core::Managers::ChallengeUIControl {
     void Init() override {}
@@ -30,19 +31,6 @@ struct FakePrompts : Platform::Component, Harrowlane::Core::Managers::ChallengeU
     void ShowInChallengeUI(const D::ChallengePlayer& msg) override {
         Calls().push_back("in from " + std::to_string(msg.ChallengerId()));
     }
-};
-
-// The interaction list: the labels it shows, in order.
-struct FakeList : Platform::Component, Harrowlane::Core::Managers::InteractionUIControl {
-    std::vector<std::string> labels;
-    void Init(std::function<void()>) override {}
-    void AddInteractableObjectUI(const std::string&, const std::string& text,
-                                 std::function<void()>) override {
-        labels.push_back(text);
-    }
-    void RemoveInteractableObjectUI(const std::string& id) override { std::erase(labels, "Talk to " + id); }
-    void Enable(bool) override {}
-    void Clear() override { labels.clear(); }
 };
 
 class PlayerControllerTest : public RoomWorld, public ::testing::Test {
@@ -197,6 +185,60 @@ TEST_F(PlayerControllerTest, TheLocalAvatarsSensorListsTaggedThingsInRange) {
         EXPECT_TRUE(game()->InteractionManger->Interactables().empty());
         Platform::Destroy(avatar.GetGameObject());
         Frames(1);
+    }
+}
+
+// A character listed by the local avatar is taken off the list when that avatar goes: re-spawned away
+// from it, the new avatar is out of range and F must not talk to it; re-spawned beside it, it is listed
+// once, by the new avatar; switched off, nothing is in range.
+TEST_F(PlayerControllerTest, TheLocalAvatarTakesBackWhatItListedWhenItGoes) {
+    auto& list = Platform::GameObject::Create("Interaction list").AddComponent<FakeList>();
+    game()->InteractionManger->Init();
+    Level::Npc& keeper = MakeNpc("keeper");
+    keeper.Config = {"keeper", "keeper", "Talk to", false, false};
+    keeper.GetGameObject().SetTag(PlayerController::InteractableTag);
+    auto& reach = keeper.GetGameObject().AddComponent<Platform::SphereCollider>();
+    reach.isTrigger = true;
+    reach.radius = 1.5f;
+    MakeRoom();
+    UntilLoaded();
+    struct Case {
+        const char* name;
+        std::function<void(PlayerControllerTest&)> go;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"re-spawned away",
+         [](PlayerControllerTest& t) {
+             t.Deliver(Spawn(kLocal, {0, 0, 20}));
+         },
+         false},
+        {"re-spawned beside it",
+         [](PlayerControllerTest& t) {
+             t.Deliver(Spawn(kLocal, {0.5f, 0, 0}));
+         },
+         true},
+        {"switched off",
+         [](PlayerControllerTest& t) { t.room->Player(kLocal)->GetGameObject().SetActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Deliver(Spawn(kLocal, {0, 0, 0.5f}));
+        Frames(2);
+        ASSERT_EQ(list.labels, std::vector<std::string>{"Talk to keeper"});
+        Platform::LogCapture log;
+        c.go(*this);
+        Frames(3);
+        EXPECT_EQ(list.labels,
+                  c.listed ? std::vector<std::string>{"Talk to keeper"} : std::vector<std::string>{});
+        EXPECT_EQ(game()->InteractionManger->Interactables().size(), c.listed ? 1u : 0u);
+        EXPECT_TRUE(log.Texts(LogLevel::Warning).empty())
+            << ::testing::PrintToString(log.Texts(LogLevel::Warning));
+        if (PlayerController* local = room->Player(kLocal))
+            Platform::Destroy(local->GetGameObject());
+        room->Players.clear();
+        Frames(2);
+        ASSERT_TRUE(list.labels.empty());
     }
 }
 

@@ -140,6 +140,37 @@ TEST_F(RoomTest, ASecondLocalSpawnTakesTheLoadedJoystick) {
     EXPECT_EQ(game()->PlayerController(), again);
 }
 
+// The HUD may be hidden when the local avatar is bound (a dialogue, a prompt, the HUD's own fade): the
+// avatar takes its joystick all the same, and walks with it once the HUD shows again.
+TEST_F(RoomTest, ALocalAvatarTakesTheJoystickShownOrHidden) {
+    struct Case {
+        const char* name;
+        bool joystickShown;
+        bool panelShown;
+    };
+    const Case cases[] = {
+        {"shown", true, true},
+        {"joystick hidden", false, true},
+        {"HUD panel hidden", true, false},
+    };
+    MakeRoom();
+    UntilLoaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& panel = Platform::GameObject::Create("HUD panel");
+        auto& stick = Platform::GameObject::Create("Joystick", panel.GetTransform());
+        auto& joystick = stick.AddComponent<MobileInputController>();
+        stick.SetActive(c.joystickShown);
+        panel.SetActive(c.panelShown);
+        Deliver(Spawn(kLocal));
+        PlayerController* local = room->Player(kLocal);
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->characterController->mobileControls.Get(), &joystick);
+        Platform::Destroy(panel);
+        Frames(1);
+    }
+}
+
 TEST_F(RoomTest, RemovalsAndTheLocalPlayer) {
     MakeRoom();
     UntilLoaded();
@@ -306,11 +337,6 @@ TEST_F(RoomTest, RecordsWithoutWhatTheyNeedChangeNothing) {
              w.Raise(s);
          },
          "SpawnPlayer without position"},
-        {"spawn at NaN",
-         [](RoomWorld& w) {
-             w.Raise(Spawn(7, {std::nanf(""), 0, 0}));
-         },
-         "SpawnPlayer of 7"},
         {"character without record", [](RoomWorld& w) { w.Raise(D::UpdateNpc()); },
          "UpdateNpc without a character"},
         {"character without id", [](RoomWorld& w) { w.Raise(D::UpdateNpc(std::make_shared<D::NpcData>())); },
@@ -319,14 +345,6 @@ TEST_F(RoomTest, RecordsWithoutWhatTheyNeedChangeNothing) {
          "ForcePlayerPos without a position"},
         {"room change without room", [](RoomWorld& w) { w.Raise(D::ChangeRoom()); },
          "ChangeRoom without a room"},
-        {"room change far out",
-         [](RoomWorld& w) {
-             D::ChangeRoom c;
-             c.RoomId = "room_b";
-             c.Pos = {3e6f, 0, 0};
-             w.Raise(c);
-         },
-         "ChangeRoom to room_b"},
         {"battle without record", [](RoomWorld& w) { w.Raise(D::StartBattleResponse()); },
          "StartBattleResponse without a battle"},
         {"encounter at infinity",
@@ -348,6 +366,84 @@ TEST_F(RoomTest, RecordsWithoutWhatTheyNeedChangeNothing) {
         EXPECT_EQ(Backend::Server::PlayerData()->RoomId, before);
         EXPECT_EQ(Backend::Server::BattleInfo(), nullptr);
         EXPECT_TRUE(Platform::FindObjectsOfType<Level::EncounterObject>(true).empty());
+    }
+}
+
+// A position that is no place is dropped alone: the player still enters, at the room's start, or still
+// changes room, keeping the position it had.
+TEST_F(RoomTest, APositionThatIsNoPlaceDropsOnlyThePosition) {
+    MakeRoom();
+    room->StartPosition = {1, 0, 2};
+    UntilLoaded();
+    struct Case {
+        const char* name;
+        std::int32_t id;
+        glm::vec3 at;
+    };
+    const Case cases[] = {
+        {"local at NaN", kLocal, {std::nanf(""), 0, 0}},
+        {"remote far out", 7, {0, 0, -3e6f}},
+        {"remote at infinity", 8, {0, INFINITY, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::LogCapture log;
+        Deliver(Spawn(c.id, c.at));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "SpawnPlayer of " + std::to_string(c.id)));
+        PlayerController* avatar = room->Player(c.id);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->GetTransform().Position(), glm::vec3(1, 0, 2));
+        EXPECT_EQ(avatar->IsControlled(), c.id == kLocal);
+        EXPECT_EQ(avatar->Network()->LastPosition().Pos, Backend::Common::Data::Vec3(1, 0, 2));
+    }
+    EXPECT_EQ(game()->PlayerController(), room->Player(kLocal));
+
+    Backend::Server::PlayerData()->Pos = {3, 0, 4};
+    Platform::LogCapture log;
+    D::ChangeRoom change;
+    change.RoomId = "room_b";
+    change.Pos = {3e6f, 0, 0};
+    Deliver(change);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "ChangeRoom to room_b"));
+    EXPECT_EQ(Backend::Server::PlayerData()->RoomId, std::optional<std::string>("room_b"));
+    EXPECT_EQ(Backend::Server::PlayerData()->Pos, Backend::Common::Data::Vec3(3, 0, 4));
+}
+
+// A repeated spawn that takes the place of one still waiting brings the newer position: one that arrived
+// for the first spawn is not played over it, one that arrives after it is; the status holds either way.
+TEST_F(RoomTest, ARepeatedSpawnWhileTheFirstWaitsDropsTheOlderPosition) {
+    struct Case {
+        const char* name;
+        bool positionBeforeRepeat;
+        int states;  // positions the avatar plays back once it stands
+    };
+    for (const Case c :
+         {Case{"position, then the repeat", true, 0}, Case{"the repeat, then a position", false, 1}}) {
+        SCOPED_TRACE(c.name);
+        HoldTemplate(true);
+        ::Test::Room& r = MakeRoom();
+        Deliver(Spawn(7, {1, 0, 0}));
+        Deliver(Status(7, PlayerStatus::InBattle));
+        if (c.positionBeforeRepeat)
+            Deliver(D::PlayerPos(Pos(7, {5, 0, 5})));
+        Deliver(Spawn(7, {2, 0, 0}));
+        if (!c.positionBeforeRepeat)
+            Deliver(D::PlayerPos(Pos(7, {6, 0, 6})));
+        HoldTemplate(false);
+        UntilLoaded();
+        Frames(2);
+        PlayerController* avatar = r.Player(7);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->Status(), PlayerStatus::InBattle);
+        ASSERT_EQ(avatar->Network()->StateCount(), c.states);
+        if (c.states == 0) {
+            EXPECT_EQ(avatar->GetTransform().Position(), glm::vec3(2, 0, 0));
+        } else {
+            EXPECT_FLOAT_EQ(avatar->Network()->StateBuffer()[0].Pos.Pos.X, 6.0f);
+        }
+        Platform::Destroy(r.GetGameObject());
+        Platform::Destroy(avatar->GetGameObject());
+        Frames(1);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Checks on positions and headings that come from the game server before the world uses them: a value
 // that is not finite, or a coordinate farther than a million units out, is no place anything can stand
-// (it would carry NaN or absurd values into the transforms and the physics). Callers drop such a record
-// and keep their state.
+// (it would carry NaN or absurd values into the transforms and the physics). Callers drop such a
+// position with a warning, and the rest of its record where it means something without it.
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 
 #include "backend/common/Vec3.h"
 
-namespace Test::WorldInput {
+namespace Test::ServerPosition {
 
 inline constexpr float kMaxCoordinate = 1e6f;
 
@@ -37,4 +37,4 @@ inline std::string Text(const glm::vec3& v) {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
 }
 
-}  // namespace Test::WorldInput
+}  // namespace Test::ServerPosition

@@ -1,8 +1,8 @@
-#include "world/room/WorldInput.h"
+#include "world/room/ServerPosition.h"
 
 #include "platform/engine/Log.h"
 
-namespace Test::WorldInput {
+namespace Test::ServerPosition {
 
 bool IsUsablePosition(const glm::vec3& position, std::string_view what) {
     if (IsUsablePosition(position))
@@ -12,4 +12,4 @@ bool IsUsablePosition(const glm::vec3& position, std::string_view what) {
     return false;
 }
 
-}  // namespace Test::WorldInput
+}  // namespace Test::ServerPosition
