@@ -18,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
+#include "screens/ScreenScenes.h"
 #include "shell/ShellScenes.h"
 #include "world/room/RoomScene.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
 
     Harrowlane::Core::RegisterShellScenes();
     RoomScene::RegisterFallback();
+    RegisterScreenScenes();
     if (!press.empty())
         Harrowlane::App::HeadlessPress::Create(press);
     Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
