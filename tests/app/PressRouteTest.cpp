@@ -179,7 +179,8 @@ TEST_F(PressRouteTest, ARouteReachesTheRoomAndTheHUDOrSaysWhereItStopped) {
 
 // In the room, the HUD lists the sandbox's quests and stands its joystick on the settings' side; a finger
 // held on the joystick towards the keeper walks the avatar there, and the interaction list then offers
-// to talk to the keeper. The sound banks, buses and events the run looks up are all there.
+// to talk to the keeper (which, with no dialogue box yet, leaves the world UI standing). The sound banks,
+// buses and events the run looks up are all there.
 TEST_F(PressRouteTest, AFingerOnTheJoystickWalksToTheKeeperWhoIsThenListed) {
     Boot();
     Platform::LogCapture log;
@@ -224,6 +225,16 @@ TEST_F(PressRouteTest, AFingerOnTheJoystickWalksToTheKeeperWhoIsThenListed) {
     const auto* label =
         Platform::GameObject::Find("InteractionButton_keeper")->GetComponentInChildren<Platform::UI::Text>();
     EXPECT_EQ(label->text(), "Talk to Keeper");
+
+    // Its button, tapped: with no dialogue box to open, the world UI stays as it is and the avatar can
+    // still walk.
+    HeadlessPress& talk = HeadlessPress::Create("InteractionButton_keeper");
+    ASSERT_TRUE(Until([&] { return talk.Pressed(); }, 60));
+    TestSupport::RunFrames(30);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "No dialogue box is loaded"));
+    EXPECT_TRUE(Shown("InteractionButton_keeper"));
+    EXPECT_TRUE(Shown("Joystick"));
+    EXPECT_FALSE(GameManager::Instance()->UIManager->IsUIOverlayed());
 
     for (const std::string& warning : log.Texts(Platform::LogLevel::Warning)) {
         EXPECT_EQ(warning.find("Audio"), std::string::npos) << warning;
