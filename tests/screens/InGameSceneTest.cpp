@@ -86,7 +86,7 @@ public:
 };
 
 // Each side puts the ring and the sprint button where the HUD's placement says, mirrored; the stick rests
-// at the ring's centre and follows a finger wherever the ring is.
+// at the ring's centre and follows a finger, or the mouse, wherever the ring is.
 TEST(InGameSceneTest, TheJoystickAndTheSprintButtonSitOnTheSettingsSide) {
     struct Case {
         const char* name;
@@ -116,6 +116,16 @@ TEST(InGameSceneTest, TheJoystickAndTheSprintButtonSitOnTheSettingsSide) {
         ui.Step();
         EXPECT_EQ(ui.hud->joystick->Coordinate(), glm::vec2(0, 0));
         EXPECT_EQ(Center(InGame::ScreenRectOf("Knob")), Center(c.ring));
+
+        // The mouse, pressed on the ring's centre and dragged up, as a person at a desktop walks.
+        ui.MouseTo(Center(c.ring));
+        ui.MouseButton(true);
+        ui.MouseTo(Center(c.ring) + glm::vec2(0, 114));
+        ui.Step();
+        EXPECT_EQ(ui.hud->joystick->Coordinate(), glm::vec2(0, 1));
+        ui.MouseButton(false);
+        ui.Step();
+        EXPECT_EQ(ui.hud->joystick->Coordinate(), glm::vec2(0, 0));
     }
 }
 
