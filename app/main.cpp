@@ -1,7 +1,7 @@
 // harrowlane: runs the frame loop on the real clock at the frame-rate cap until the game quits, the
 // user presses Ctrl-C, or --frames frames have run. Options point it at another backend (see
 // ClientOptions.h), show it in a window or as a screenshot (DisplayOptions.h) and, without a person at
-// it, press a button (--press NAME, see HeadlessPress.h).
+// it, press a route of buttons (--press NAME[,NAME...], see HeadlessPress.h).
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Renderer.h"
+#include "screens/ScreenScenes.h"
 #include "shell/ShellScenes.h"
 #include "world/room/RoomScene.h"
 
@@ -52,7 +53,14 @@ int main(int argc, char** argv) {
     cli.add_option("--log-level", logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     CLI::Option* framesOption = Harrowlane::App::AddFramesOption(cli, frames);
-    cli.add_option("--press", press, "Tap the button of this object name once it can be tapped (PlayButton)");
+    CLI::Option* pressOption =
+        cli.add_option("--press", press,
+                       "Tap the buttons of these object names, comma-separated, each once it can be tapped "
+                       "(PlayButton or ServerButton,CloseButton,PlayButton)")
+            ->check([](const std::string& text) {
+                std::string error;
+                return Harrowlane::App::HeadlessPress::ParseRoute(text, error) ? std::string() : error;
+            });
     backend.AddTo(cli);
     display.AddTo(cli, framesOption);
     CLI11_PARSE(cli, argc, argv);
@@ -75,8 +83,12 @@ int main(int argc, char** argv) {
 
     Harrowlane::Core::RegisterShellScenes();
     RoomScene::RegisterFallback();
-    if (!press.empty())
-        Harrowlane::App::HeadlessPress::Create(press);
+    RegisterScreenScenes();
+    Platform::Ref<Harrowlane::App::HeadlessPress> route;
+    std::string routeError;
+    if (pressOption->count() > 0)
+        if (auto names = Harrowlane::App::HeadlessPress::ParseRoute(press, routeError))
+            route = Harrowlane::App::HeadlessPress::Create(std::move(*names));
     Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
 
     bool failed = false;
@@ -87,7 +99,9 @@ int main(int argc, char** argv) {
     Platform::Log::Info("harrowlane {} starting", Platform::Application::version());
     const auto ran = engine->Run(&g_stop, frames);
     const bool shown = display.Finish(renderer.get());
+    // A route that did not reach its end is a failed run, so a script sees a broken route.
+    const bool routeDone = !route || route->ReportUnfinished();
     engine->Shutdown();
     Platform::Log::Info("harrowlane stopped after {} frames", ran);
-    return shown ? 0 : 1;
+    return shown && routeDone ? 0 : 1;
 }

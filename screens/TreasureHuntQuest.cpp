@@ -2,19 +2,53 @@
 
 #include <fmt/format.h>
 
+#include "shell/managers/GameManager.h"
+#include "shell/managers/UIManager.h"
+
+namespace {
+
+Harrowlane::Core::Managers::UIManager* WorldUI() {
+    auto* game = Harrowlane::Core::Managers::GameManager::Instance();
+    return game ? game->UIManager.get() : nullptr;
+}
+
+void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
+    if (Platform::GameObject* o = object.Get())
+        o->SetActive(show);
+}
+
+}  // namespace
+
+void TreasureHuntQuest::OnEnable() {
+    if (auto* open = mapButton ? mapButton->GetComponent<Platform::UI::Button>() : nullptr)
+        subscriptions_ += open->onClick.Subscribe([this] { OpenMap(); });
+    if (Platform::UI::Button* close = MapClose.Get())
+        subscriptions_ += close->onClick.Subscribe([this] { CloseMap(); });
+}
+
 void TreasureHuntQuest::QuestInit(const Backend::Gloamkin::Data::QuestData& quest) {
-    if (mapButton)
-        mapButton->SetActive(true);
+    Show(mapButton, true);
     QuestDataUpdated(quest);
 }
 
 void TreasureHuntQuest::QuestDataUpdated(const Backend::Gloamkin::Data::QuestData& quest) {
     for (std::size_t i = 0; i < diggingLocations.size(); ++i)
-        if (Platform::GameObject* spot = diggingLocations[i].Get())
-            spot->SetActive(quest.GetVar(fmt::format("dig_loc_{}", i), true));
+        Show(diggingLocations[i], quest.GetVar(fmt::format("dig_loc_{}", i), true));
+}
+
+void TreasureHuntQuest::OpenMap() {
+    Show(mapPanel, true);
+    if (auto* ui = WorldUI())
+        ui->OnMapOpen();
+}
+
+void TreasureHuntQuest::CloseMap() {
+    Show(mapPanel, false);
+    if (auto* ui = WorldUI())
+        ui->OnMapClosed();
 }
 
 void TreasureHuntQuest::Clear() {
-    if (mapButton)
-        mapButton->SetActive(false);
+    Show(mapButton, false);
+    Show(mapPanel, false);
 }

@@ -4,8 +4,8 @@
 //
 // Remote scenes come from the content: the content's scene source is installed, so a remote scene loads
 // only once the catalog lists it. The room scenes (named by the game server) and the world UI "ingame"
-// have no builders of their own yet: any scene the catalog lists that nothing else builds loads as an
-// empty scene.
+// are built above the shell, by the world and the screens: any scene the catalog lists that nothing
+// builds loads as an empty scene.
 namespace Harrowlane::Core {
 
 void RegisterShellScenes();

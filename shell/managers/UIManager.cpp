@@ -244,12 +244,18 @@ void UIManager::StartDialogue(NpcControl& npc) {
     HUDUIControl* hud = HUDUI();
     if (!hud)
         return;
+    // Without a dialogue box nothing would ever end the dialogue: the player would stand frozen under a
+    // hidden HUD. So, as without a HUD, nothing happens.
+    DialogueUIControl* dialogue = Dialogue();
+    if (!dialogue) {
+        Platform::Log::Warning("No dialogue box is loaded; the dialogue does not open");
+        return;
+    }
     if (InteractionManger* interactions = Interactions())
         interactions->Enable(false);
     hud->EnableUI(false);
     SetMovement(false);
-    if (DialogueUIControl* dialogue = Dialogue())
-        dialogue->StartDialogue(npc);
+    dialogue->StartDialogue(npc);
     isUIOverlayed = true;
 }
 

@@ -65,6 +65,8 @@ public:
     void EnableHUDUI(bool enable);
     void OverlayUI(bool overlayed) { isUIOverlayed = overlayed; }
 
+    // A character's dialogue: interactions, HUD and movement off, then the dialogue box opens. Without a
+    // HUD or a dialogue box nothing happens.
     void StartDialogue(NpcControl& npc);
     void EndDialouge();
     void ShowOutChallenge(std::int32_t playerID, std::int32_t opponentID, float x, float y, float z);

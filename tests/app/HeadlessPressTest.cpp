@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "tests/support/UiFixture.h"
 
 namespace {
@@ -112,6 +114,101 @@ TEST(HeadlessPressTest, ATapTheButtonDidNotTakeIsMadeAgain) {
     EXPECT_EQ(world.journal_.Take(), std::vector<std::string>{"PlayButton"});
     world.Step(30);
     EXPECT_TRUE(world.journal_.Take().empty());
+}
+
+// A route presses its names in order, each once its own button can be tapped: a button that could be
+// tapped all along waits for the names before it.
+TEST(HeadlessPressTest, ARoutePressesEachNameInOrderOnceItsOwnButtonCanBeTapped) {
+    UiWorld world;
+    RectTransform& canvas = UiWorld::NewCanvas("Menu");
+    Button& open = world.NewButton("ServerButton", canvas, {100, 100, 300, 100});
+    world.NewButton("PlayButton", canvas, {100, 300, 300, 100});
+    Button& close = world.NewButton("CloseButton", canvas, {900, 100, 300, 100});
+    close.GetGameObject().SetActive(false);
+    Platform::Subscription opens = open.onClick.Subscribe([&] { close.GetGameObject().SetActive(true); });
+    Platform::LogCapture log;
+    HeadlessPress& press = HeadlessPress::Create({"ServerButton", "CloseButton", "PlayButton"});
+    world.Step(20);
+    EXPECT_TRUE(press.Pressed());
+    EXPECT_EQ(press.PressedCount(), 3u);
+    EXPECT_EQ(world.journal_.Take(), (std::vector<std::string>{"ServerButton", "CloseButton", "PlayButton"}));
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Info),
+              (std::vector<std::string>{"pressing ServerButton", "pressed ServerButton (1 of 3)",
+                                        "pressing CloseButton", "pressed CloseButton (2 of 3)",
+                                        "pressing PlayButton", "pressed PlayButton (3 of 3)"}));
+    EXPECT_TRUE(press.ReportUnfinished());
+    world.Step(30);
+    EXPECT_TRUE(world.journal_.Take().empty());
+}
+
+// What the route still waits for at the end of the run, in one error line, once.
+TEST(HeadlessPressTest, AnUnfinishedRouteNamesWhatItWaitsForOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> route;
+        std::vector<std::string> pressed;  // the journal
+        const char* unfinished;            // nullptr: done
+    };
+    const std::vector<Case> cases = {
+        {"done", {"PlayButton"}, {"PlayButton"}, nullptr},
+        {"the only name never there",
+         {"NoSuchButton"},
+         {},
+         "NoSuchButton never became tappable (0 of 1 pressed)"},
+        {"the last name never there",
+         {"PlayButton", "NoSuchButton"},
+         {"PlayButton"},
+         "NoSuchButton never became tappable (1 of 2 pressed)"},
+        {"a name in the middle",
+         {"PlayButton", "NoSuchButton", "PlayButton", "Other"},
+         {"PlayButton"},
+         "NoSuchButton never became tappable (1 of 4 pressed; not tried: PlayButton, Other)"},
+        {"an inactive button", {"Hidden"}, {}, "Hidden never became tappable (0 of 1 pressed)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiWorld world;
+        RectTransform& canvas = UiWorld::NewCanvas("Menu");
+        world.NewButton("PlayButton", canvas, {100, 100, 300, 100});
+        world.NewButton("Hidden", canvas, {500, 100, 300, 100}).GetGameObject().SetActive(false);
+        HeadlessPress& press = HeadlessPress::Create(c.route);
+        world.Step(30);
+        EXPECT_EQ(world.journal_.Take(), c.pressed);
+        Platform::LogCapture log;
+        EXPECT_EQ(press.ReportUnfinished(), c.unfinished == nullptr);
+        EXPECT_EQ(press.ReportUnfinished(), c.unfinished == nullptr);
+        if (c.unfinished)
+            EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
+                      std::vector<std::string>{std::string("press route unfinished: ") + c.unfinished});
+        else
+            EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
+    }
+}
+
+TEST(HeadlessPressTest, ARouteIsNamesBetweenCommas) {
+    struct Case {
+        const char* text;
+        std::optional<std::vector<std::string>> route;  // none: refused
+    };
+    const std::vector<Case> cases = {
+        {"PlayButton", std::vector<std::string>{"PlayButton"}},
+        {"ServerButton,CloseButton,PlayButton",
+         std::vector<std::string>{"ServerButton", "CloseButton", "PlayButton"}},
+        {" PlayButton , Map Button ", std::vector<std::string>{"PlayButton", "Map Button"}},
+        {"PlayButton,PlayButton", std::vector<std::string>{"PlayButton", "PlayButton"}},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"PlayButton,", std::nullopt},
+        {",PlayButton", std::nullopt},
+        {"PlayButton,,MapButton", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const auto route = HeadlessPress::ParseRoute(c.text, error);
+        EXPECT_EQ(route, c.route);
+        EXPECT_EQ(error.empty(), c.route.has_value()) << error;
+    }
 }
 
 // A scene change does not lose the press: it waits on the persistent object for the next screen.

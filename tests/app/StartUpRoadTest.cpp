@@ -1,7 +1,7 @@
 // The client's start-up road against the local sandbox, as the executable sets it up, frame by frame on
-// the manual clock: the boot screen, the login screen (the device is not linked yet), the e-mail login,
-// both content labels, the main menu's proposal, Play, and the room. Then a second start in the same data
-// folder, which logs in silently and fetches no content file again.
+// the manual clock: the boot screen with its sound banks, the login screen (the device is not linked
+// yet), the e-mail login, both content labels, the main menu's proposal, Play, and the room. Then a
+// second start in the same data folder, which logs in silently and fetches no content file again.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "shell/ShellScenes.h"
+#include "shell/managers/AudioManager.h"
 #include "shell/managers/GameManager.h"
 #include "shell/startup/LoginUI.h"
 #include "shell/startup/MainMenuUI.h"
 #include "tests/support/Frames.h"
 #include "tools/sandbox/SandboxBackend.h"
+#include "tools/sandbox/SandboxSounds.h"
 
 namespace {
 
@@ -159,11 +162,26 @@ TEST_F(StartUpRoadTest, FromTheBootToTheRoomThenASilentSecondStart) {
     Boot();
 
     // The boot screen reads the configuration and the catalog; the device login fails (the sandbox
-    // knows no device yet), so the login screen shows its panel, and no content file has come yet.
+    // knows no device yet), so the login screen shows its panel. The only content files that have come
+    // yet are the sound banks the boot's audio stage loads, once each.
     ASSERT_TRUE(Until(AtLoginPanel));
     EXPECT_EQ(sandbox.Config().Fetches().size(), 1u);
     EXPECT_GT(sandbox.Content().TotalRequests(), 0u);  // the catalog
-    EXPECT_EQ(ContentFileRequests(), 0u);
+    const Harrowlane::Core::Managers::AudioManager audio;
+    const std::set<std::string> bootBanks{audio.titleMusicBankAsset, audio.sfxUIBankAsset, audio.bankAsset,
+                                          audio.bankAssetString};
+    std::size_t bootBankFiles = 0;
+    for (const Tools::SandboxBank& bank : Tools::SandboxBanks()) {
+        if (!bootBanks.contains(bank.Address))
+            continue;
+        ++bootBankFiles;
+        EXPECT_EQ(sandbox.Content().RequestCount(Tools::SandboxBackend::kBucket,
+                                                 Tools::SandboxBackend::kBadge, bank.File),
+                  1u)
+            << bank.Address;
+    }
+    EXPECT_EQ(bootBankFiles, bootBanks.size());
+    EXPECT_EQ(ContentFileRequests(), bootBanks.size());
     EXPECT_EQ(AccountCalls("LoginWithAndroidDeviceID", 400), 1);
 
     auto* login = Platform::FindObjectOfType<LoginUI>();

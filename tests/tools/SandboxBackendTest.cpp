@@ -26,12 +26,15 @@
 #include "backend/data/EnterRoomResponse.h"
 #include "backend/net/MessageHandler.h"
 #include "peers/HttpPeer.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/Content.h"
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "tests/support/Frames.h"
 #include "tests/tools/RawHttp.h"
+#include "tools/sandbox/SandboxSounds.h"
 
 namespace {
 
@@ -99,7 +102,8 @@ TEST(SandboxBackendTest, FreePortsTakesNoDefault) {
 }
 
 // The content the client's download screen fetches: the catalog files every scene of the start-up road
-// under one of the two labels, and each file arrives whole (the hashes in the catalog match the bytes).
+// and the sound banks under one of the two labels, and each file arrives whole (the hashes in the catalog
+// match the bytes).
 TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
     Tools::SandboxOptions options;
     options.FreePorts = true;
@@ -119,21 +123,28 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
         ASSERT_TRUE(TestSupport::FramesUntil([&] { return update->IsDone(); }));
         ASSERT_FALSE(update->HasFailed()) << update->Error();
 
+        std::vector<std::string> banks;
+        for (const Tools::SandboxBank& bank : Tools::SandboxBanks())
+            banks.push_back(bank.Address);
         struct Case {
             const char* label;
             std::vector<std::string> scenes;
+            std::vector<std::string> texts;
         };
-        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}},
-                              {SandboxBackend::kPlatformLabel, {"ingame", "garden", "sandbox_room"}}};
+        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks},
+                              {SandboxBackend::kPlatformLabel, {"ingame", "garden", "sandbox_room"}, {}}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             const auto locations = Platform::Content::Locations(c.label);
-            std::vector<std::string> addresses;
+            std::vector<std::string> scenes, texts;
             for (const auto& location : locations) {
-                EXPECT_EQ(location.Kind, Platform::ContentKind::Scene) << location.Address;
-                addresses.push_back(location.Address);
+                EXPECT_TRUE(location.Kind == Platform::ContentKind::Scene ||
+                            location.Kind == Platform::ContentKind::Text)
+                    << location.Address;
+                (location.Kind == Platform::ContentKind::Scene ? scenes : texts).push_back(location.Address);
             }
-            EXPECT_EQ(addresses, c.scenes);
+            EXPECT_EQ(scenes, c.scenes);
+            EXPECT_EQ(texts, c.texts);
             auto download = Platform::ContentDelivery::Download(locations);
             ASSERT_TRUE(TestSupport::FramesUntil([&] { return download->IsDone(); }));
             EXPECT_FALSE(download->HasFailed()) << download->Error();
@@ -280,6 +291,19 @@ TEST(SandboxLimitsTest, TheGameServerAnswersRoomsOnlyAfterAuthentication) {
     for (const auto& frame : sandbox.Game().Frames())
         EXPECT_EQ(std::string(frame.begin(), frame.end()).find(ticket), std::string::npos);
     ws.close(websocket::close_code::normal);
+}
+
+// The sound banks are banks the audio layer takes whole, each under a name of its own, with no member it
+// does not know. (That they carry what the client looks up is checked with the client, in tests/app.)
+TEST(SandboxContentTest, TheSoundBanksLoadWhole) {
+    Platform::EngineScope engine;
+    Platform::LogCapture log;
+    for (const Tools::SandboxBank& bank : Tools::SandboxBanks())
+        EXPECT_EQ(Platform::Audio::AudioSystem::LoadBankMemory(bank.Bytes), Platform::Audio::Result::Ok)
+            << bank.Address;
+    EXPECT_EQ(Platform::Audio::AudioSystem::LoadedBanks().size(), Tools::SandboxBanks().size());
+    EXPECT_TRUE(log.Texts(Platform::LogLevel::Warning).empty());
+    EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
 }
 
 TEST(SandboxContentTest, ARoomThatIsNoPlainFileNameIsRefused) {

@@ -8,8 +8,11 @@
 #   menu    harrowlane --screenshot --frames FRAMES, with no button pressed: the start-up road (boot,
 #           login, download) ends in the main menu, and the picture shows the Play button drawn in its
 #           rectangle.
+#   room    harrowlane --screenshot --frames FRAMES --press PlayButton: the route presses Play, the
+#           sandbox's room comes up with the world UI over it, and the picture shows the HUD's joystick
+#           drawn in its rectangle (bottom left, as a fresh settings record places it).
 #
-# Usage: window_smoke.sh window|menu SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+# Usage: window_smoke.sh window|menu|room SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -69,6 +72,7 @@ shot="$work/shot.png"
 case "$mode" in
   window) shown=(--window) ;;
   menu) shown=(--screenshot "$shot") ;;
+  room) shown=(--screenshot "$shot" --press PlayButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
@@ -92,22 +96,44 @@ if [[ "$mode" == window ]]; then
   exit 0
 fi
 
+# The picture is of the last frame: what it must show must have been up long enough before it.
+ms_of() { sed -n "s/^\[[0-9-]* \([0-9]*\):\([0-9]*\):\([0-9]*\)\.\([0-9]*\)\] .*$1.*/\1 \2 \3 \4/p" "$work/client" |
+  tail -n 1 | awk '{ print ((($1 * 60 + $2) * 60 + $3) * 1000 + $4) }'; }
+up_before_shot() {
+  local at shot_at
+  at="$(ms_of "$1")"
+  shot_at="$(ms_of 'screenshot written')"
+  [[ -n "$at" && -n "$shot_at" ]] || return 0
+  up=$(((shot_at - at + 86400000) % 86400000))
+  ((up >= 1000)) || fail "$2 came up only $up ms before the last frame: give the client more frames"
+}
+[[ -f "$shot" ]] || fail "no screenshot was written"
+read -r word width height < <("$probe_bin" "$shot") || fail "the screenshot does not decode"
+[[ "$word $width $height" == "size 1920 1080" ]] || fail "the screenshot is $width x $height, not 1920 x 1080"
+
+if [[ "$mode" == room ]]; then
+  grep -q "pressed PlayButton (1 of 1)" "$work/client" || fail "the route did not press Play in $frames frames"
+  room_mark='Active Scene : sandbox_room'
+  grep -q "$room_mark" "$work/client" || fail "the client did not reach the room in $frames frames"
+  up_before_shot "$room_mark" "the room"
+  # The HUD at 1920 x 1080, left-handed: the joystick's ring is 378 x 378 at x 62, on the bottom edge
+  # (rows top down: 702..1079). The ground is sampled below the middle, where nothing else is drawn.
+  share() { "$probe_bin" "$shot" "$@" 700 1050 | sed -n 's/^differ //p'; }
+  inside="$(share 64 704 374 374)"
+  beside="$(share 450 704 50 374)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of the joystick's rectangle differs from the ground"
+  ((beside <= 5)) || fail "$beside% of the strip right of the joystick differs from the ground"
+  echo "window smoke: the room shows the HUD's joystick ($inside% of its rectangle drawn)"
+  exit 0
+fi
+
 # The main menu is a base scene, which is not logged when it becomes active; its server discovery is
 # the first thing it starts, and only it logs probe answers.
 menu_mark='ping done 1: '
 grep -q "$menu_mark" "$work/client" || fail "the client did not reach the main menu in $frames frames"
-[[ -f "$shot" ]] || fail "no screenshot was written"
-# The picture is of the last frame: the menu must have been up long enough for its entry fade to end.
-ms_of() { sed -n "s/^\[[0-9-]* \([0-9]*\):\([0-9]*\):\([0-9]*\)\.\([0-9]*\)\] .*$1.*/\1 \2 \3 \4/p" "$work/client" |
-  tail -n 1 | awk '{ print ((($1 * 60 + $2) * 60 + $3) * 1000 + $4) }'; }
-menu_at="$(ms_of "$menu_mark")"
-shot_at="$(ms_of 'screenshot written')"
-if [[ -n "$menu_at" && -n "$shot_at" ]]; then
-  up=$(((shot_at - menu_at + 86400000) % 86400000))
-  ((up >= 1000)) || fail "the main menu came up only $up ms before the last frame: give the client more frames"
-fi
-read -r word width height < <("$probe_bin" "$shot") || fail "the screenshot does not decode"
-[[ "$word $width $height" == "size 1920 1080" ]] || fail "the screenshot is $width x $height, not 1920 x 1080"
+# Long enough for its entry fade to end.
+up_before_shot "$menu_mark" "the main menu"
 # The main menu's layout at 1920 x 1080 (rows top down): Play is 520 x 160, centred 20 pixels below the
 # middle. The backdrop is sampled at the left edge, level with the middle, where nothing else is drawn.
 share() { "$probe_bin" "$shot" "$@" 20 540 | sed -n 's/^differ //p'; }

@@ -10,6 +10,7 @@
 #include "peers/HttpService.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxSounds.h"
 
 namespace Tools {
 
@@ -144,6 +145,17 @@ void SandboxBackend::ServeContent() {
                            {"size", bytes.size()},
                            {"sha256", TestPeers::ContentPeer::HashOf(bytes)},
                            {"labels", {scene.Label}}});
+    }
+    // The sound banks, by the addresses the client's audio manager loads.
+    for (const SandboxBank& bank : SandboxBanks()) {
+        contentPeer_->SetFile(kBucket, kBadge, bank.File, bank.Bytes);
+        contentFiles_.push_back(bank.File);
+        entries.push_back({{"address", bank.Address},
+                           {"kind", "text"},
+                           {"file", bank.File},
+                           {"size", bank.Bytes.size()},
+                           {"sha256", TestPeers::ContentPeer::HashOf(bank.Bytes)},
+                           {"labels", {kDefaultLabel}}});
     }
     // The rooms' avatars come from a template the client builds itself: listed, with no file behind it.
     entries.push_back({{"address", kAvatarTemplate}, {"kind", "template"}});

@@ -15,9 +15,9 @@
 //
 // The content server publishes one catalog ("catalog") for kBucket / kBadge with generated files: the
 // remote scene "mainmenu" under the label "default", and "ingame" and every room of the world under
-// "desktop", the two labels the download screen fetches, and the rooms' avatar template. Room names become
-// file names there, so a room that is not one plain path segment (letters, digits, '.', '_', '-') is refused
-// at construction.
+// "desktop", the two labels the download screen fetches, the sound banks (SandboxSounds.h) under
+// "default", and the rooms' avatar template. Room names become file names there, so a room that is not
+// one plain path segment (letters, digits, '.', '_', '-') is refused at construction.
 //
 // The sandbox runs for hours on a machine where other programs run: each peer keeps only the newest 1,000
 // requests (4 MiB at most) of its record, and no secret in it (no password, session ticket, two-factor

@@ -18,6 +18,7 @@
 #include "backend/data/PlayerData.h"
 #include "backend/data/PlayerInfo.h"
 #include "backend/data/PlayerStateUpdate.h"
+#include "backend/data/QuestData.h"
 #include "backend/net/MessageHandler.h"
 #include "peers/Redact.h"
 #include "platform/engine/Log.h"
@@ -37,6 +38,18 @@ void Append(std::vector<Bytes>& out, const T& record) {
         out.push_back(std::move(*frame));
     else
         Platform::Log::Error("sandbox: {} does not encode", T::FullName);
+}
+
+std::shared_ptr<D::QuestData> QuestOf(const SandboxQuest& quest) {
+    auto data = std::make_shared<D::QuestData>(quest.Id, quest.StoryId);
+    nlohmann::json vars = nlohmann::json::parse(quest.Vars, nullptr, false);
+    if (!vars.is_object())
+        vars = nlohmann::json::object();
+    // Text variables carry the story engine's one-character marker.
+    vars["title"] = "^" + quest.Title;
+    vars["type"] = "^" + quest.Type;
+    data->StoryVars = vars.dump();
+    return data;
 }
 
 std::vector<Bytes> Error(const char* text) {
@@ -190,6 +203,8 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
     result.GameVersion = world_.GameVersion;
     D::PlayerStateUpdate state;
     state.Player = player;
+    for (const SandboxQuest& quest : world_.Quests)
+        state.Quests.push_back(QuestOf(quest));
 
     std::vector<Bytes> out;
     Append(out, result);

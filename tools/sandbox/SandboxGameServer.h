@@ -2,7 +2,8 @@
 // The game server of the local sandbox, as far as the start-up flow needs one: it answers the client's
 // latency probes and "/configs" (a small game configuration document) over plain HTTP, and on the socket
 // it checks the AuthRequest's session ticket with the sandbox's account service, answers with AuthResult
-// and a PlayerStateUpdate that put the player in the sandbox's room, and answers EnterRoomRequest.
+// and a PlayerStateUpdate that put the player in the sandbox's room with the world's quests, and answers
+// EnterRoomRequest.
 // Served on a peer (ServeOn), entering a room goes through the room script: the answer, the player's
 // spawn, the spawn of a second player who walks a loop (a position every 0.1 s) and the room's
 // character placed where it stands.
@@ -35,6 +36,16 @@
 
 namespace Tools {
 
+// One quest of the player, as the HUD's tracker lists it: its story variables name its title and kind.
+struct SandboxQuest {
+    std::string Id;
+    std::string StoryId;
+    std::string Title;
+    std::string Type = "Story";  // "Story", "Daily" or "Global"
+    // Further story variables, as a JSON object's text.
+    std::string Vars = "{}";
+};
+
 struct SandboxWorld {
     // The room the player starts in (also the name of its remote scene) and the other rooms it may
     // enter.
@@ -56,6 +67,11 @@ struct SandboxWorld {
     // One wild encounter, placed after the character, of the configuration's one species.
     std::vector<std::int32_t> EncounterMonsters = {1};
     Backend::Common::Data::Vec3 EncounterPos{2, 0, 8};
+    // The player's quests, sent with the player's state: a story quest and the treasure hunt, whose
+    // second digging spot is already dug.
+    std::vector<SandboxQuest> Quests = {{"sandbox-quest-1", "quest_meet_keeper", "Talk to the keeper"},
+                                        {"sandbox-quest-2", "quest_treasure_hunt", "Find the buried chest",
+                                         "Story", R"({"dig_loc_1":false})"}};
 };
 
 class SandboxGameServer {

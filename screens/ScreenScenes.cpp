@@ -1,0 +1,7 @@
+#include "screens/ScreenScenes.h"
+
+#include "screens/InGameScene.h"
+
+void RegisterScreenScenes() {
+    InGameScene::Register();
+}
