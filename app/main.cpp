@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     Platform::Application::SetTargetFrameRate(30);
     backend.Apply();
 
-    Harrowlane::Core::RegisterShellScenes();
-    RoomScene::RegisterFallback();
+    Harrowlane::Core::RegisterShellScenes(RoomScene::Fallback());
     if (!press.empty())
         Harrowlane::App::HeadlessPress::Create(press);
     Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
