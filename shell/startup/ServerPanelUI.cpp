@@ -9,9 +9,13 @@ namespace Harrowlane::Core::UI {
 
 using Platform::Log;
 
-void ServerPanelUI::Start() {
-    if (CloseButton)
-        close_ = CloseButton->onClick.Subscribe([this] { Close(); });
+void ServerPanelUI::OnEnable() {
+    if (Platform::UI::Button* close = CloseButton.Get())
+        subscriptions_ += close->onClick.Subscribe([this] { Close(); });
+}
+
+void ServerPanelUI::OnDisable() {
+    subscriptions_.Clear();
 }
 
 void ServerPanelUI::Open(const ServerList& servers, const ServerWidgetUI::SelectCallback& onSelected) {

@@ -6,7 +6,7 @@
 // Opening logs every probe sample and each server's latency, as the list shows them. A list that is
 // not there yet (discovery still fetching it) opens an empty panel. Rows that cannot be made (the
 // template is not registered) are skipped after the template layer's error line. The close button is
-// bound on the panel's first frame, so a panel that was never shown has no binding yet.
+// bound while the panel shows (OnEnable to OnDisable).
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,10 +36,11 @@ public:
     void Close();
 
 protected:
-    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    Platform::Subscription close_;
+    Platform::Subscriptions subscriptions_;
 };
 
 }  // namespace Harrowlane::Core::UI

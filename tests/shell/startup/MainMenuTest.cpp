@@ -129,7 +129,7 @@ TEST(ServerPanelUITest, OpenReplacesTheRowsInListOrderAndLogsTheSamples) {
     TestSupport::RunFrames(1);  // the replaced rows are gone at the end of the frame
     EXPECT_EQ(panel.Container->GetGameObject().GetComponentsInChildren<ServerWidgetUI>(true).size(), 1u);
 
-    Menu::Press(*panel.CloseButton);  // bound on the panel's first frame
+    Menu::Press(*panel.CloseButton);  // bound while the panel shows
     EXPECT_FALSE(panel.GetGameObject().ActiveSelf());
 }
 
