@@ -7,7 +7,18 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
+#include "shell/controls/PlayerControllerControl.h"
+#include "shell/data/AppConf.h"
 #include "shell/data/SceneData.h"
+#include "shell/managers/AudioManager.h"
+#include "shell/managers/InteractionManger.h"
+#include "shell/managers/QuestManager.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/SeasonManager.h"
+#include "shell/managers/ServerManager.h"
+#include "shell/managers/SettingsManager.h"
+#include "shell/managers/UIManager.h"
+#include "shell/managers/WorldManager.h"
 #include "shell/ui/NotificationUI.h"
 
 namespace Harrowlane::Core::Managers {
@@ -36,6 +47,14 @@ GameManager::GameManager()
       UIManager(std::make_shared<Managers::UIManager>()),
       InteractionManger(std::make_shared<Managers::InteractionManger>()),
       appConf(std::make_shared<AppConf>()) {}
+
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::Find() {
+    if (GameManager* current = Remembered().Get())
+        return current;
+    return Platform::FindObjectOfType<GameManager>();
+}
 
 GameManager* GameManager::Instance() {
     if (GameManager* current = Remembered().Get())

@@ -1,7 +1,8 @@
 #pragma once
-// The one game component that lives for the whole run and holds the shell's manager assets. It is found
-// or created on first use and kept across scene loads; the managers are shared objects, not scene
-// objects, so their state outlives every scene.
+// The one game component that lives for the whole run and holds the shell's manager assets. The boot
+// screen creates it (Instance); everything else only looks it up (Find, or the accessors of
+// shell/Shell.h), so no lookup during shutdown brings a new one about. It is kept across scene loads; the
+// managers are shared objects, not scene objects, so their state outlives every scene.
 //
 // When it wakes it installs itself as the data store's listener, so the store hands quest and
 // season-pass changes to the quest and season managers (whichever ones the members hold at that moment)
@@ -22,19 +23,24 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
-#include "shell/controls/PlayerControllerControl.h"
-#include "shell/data/AppConf.h"
-#include "shell/managers/AudioManager.h"
-#include "shell/managers/InteractionManger.h"
-#include "shell/managers/QuestManager.h"
-#include "shell/managers/SceneManager.h"
-#include "shell/managers/SeasonManager.h"
-#include "shell/managers/ServerManager.h"
-#include "shell/managers/SettingsManager.h"
-#include "shell/managers/UIManager.h"
-#include "shell/managers/WorldManager.h"
+
+namespace Harrowlane {
+struct AppConf;
+}
 
 namespace Harrowlane::Core::Managers {
+
+// The manager assets: whoever uses one includes its header.
+class AudioManager;
+class InteractionManger;
+class PlayerControllerControl;
+class QuestManager;
+class SceneManager;
+class SeasonManager;
+class ServerManager;
+class SettingsManager;
+class UIManager;
+class WorldManager;
 
 class GameManager : public Platform::Component, private Backend::DataStoreListener {
 public:
@@ -43,10 +49,16 @@ public:
     static constexpr std::string_view ObjectName = "Game Manager";
 
     GameManager();
+    ~GameManager() override;
 
     // The one GameManager of the run: the remembered one while its object exists, else a loaded one,
-    // else a new one (from the template when it is registered) kept across scene loads.
+    // else a new one (from the template when it is registered) kept across scene loads. Only the boot
+    // screen calls it; everything else looks up with Find (or through shell/Shell.h).
     static GameManager* Instance();
+    // The remembered manager while its object exists, else a loaded one, else none. Changes nothing:
+    // safe in any notification, shutdown included. A manager whose destroy was asked this frame is
+    // still found until the end of the frame, as every object is.
+    static GameManager* Find();
 
     // Manager assets, one of each. A template may replace them before the object wakes.
     std::shared_ptr<Managers::SettingsManager> SettingsManager;

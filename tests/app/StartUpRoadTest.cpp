@@ -33,6 +33,7 @@
 #include "platform/engine/SceneManager.h"
 #include "shell/ShellScenes.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
 #include "shell/startup/LoginUI.h"
 #include "shell/startup/MainMenuUI.h"
 #include "tests/support/Frames.h"
@@ -85,7 +86,7 @@ protected:
         std::reverse(args.begin(), args.end());  // CLI11 takes a vector last argument first
         cli.parse(args);
         options.Apply();
-        Harrowlane::Core::RegisterShellScenes();
+        Harrowlane::Core::RegisterShellScenes({});
         Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
     }
 

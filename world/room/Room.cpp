@@ -32,6 +32,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
+#include "shell/controls/PlayerControllerControl.h"
 #include "shell/data/SceneData.h"
 #include "shell/managers/GameManager.h"
 #include "shell/managers/UIManager.h"
@@ -54,7 +55,7 @@ struct CurrentRoom {
 };
 
 Harrowlane::Core::Managers::UIManager* UI() {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = GameManager::Find();
     return game ? game->UIManager.get() : nullptr;
 }
 
@@ -238,7 +239,7 @@ void Room::Subscribe() {
                 return;
             }
             Server::BattleInfo() = msg->Battle;
-            if (GameManager* game = GameManager::Instance())
+            if (GameManager* game = GameManager::Find())
                 game->StartBattle();
         });
 
@@ -284,7 +285,7 @@ void Room::Subscribe() {
             player->RoomId = msg->RoomId;
             player->Pos = msg->Pos;
         }
-        if (GameManager* game = GameManager::Instance())
+        if (GameManager* game = GameManager::Find())
             game->LoadGameLevel(*msg->RoomId);
     });
 
@@ -413,7 +414,7 @@ void Room::NPCResetRotation(const std::string& npcID) {
 
 namespace {
 PlayerController* LocalAvatar() {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = GameManager::Find();
     return game ? dynamic_cast<PlayerController*>(game->PlayerController()) : nullptr;
 }
 }  // namespace

@@ -12,7 +12,10 @@
 #include "backend/net/SocketClient.h"
 #include "peers/GameServerPeer.h"
 #include "platform/engine/Log.h"
+#include "shell/data/AppConf.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/UIManager.h"
 #include "tests/support/FlowFixture.h"
 
 namespace FlowTest {
