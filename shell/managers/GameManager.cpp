@@ -219,13 +219,19 @@ void GameManager::LoadGameLevel(const std::string& levelName) {
 void GameManager::OnDisconnected() {
     Platform::Log::Info("OnDisconnected");
     disconnection.Reset();
-    StartCoroutine(EndAndAlert(*this, "You were disconnected from the server!"));
+    // A game that is already ending (a scene that failed) has its alert coming.
+    if (ending.IsRunning())
+        return;
+    ending = StartCoroutine(EndAndAlert(*this, "You were disconnected from the server!"));
 }
 
 void GameManager::OnSceneLoadFailed(const std::string& sceneName) {
-    if (!hasGameStarted)
+    if (!hasGameStarted || ending.IsRunning())
         return;
-    StartCoroutine(EndAndAlert(
+    // The game ends by our hand: the socket that the next screen closes is no lost connection, and its
+    // alert must not replace this one.
+    disconnection.Reset();
+    ending = StartCoroutine(EndAndAlert(
         *this, fmt::format("The scene {} could not be loaded!", Platform::Log::OneLine(sceneName))));
 }
 

@@ -11,8 +11,10 @@
 // The flow: Init at boot, StartGame after the login, StartBattle / EndBattle around a battle,
 // LoadGameLevel on a room change, EndGame (or ExitGame, the player's own) at the end. A lost connection
 // during a game ends it and, 3 s later, shows an alert unless the player had left by themselves; so does
-// a scene of the game that does not come up, with an alert naming it. The disconnection handler is one
-// subscription, made again by every StartGame and given up when the connection drops.
+// a scene of the game that does not come up, with an alert naming it. Either ends the game once: the
+// first to come is the end, and its alert the one shown. The disconnection handler is one subscription,
+// made again by every StartGame and given up when the connection drops or a scene fails (the socket
+// that the next screen then closes was not lost).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +117,7 @@ private:
     Platform::Ref<Platform::Component> playerController;
     Platform::Subscription disconnection;
     Platform::RoutineHandle gameEnd;  // the world UI's end of the last game
+    Platform::RoutineHandle ending;   // a lost connection or failed scene ending the game, then its alert
 
     void OnPlayerQuestsData(const QuestList& quests) override;
     void OnQuestUpdate(const std::shared_ptr<Backend::Gloamkin::Data::QuestData>& quest) override;
