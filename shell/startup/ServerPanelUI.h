@@ -1,6 +1,7 @@
 #pragma once
 // The server list of the main menu: a modal panel with one row per probed server, in list order, and a
-// close button. Open replaces the rows of an earlier opening and shows the panel; Close hides it. The
+// close button. Open replaces every row of an earlier opening (closed since or not) and shows the panel;
+// Close hides it. The
 // rows come from the template at ServerWidgetTemplate (ServerWidgetUI::Register), made under Container.
 //
 // Opening logs every probe sample and each server's latency, as the list shows them. A list that is
