@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backend/net/Server.h"
+#include "platform/console/DebugConsole.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -76,6 +77,9 @@ GameManager* GameManager::Instance() {
         object->SetName(std::string(ObjectName));
         Platform::DontDestroyOnLoad(*object);
         Platform::Log::Info("instance dont destroy");
+        // What the template carries besides the managers: the debug console, hidden until Init.
+        if (!found->debugConsole)
+            found->debugConsole = &Platform::DebugConsole::Create().GetGameObject();
     }
     Remembered() = found;
     return found;
@@ -141,8 +145,13 @@ Platform::Routine GameManager::InitRoutine(GameManager& self) {
         Platform::Log::Warning("App conf is null!!!!");
     // Without a configuration nothing asks for the console.
     const bool showConsole = self.appConf && self.appConf->debugConsole;
-    if (self.debugConsole)
-        self.debugConsole->SetActive(showConsole);
+    if (Platform::GameObject* console = self.debugConsole.Get()) {
+        // The console component shows its panel and stays awake; any other object is switched itself.
+        if (auto* debug = console->GetComponent<Platform::DebugConsole>())
+            debug->SetVisible(showConsole);
+        else
+            console->SetActive(showConsole);
+    }
     if (self.SceneManager)
         self.SceneManager->Init();
     if (self.UIManager)

@@ -74,7 +74,9 @@ public:
     std::shared_ptr<Managers::UIManager> UIManager;
     std::shared_ptr<Managers::InteractionManger> InteractionManger;
 
-    // The debug console's object, shown when the configuration asks for it.
+    // The debug console's object, shown when the configuration asks for it ("debugConsole" of the
+    // remote configuration). A manager that Instance makes gets a Platform::DebugConsole here unless its
+    // template gave one.
     Platform::Ref<Platform::GameObject> debugConsole;
     // Required; a manager without one warns at Init and goes on without it.
     std::shared_ptr<AppConf> appConf;

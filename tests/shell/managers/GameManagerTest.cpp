@@ -11,6 +11,7 @@
 #include "backend/data/SeasonPassData.h"
 #include "backend/net/DataStore.h"
 #include "backend/net/MessageHandler.h"
+#include "platform/console/DebugConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -93,6 +94,12 @@ TEST(GameManagerTest, InstanceIsFoundOrCreatedOnce) {
             EXPECT_EQ(first->Name(), "Game Manager");
             EXPECT_EQ(first->GetGameObject().GetScene(), SceneManager::PersistentScene());
             EXPECT_EQ(Count(log, "instance dont destroy"), 1u);
+            // A made manager comes with its debug console, kept across scenes and hidden until Init.
+            ASSERT_TRUE(first->debugConsole);
+            const auto* console = first->debugConsole->GetComponent<Platform::DebugConsole>();
+            ASSERT_NE(console, nullptr);
+            EXPECT_FALSE(console->IsVisible());
+            EXPECT_EQ(first->debugConsole->GetScene(), SceneManager::PersistentScene());
         }
         if (c.templateQuests) {
             EXPECT_EQ(first->QuestManager, c.templateQuests);
