@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "shell/Shell.h"
+#include "shell/data/WebSiteSettings.h"
 #include "shell/managers/AudioManager.h"
 #include "shell/managers/SceneManager.h"
 #include "shell/ui/NotificationUI.h"
@@ -349,7 +350,9 @@ void LoginUI::OnConfirmTfaClicked() {
 }
 
 void LoginUI::OnShowRegister() {
-    Platform::Application::OpenURL(webSite + "/register");
+    const std::string page = Data::WebSiteSettings::Current().RegisterPage();
+    if (!Platform::Application::OpenURL(page))
+        Log::Warning("Could not open {}", page);
     PlayClick();
 }
 

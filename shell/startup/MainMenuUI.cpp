@@ -14,6 +14,7 @@
 #include "platform/net/WebSocket.h"
 #include "shell/Shell.h"
 #include "shell/data/AppConf.h"
+#include "shell/data/WebSiteSettings.h"
 #include "shell/managers/AudioManager.h"
 #include "shell/managers/GameManager.h"
 #include "shell/managers/SceneManager.h"
@@ -303,7 +304,7 @@ void MainMenuUI::OnSettingsClicked() {
 }
 
 void MainMenuUI::OnTermClicked() {
-    const std::string page = MainMenuSettings::Current().WebSiteUrl + "/terms";
+    const std::string page = Data::WebSiteSettings::Current().TermsPage();
     if (!Platform::Application::OpenURL(page))
         Log::Warning("Could not open {}", page);
     PlayButtonClick();

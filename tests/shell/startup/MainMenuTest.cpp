@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
+#include "shell/data/WebSiteSettings.h"
 #include "shell/startup/MainMenuSettings.h"
 #include "shell/startup/ServerPanelUI.h"
 #include "shell/startup/ServerWidgetUI.h"
@@ -527,7 +528,7 @@ TEST(MainMenuTest, LogoutAndTerms) {
         opened.push_back(url);
         return true;
     });
-    MainMenuSettings::Current().WebSiteUrl = "https://play.harrowlane.example";
+    Harrowlane::Core::Data::WebSiteSettings::Current().WebSiteUrl = "https://play.harrowlane.example";
     Menu::Press(*menu->TermsButton);
     EXPECT_EQ(opened, std::vector<std::string>{"https://play.harrowlane.example/terms"});
     Platform::Application::SetUrlOpener(Platform::Application::DefaultUrlOpener);
