@@ -88,6 +88,7 @@ GameManager* GameManager::Instance() {
 void GameManager::Awake() {
     // Only Instance remembers the manager; a second one that wakes later removes itself.
     if (GameManager* current = Remembered().Get(); current && current != this) {
+        isCopy = true;
         Platform::Destroy(GetGameObject());
         return;
     }
@@ -98,6 +99,10 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     Backend::DataStoreListener::Remove(*this);
+    // The manager of the run goes only when the application ends (the engine's shutdown destroys every
+    // object with its notifications); a copy that removed itself says nothing.
+    if (!isCopy)
+        Platform::Log::Info("OnApplicationQuit");
 }
 
 void GameManager::OnPlayerQuestsData(const QuestList& quests) {

@@ -6,7 +6,8 @@
 //
 // When it wakes it installs itself as the data store's listener, so the store hands quest and
 // season-pass changes to the quest and season managers (whichever ones the members hold at that moment)
-// before it raises its own events.
+// before it raises its own events. It lives until the application ends (the engine's shutdown), which
+// it logs as "OnApplicationQuit".
 //
 // The flow: Init at boot, StartGame after the login, StartBattle / EndBattle around a battle,
 // LoadGameLevel on a room change, EndGame (or ExitGame, the player's own) at the end. A lost connection
@@ -116,6 +117,7 @@ private:
 
     bool hasGameStarted = false;
     bool hasExited = false;
+    bool isCopy = false;  // a second manager, removing itself on waking
     Platform::Ref<Platform::Component> playerController;
     Platform::Subscription disconnection;
     Platform::RoutineHandle gameEnd;  // the world UI's end of the last game

@@ -198,6 +198,21 @@ TEST(GameManagerTest, SurvivesSceneChangesAndRemovesLaterCopies) {
     EXPECT_EQ(GameManager::Instance(), manager);
 }
 
+// The application's end (the engine's shutdown) is logged once, by the manager of the run; a copy that
+// removed itself says nothing.
+TEST(GameManagerTest, TheRunsManagerLogsTheQuit) {
+    Platform::LogCapture log;
+    {
+        Platform::EngineScope engine;
+        GameManager::Instance();
+        GameObject::Create("Copy").AddComponent<GameManager>();
+        engine->Step(kFrame);
+        EXPECT_EQ(Count(log, "OnApplicationQuit"), 0u);
+        engine->Shutdown();
+    }
+    EXPECT_EQ(Count(log, "OnApplicationQuit"), 1u);
+}
+
 TEST(GameManagerTest, ANewEngineGetsANewManager) {
     Platform::Ref<GameManager> old;
     {
