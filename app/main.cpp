@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
     Platform::Application::SetTargetFrameRate(30);
     backend.Apply();
 
-    Harrowlane::Core::RegisterShellScenes();
-    RoomScene::RegisterFallback();
+    Harrowlane::Core::RegisterShellScenes(RoomScene::Fallback());
     RegisterScreenScenes();
     Platform::Ref<Harrowlane::App::HeadlessPress> route;
     std::string routeError;

@@ -1,7 +1,9 @@
 #include "screens/HUDUI.h"
 
 #include "platform/engine/GameObject.h"
+#include "shell/controls/PlayerControllerControl.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SettingsManager.h"
 #include "world/room/PlayerController.h"
 
 using Harrowlane::Core::Managers::GameManager;
@@ -17,13 +19,13 @@ void Place(Platform::UI::RectTransform& rect, glm::vec2 position, glm::vec2 anch
 }  // namespace
 
 void HUDUI::Init() {
-    if (GameManager* game = GameManager::Instance()) {
+    if (GameManager* game = GameManager::Find()) {
         auto* local = dynamic_cast<::PlayerController*>(game->PlayerController());
         if (ExampleCharacterController* controller = local ? local->characterController.Get() : nullptr)
             controller->mobileControls = joystick;
     }
     EnableUI(true);
-    const GameManager* game = GameManager::Instance();
+    const GameManager* game = GameManager::Find();
     UpdateJoystick(game && game->SettingsManager ? game->SettingsManager->IsJoystickLeft() : true);
 }
 

@@ -2,15 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "shell/managers/GameManager.h"
+#include "shell/Shell.h"
 #include "shell/managers/UIManager.h"
 
 namespace {
 
-Harrowlane::Core::Managers::UIManager* WorldUI() {
-    auto* game = Harrowlane::Core::Managers::GameManager::Instance();
-    return game ? game->UIManager.get() : nullptr;
-}
+using Harrowlane::Core::Shell::WorldUI;
 
 void Show(const Platform::Ref<Platform::GameObject>& object, bool show) {
     if (Platform::GameObject* o = object.Get())

@@ -1,5 +1,7 @@
 #include "shell/ShellScenes.h"
 
+#include <utility>
+
 #include "platform/content/Content.h"
 #include "platform/engine/SceneManager.h"
 #include "shell/dev/RemoteContentTestScene.h"
@@ -11,14 +13,16 @@
 
 namespace Harrowlane::Core {
 
-void RegisterShellScenes() {
+void RegisterShellScenes(Platform::SceneBuilder unlistedRemoteScenes) {
     NotificationScene::Register();
     UI::SplashScene::Register();
     UI::LoginScene::Register();
     UI::DownloadScene::Register();
     UI::MainMenuScene::Register();
     RemoteContentTestScene::Register();
-    Platform::SceneManager::SetRemoteFallback([](Platform::Scene) {});
+    if (!unlistedRemoteScenes)
+        unlistedRemoteScenes = [](Platform::Scene) {};
+    Platform::SceneManager::SetRemoteFallback(std::move(unlistedRemoteScenes));
     Platform::Content::InstallSceneSource();
 }
 

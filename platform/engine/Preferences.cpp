@@ -34,7 +34,8 @@ void Preferences::EnsureLoaded() {
         if (const auto aside = AtomicFile::KeepAside(path_, &why))
             Log::Warning("Preferences file is not valid JSON; kept as {} and starting empty", *aside);
         else
-            Log::Warning("Preferences file is not valid JSON and could not be kept ({}); starting empty", why);
+            Log::Warning("Preferences file is not valid JSON and could not be kept ({}); starting empty",
+                         why);
         return;
     }
     for (auto& [key, value] : parsed->items()) {

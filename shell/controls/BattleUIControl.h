@@ -4,16 +4,15 @@
 //
 // Main thread only. The pointer is good for the current frame only (its scene may unload).
 
+#include "shell/controls/LoadedControl.h"
+
 namespace Harrowlane::Core::Managers {
 
-class BattleUIControl {
+class BattleUIControl : public LoadedControl<BattleUIControl> {
 public:
     virtual ~BattleUIControl() = default;
 
     virtual void ShowBattleUI() = 0;
-
-    // The one on an active object of a loaded scene, or none, silently.
-    static BattleUIControl* Find();
 
 protected:
     BattleUIControl() = default;

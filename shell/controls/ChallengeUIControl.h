@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "backend/data/ChallengePlayer.h"
+#include "shell/controls/LoadedControl.h"
 
 namespace Harrowlane::Core::Managers {
 
-class ChallengeUIControl {
+class ChallengeUIControl : public LoadedControl<ChallengeUIControl> {
 public:
     virtual ~ChallengeUIControl() = default;
 
@@ -24,9 +25,6 @@ public:
     // Asks the player whether to take up another player's challenge. Prompts without an incoming panel
     // drop it.
     virtual void ShowInChallengeUI(const Backend::Gloamkin::Data::ChallengePlayer& /*msg*/) {}
-
-    // The one on an active object of a loaded scene, or none, silently.
-    static ChallengeUIControl* Find();
 
 protected:
     ChallengeUIControl() = default;

@@ -5,11 +5,13 @@
 //
 // Main thread only. The pointer is good for the current frame only (its scene may unload).
 
+#include "shell/controls/LoadedControl.h"
+
 namespace Harrowlane::Core::Managers {
 
 class NpcControl;
 
-class DialogueUIControl {
+class DialogueUIControl : public LoadedControl<DialogueUIControl> {
 public:
     virtual ~DialogueUIControl() = default;
 
@@ -17,9 +19,6 @@ public:
     virtual void Clear() = 0;
     // Opens the conversation of the character the player talks to.
     virtual void StartDialogue(NpcControl& npc) = 0;
-
-    // The one on an active object of a loaded scene, or none, silently.
-    static DialogueUIControl* Find();
 
 protected:
     DialogueUIControl() = default;

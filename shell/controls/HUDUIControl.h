@@ -7,11 +7,13 @@
 //       hud->UpdateJoystick(settings.IsJoystickLeft());
 //
 // Main thread only. The pointer is good for the current frame only (the HUD's overlay may unload).
+#include "shell/controls/LoadedControl.h"
+
 namespace Harrowlane::Core::Managers {
 
 class TreasureHuntControl;
 
-class HUDUIControl {
+class HUDUIControl : public LoadedControl<HUDUIControl> {
 public:
     virtual ~HUDUIControl() = default;
 
@@ -25,10 +27,6 @@ public:
     virtual void EnableUI(bool enable) = 0;
     // The HUD's treasure-hunt map, or none.
     virtual TreasureHuntControl* TreasureHunt() { return nullptr; }
-
-    // The HUD on an active object of a loaded scene, or none (before a game has started, and between
-    // games) silently.
-    static HUDUIControl* Find();
 
 protected:
     HUDUIControl() = default;

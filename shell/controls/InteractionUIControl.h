@@ -6,10 +6,11 @@
 // Main thread only. The pointer is good for the current frame only (its scene may unload).
 #include <functional>
 #include <string>
+#include "shell/controls/LoadedControl.h"
 
 namespace Harrowlane::Core::Managers {
 
-class InteractionUIControl {
+class InteractionUIControl : public LoadedControl<InteractionUIControl> {
 public:
     virtual ~InteractionUIControl() = default;
 
@@ -23,9 +24,6 @@ public:
     virtual void Enable(bool enable) = 0;
     // Every button gone, the list hidden.
     virtual void Clear() = 0;
-
-    // The one on an active object of a loaded scene, or none, silently.
-    static InteractionUIControl* Find();
 
 protected:
     InteractionUIControl() = default;

@@ -5,18 +5,17 @@
 //
 // Main thread only. The pointer is good for the current frame only (its scene may unload).
 
+#include "shell/controls/LoadedControl.h"
+
 namespace Harrowlane::Core::Managers {
 
-class PlayerControllerControl {
+class PlayerControllerControl : public LoadedControl<PlayerControllerControl> {
 public:
     virtual ~PlayerControllerControl() = default;
 
     // Whether this client steers the avatar (its network component says so).
     virtual bool IsControlled() const = 0;
     virtual void SetPlayerMovementEnable(bool enable) = 0;
-
-    // The one on an active object of a loaded scene, or none, silently.
-    static PlayerControllerControl* Find();
 
 protected:
     PlayerControllerControl() = default;

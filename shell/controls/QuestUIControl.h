@@ -6,11 +6,12 @@
 // Main thread only. The pointer is good for the current frame only (its scene may unload).
 #include <vector>
 
+#include "shell/controls/LoadedControl.h"
 #include "shell/data/QuestUIData.h"
 
 namespace Harrowlane::Core::Managers {
 
-class QuestUIControl {
+class QuestUIControl : public LoadedControl<QuestUIControl> {
 public:
     virtual ~QuestUIControl() = default;
 
@@ -24,9 +25,6 @@ public:
     virtual void RemoveQuestUI(const Data::QuestUIData& quest) = 0;
     // The world UI is cleared: the popups close (the rows stay until the next rebuild).
     virtual void Clear() = 0;
-
-    // The one on an active object of a loaded scene, or none, silently.
-    static QuestUIControl* Find();
 
 protected:
     QuestUIControl() = default;

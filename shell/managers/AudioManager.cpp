@@ -8,8 +8,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
+#include "shell/Shell.h"
 #include "shell/data/AudioEventData.h"
-#include "shell/managers/GameManager.h"
 #include "shell/managers/SettingsManager.h"
 
 namespace Harrowlane::Core::Managers {
@@ -31,14 +31,12 @@ AudioManager::~AudioManager() {
 }
 
 void AudioManager::PreInit() {
-    if (GameManager* game = GameManager::Instance())
-        game->StartCoroutine(BootStage(weak_from_this()));
+    Shell::RunOnGame(BootStage(weak_from_this()));
     CreateListener();
 }
 
 void AudioManager::Init() {
-    if (GameManager* game = GameManager::Instance())
-        game->StartCoroutine(GameStage(weak_from_this()));
+    Shell::RunOnGame(GameStage(weak_from_this()));
 }
 
 Platform::Routine AudioManager::BootStage(std::weak_ptr<AudioManager> self) {
@@ -270,10 +268,10 @@ void AudioManager::SetSFXVolume(float volume) {
 }
 
 void AudioManager::LoadAudioSettings() {
-    GameManager* game = GameManager::Instance();
-    if (!game || !game->SettingsManager)
+    const SettingsManager* found = Shell::Settings();
+    if (!found)
         return;
-    const SettingsManager& settings = *game->SettingsManager;
+    const SettingsManager& settings = *found;
     SetMusicVolume(settings.MusicVolume());
     SetUIVolume(settings.UIVolume());
     SetSFXVolume(settings.SFXVolume());

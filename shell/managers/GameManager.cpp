@@ -3,11 +3,23 @@
 #include <string>
 
 #include "backend/net/Server.h"
+#include "platform/console/DebugConsole.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
+#include "shell/controls/PlayerControllerControl.h"
+#include "shell/data/AppConf.h"
 #include "shell/data/SceneData.h"
+#include "shell/managers/AudioManager.h"
+#include "shell/managers/InteractionManger.h"
+#include "shell/managers/QuestManager.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/SeasonManager.h"
+#include "shell/managers/ServerManager.h"
+#include "shell/managers/SettingsManager.h"
+#include "shell/managers/UIManager.h"
+#include "shell/managers/WorldManager.h"
 #include "shell/ui/NotificationUI.h"
 
 namespace Harrowlane::Core::Managers {
@@ -37,6 +49,14 @@ GameManager::GameManager()
       InteractionManger(std::make_shared<Managers::InteractionManger>()),
       appConf(std::make_shared<AppConf>()) {}
 
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::Find() {
+    if (GameManager* current = Remembered().Get())
+        return current;
+    return Platform::FindObjectOfType<GameManager>();
+}
+
 GameManager* GameManager::Instance() {
     if (GameManager* current = Remembered().Get())
         return current;
@@ -57,6 +77,9 @@ GameManager* GameManager::Instance() {
         object->SetName(std::string(ObjectName));
         Platform::DontDestroyOnLoad(*object);
         Platform::Log::Info("instance dont destroy");
+        // What the template carries besides the managers: the debug console, hidden until Init.
+        if (!found->debugConsole)
+            found->debugConsole = &Platform::DebugConsole::Create().GetGameObject();
     }
     Remembered() = found;
     return found;
@@ -65,6 +88,7 @@ GameManager* GameManager::Instance() {
 void GameManager::Awake() {
     // Only Instance remembers the manager; a second one that wakes later removes itself.
     if (GameManager* current = Remembered().Get(); current && current != this) {
+        isCopy = true;
         Platform::Destroy(GetGameObject());
         return;
     }
@@ -75,6 +99,10 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     Backend::DataStoreListener::Remove(*this);
+    // The manager of the run goes only when the application ends (the engine's shutdown destroys every
+    // object with its notifications); a copy that removed itself says nothing.
+    if (!isCopy)
+        Platform::Log::Info("OnApplicationQuit");
 }
 
 void GameManager::OnPlayerQuestsData(const QuestList& quests) {
@@ -122,8 +150,13 @@ Platform::Routine GameManager::InitRoutine(GameManager& self) {
         Platform::Log::Warning("App conf is null!!!!");
     // Without a configuration nothing asks for the console.
     const bool showConsole = self.appConf && self.appConf->debugConsole;
-    if (self.debugConsole)
-        self.debugConsole->SetActive(showConsole);
+    if (Platform::GameObject* console = self.debugConsole.Get()) {
+        // The console component shows its panel and stays awake; any other object is switched itself.
+        if (auto* debug = console->GetComponent<Platform::DebugConsole>())
+            debug->SetVisible(showConsole);
+        else
+            console->SetActive(showConsole);
+    }
     if (self.SceneManager)
         self.SceneManager->Init();
     if (self.UIManager)
@@ -200,13 +233,19 @@ void GameManager::LoadGameLevel(const std::string& levelName) {
 void GameManager::OnDisconnected() {
     Platform::Log::Info("OnDisconnected");
     disconnection.Reset();
-    StartCoroutine(EndAndAlert(*this, "You were disconnected from the server!"));
+    // A game that is already ending (a scene that failed) has its alert coming.
+    if (ending.IsRunning())
+        return;
+    ending = StartCoroutine(EndAndAlert(*this, "You were disconnected from the server!"));
 }
 
 void GameManager::OnSceneLoadFailed(const std::string& sceneName) {
-    if (!hasGameStarted)
+    if (!hasGameStarted || ending.IsRunning())
         return;
-    StartCoroutine(EndAndAlert(
+    // The game ends by our hand: the socket that the next screen closes is no lost connection, and its
+    // alert must not replace this one.
+    disconnection.Reset();
+    ending = StartCoroutine(EndAndAlert(
         *this, fmt::format("The scene {} could not be loaded!", Platform::Log::OneLine(sceneName))));
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
-#include "shell/managers/GameManager.h"
+#include "shell/Shell.h"
 
 namespace Harrowlane::Core::Managers {
 
@@ -68,13 +68,12 @@ void InteractionManger::Enable(bool enable) {
     isEnabled = enable;
     if (!InteractionUI())
         return;
-    if (GameManager* game = GameManager::Instance())
-        game->StartCoroutine(AfterWait(Bind([](InteractionManger& self) {
-                                           self.FixMissingInteractableObjects();
-                                           if (InteractionUIControl* ui = self.InteractionUI())
-                                               ui->Enable(self.isEnabled);
-                                       }),
-                                       isEnabled));
+    Shell::RunOnGame(AfterWait(Bind([](InteractionManger& self) {
+                                   self.FixMissingInteractableObjects();
+                                   if (InteractionUIControl* ui = self.InteractionUI())
+                                       ui->Enable(self.isEnabled);
+                               }),
+                               isEnabled));
 }
 
 void InteractionManger::Clear() {

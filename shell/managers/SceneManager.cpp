@@ -6,9 +6,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "shell/Shell.h"
 #include "shell/data/SceneData.h"
-#include "shell/managers/GameManager.h"
-#include "shell/managers/UIManager.h"
 #include "shell/ui/NotificationUI.h"
 
 namespace Harrowlane::Core::Managers {
@@ -16,11 +15,6 @@ namespace Harrowlane::Core::Managers {
 namespace {
 
 using Data::SceneData;
-
-::NotificationUI* Notification() {
-    GameManager* game = GameManager::Instance();
-    return game && game->UIManager ? game->UIManager->NotificationUI() : nullptr;
-}
 
 bool IsLoaded(const std::string& name) {
     const Platform::Scene scene = Platform::SceneManager::GetSceneByName(name);
@@ -50,8 +44,7 @@ void SceneManager::Init() {
 }
 
 void SceneManager::LoadBaseScene(const std::string& sceneName, bool transition, bool loading) {
-    if (GameManager* game = GameManager::Instance())
-        game->StartCoroutine(LoadBaseSceneCR(sceneName, transition, loading));
+    Shell::RunOnGame(LoadBaseSceneCR(sceneName, transition, loading));
 }
 
 Platform::Routine SceneManager::LoadBaseSceneCR(std::string sceneName, bool showTransition,
@@ -70,12 +63,12 @@ Platform::Routine SceneManager::LoadBaseSceneRoutine(std::shared_ptr<SceneManage
     self->isLoadingBaseScene = true;
 
     if (showTransition) {
-        if (auto* ui = Notification())
+        if (auto* ui = Shell::Notifications())
             ui->FadeInTransition();
         co_await Platform::WaitForSeconds(1.0);
     }
     if (showLoadingHint)
-        if (auto* ui = Notification())
+        if (auto* ui = Shell::Notifications())
             ui->ShowHintPanel(LoadingHint);
 
     // At most one start-up screen is unloaded: the first found, in this order.
@@ -93,13 +86,13 @@ Platform::Routine SceneManager::LoadBaseSceneRoutine(std::shared_ptr<SceneManage
         auto unload = Platform::SceneManager::UnloadSceneAsync(current.scene);
         current.handle.reset();
         if (showLoadingHint)
-            if (auto* ui = Notification())
+            if (auto* ui = Shell::Notifications())
                 ui->ShowLoadingBar();
         while (!unload->IsDone()) {
             const float p = LastTenth(unload);
             Platform::Log::Info("progress: {}", p);
             if (showLoadingHint)
-                if (auto* ui = Notification())
+                if (auto* ui = Shell::Notifications())
                     ui->SetLoadingProgress(0.2f * p, Percent(0.2f * p));
             co_await Platform::NextFrame{};
         }
@@ -126,7 +119,7 @@ Platform::Routine SceneManager::LoadBaseSceneRoutine(std::shared_ptr<SceneManage
         while (!load->IsDone()) {
             if (showLoadingHint) {
                 const float fill = 0.2f + 0.8f * LastTenth(load);
-                if (auto* ui = Notification())
+                if (auto* ui = Shell::Notifications())
                     ui->SetLoadingProgress(fill, Percent(fill));
             }
             co_await Platform::NextFrame{};
@@ -142,7 +135,7 @@ Platform::Routine SceneManager::LoadBaseSceneRoutine(std::shared_ptr<SceneManage
             self->ActivateBaseScene();
             Platform::SceneManager::RefreshEnvironmentLighting();
             if (showLoadingHint) {
-                if (auto* ui = Notification())
+                if (auto* ui = Shell::Notifications())
                     ui->SetLoadingProgress(1.0f, "100%");
                 co_await Platform::WaitForSeconds(0.5);
             }
@@ -157,7 +150,7 @@ Platform::Routine SceneManager::LoadBaseSceneRoutine(std::shared_ptr<SceneManage
         result->error = error;
     }
 
-    if (auto* ui = Notification()) {
+    if (auto* ui = Shell::Notifications()) {
         if (showLoadingHint)
             ui->CloseLoadingBar();
         ui->CloseHintPanel();
@@ -165,15 +158,14 @@ Platform::Routine SceneManager::LoadBaseSceneRoutine(std::shared_ptr<SceneManage
     self->isLoadingBaseScene = false;
 
     if (showTransition) {
-        if (auto* ui = Notification())
+        if (auto* ui = Shell::Notifications())
             ui->FadeOutTransition();
         co_await Platform::WaitForSeconds(1.0);
     }
 }
 
 void SceneManager::LoadOverlayScene(const std::string& sceneName, float delay) {
-    if (GameManager* game = GameManager::Instance())
-        game->StartCoroutine(LoadOverlaySceneCR(sceneName, delay));
+    Shell::RunOnGame(LoadOverlaySceneCR(sceneName, delay));
 }
 
 Platform::Routine SceneManager::LoadOverlaySceneCR(std::string sceneName, float delay) {
@@ -214,8 +206,7 @@ Platform::Routine SceneManager::LoadOverlayRoutine(std::shared_ptr<SceneManager>
 }
 
 void SceneManager::UnLoadOverlayScene(const std::string& sceneName, float /*delay*/) {
-    if (GameManager* game = GameManager::Instance())
-        game->StartCoroutine(UnLoadOverlaySceneCR(sceneName, 0));
+    Shell::RunOnGame(UnLoadOverlaySceneCR(sceneName, 0));
 }
 
 Platform::Routine SceneManager::UnLoadOverlaySceneCR(std::string sceneName, float delay) {

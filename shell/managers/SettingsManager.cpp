@@ -11,20 +11,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
 #include "platform/i18n/Localization.h"
+#include "shell/Shell.h"
 #include "shell/controls/HUDUIControl.h"
 #include "shell/managers/AudioManager.h"
-#include "shell/managers/GameManager.h"
 
 namespace Harrowlane::Core::Managers {
-
-namespace {
-
-AudioManager* Audio() {
-    GameManager* game = GameManager::Instance();
-    return game ? game->AudioManager.get() : nullptr;
-}
-
-}  // namespace
 
 std::string SettingsManager::FilePath() {
     return Platform::Application::persistentDataPath() + std::string(fileName);
@@ -143,21 +134,21 @@ bool SettingsManager::StoredVolume(float& into, float value, std::string_view na
 void SettingsManager::SetMusicVolume(float value) {
     if (!StoredVolume(settingsData.MusicVolume, value, "Music"))
         return;
-    if (AudioManager* audio = Audio())
+    if (AudioManager* audio = Shell::Audio())
         audio->SetMusicVolume(settingsData.MusicVolume);
 }
 
 void SettingsManager::SetSFXVolume(float value) {
     if (!StoredVolume(settingsData.SFXVolume, value, "SFX"))
         return;
-    if (AudioManager* audio = Audio())
+    if (AudioManager* audio = Shell::Audio())
         audio->SetSFXVolume(settingsData.SFXVolume);
 }
 
 void SettingsManager::SetUIVolume(float value) {
     if (!StoredVolume(settingsData.UIVolume, value, "UI"))
         return;
-    if (AudioManager* audio = Audio())
+    if (AudioManager* audio = Shell::Audio())
         audio->SetUIVolume(settingsData.UIVolume);
 }
 

@@ -5,6 +5,7 @@
 #include "backend/net/Server.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "shell/Shell.h"
 #include "shell/controls/BattleUIControl.h"
 #include "shell/controls/ChallengeUIControl.h"
 #include "shell/controls/DialogueUIControl.h"
@@ -22,17 +23,8 @@ namespace {
 
 using Data::SceneData;
 
-GameManager* Game() {
-    return GameManager::Instance();
-}
-
-InteractionManger* Interactions() {
-    GameManager* game = Game();
-    return game ? game->InteractionManger.get() : nullptr;
-}
-
 DialogueUIControl* Dialogue() {
-    InteractionManger* interactions = Interactions();
+    InteractionManger* interactions = Shell::Interactions();
     return interactions ? interactions->DialogueUI() : nullptr;
 }
 
@@ -56,8 +48,8 @@ ChallengeUIControl* UIManager::ChallengeUI() const {
 std::shared_ptr<Managers::SceneManager> UIManager::Scenes() const {
     if (auto scenes = sceneManager.lock())
         return scenes;
-    GameManager* game = Game();
-    return game ? game->SceneManager : nullptr;
+    Managers::SceneManager* scenes = Shell::Scenes();
+    return scenes ? scenes->shared_from_this() : nullptr;
 }
 
 Platform::Routine UIManager::Init() {
@@ -67,153 +59,127 @@ Platform::Routine UIManager::Init() {
 Platform::Routine UIManager::InitRoutine(std::shared_ptr<UIManager> self) {
     self->inBattle = false;
     self->isUIOverlayed = false;
-    if (GameManager* game = Game())
-        self->sceneManager = game->SceneManager;
+    if (Managers::SceneManager* scenes = Shell::Scenes())
+        self->sceneManager = scenes->weak_from_this();
     if (auto scenes = self->Scenes())
         co_await scenes->LoadOverlaySceneCR(std::string(SceneData::NOTIFICATION), 0);
 }
 
 Platform::Routine UIManager::LoadGameUI(std::string levelName) {
-    return LoadGameRoutine(shared_from_this(), std::move(levelName));
-}
-
-Platform::Routine UIManager::LoadGameRoutine(std::shared_ptr<UIManager> self, std::string levelName) {
-    Turn turn(*self);
-    while (!turn.Mine())
-        co_await Platform::NextFrame{};
-    self->inBattle = false;
-    self->isUIOverlayed = false;
-    auto scenes = self->Scenes();
-    if (!scenes)
-        co_return;
-    auto result = std::make_shared<SceneManager::BaseSceneResult>();
-    co_await scenes->LoadBaseSceneCR(levelName, true, true, result);
-    if (result->failed) {
-        SceneFailed(levelName);
-        co_return;
-    }
-    const std::string ingame(SceneData::INGAMEUI);
-    co_await scenes->LoadOverlaySceneCR(ingame, 0);
-    if (!scenes->HasOverlay(ingame)) {
-        SceneFailed(ingame);
-        co_return;
-    }
-    self->InitUI();
+    return Run(shared_from_this(), {.atTurn = &ResetFlags,
+                                    .baseScene = std::move(levelName),
+                                    .loadIngame = true,
+                                    .done = [](UIManager& self) { self.InitUI(); }});
 }
 
 Platform::Routine UIManager::UnLoadGameUI(std::string levelName) {
-    return UnLoadGameRoutine(shared_from_this(), std::move(levelName));
-}
-
-Platform::Routine UIManager::UnLoadGameRoutine(std::shared_ptr<UIManager> self, std::string levelName) {
-    Turn turn(*self);
-    while (!turn.Mine())
-        co_await Platform::NextFrame{};
-    self->ClearUI();
-    auto scenes = self->Scenes();
-    if (!scenes)
-        co_return;
-    co_await scenes->UnLoadOverlaySceneCR(std::string(SceneData::INGAMEUI), 0);
-    scenes->LoadBaseScene(levelName, true, true);
-    self->isUIOverlayed = false;
+    return Run(shared_from_this(), {.atTurn = [](UIManager& self) { self.ClearUI(); },
+                                    .unloadIngame = true,
+                                    .baseScene = std::move(levelName),
+                                    .waitForBase = false,
+                                    .done = [](UIManager& self) { self.isUIOverlayed = false; }});
 }
 
 Platform::Routine UIManager::LoadLevelUI(std::string levelName) {
-    return LoadLevelRoutine(shared_from_this(), std::move(levelName));
-}
-
-Platform::Routine UIManager::LoadLevelRoutine(std::shared_ptr<UIManager> self, std::string levelName) {
-    Turn turn(*self);
-    while (!turn.Mine())
-        co_await Platform::NextFrame{};
-    self->ClearUI();
-    auto scenes = self->Scenes();
-    if (!scenes)
-        co_return;
-    auto result = std::make_shared<SceneManager::BaseSceneResult>();
-    co_await scenes->LoadBaseSceneCR(levelName, true, true, result);
-    if (result->failed) {
-        SceneFailed(levelName);
-        co_return;
-    }
-    self->InitUI();
+    return Run(shared_from_this(), {.atTurn = [](UIManager& self) { self.ClearUI(); },
+                                    .baseScene = std::move(levelName),
+                                    .done = [](UIManager& self) { self.InitUI(); }});
 }
 
 void UIManager::StartBattle() {
-    if (GameManager* game = Game())
-        game->StartCoroutine(BattleStartRoutine(shared_from_this()));
+    // The battle's own UI covers the world: no bar over it.
+    Shell::RunOnGame(Run(shared_from_this(), {.atTurn = [](UIManager& self) { self.ClearUI(); },
+                                              .baseScene = std::string(SceneData::BATTLE),
+                                              .loadingBar = false,
+                                              .done = &EnterBattle}));
 }
 
 void UIManager::EndBattle() {
-    if (GameManager* game = Game())
-        game->StartCoroutine(BattleEndRoutine(shared_from_this()));
+    // The world UI was cleared when the battle started: it only stands again.
+    Shell::RunOnGame(Run(shared_from_this(), {.atTurn = &LeaveBattle,
+                                              .playersRoom = true,
+                                              .loadingBar = false,
+                                              .done = [](UIManager& self) { self.InitUI(); }}));
 }
 
-Platform::Routine UIManager::BattleStartRoutine(std::shared_ptr<UIManager> self) {
+Platform::Routine UIManager::Run(std::shared_ptr<UIManager> self, Change change) {
     Turn turn(*self);
     while (!turn.Mine())
         co_await Platform::NextFrame{};
-    self->ClearUI();
+    if (change.atTurn)
+        change.atTurn(*self);
     auto scenes = self->Scenes();
     if (!scenes)
         co_return;
-    const std::string battle(SceneData::BATTLE);
-    auto result = std::make_shared<SceneManager::BaseSceneResult>();
-    co_await scenes->LoadBaseSceneCR(battle, true, false, result);
-    if (result->failed) {
-        SceneFailed(battle);
-        co_return;
+    const std::string ingame(SceneData::INGAMEUI);
+    if (change.unloadIngame)
+        co_await scenes->UnLoadOverlaySceneCR(ingame, 0);
+    std::string base = std::move(change.baseScene);
+    if (change.playersRoom) {
+        const auto& player = Backend::Server::PlayerData();
+        base = player && player->RoomId ? *player->RoomId : std::string();
     }
+    if (!change.waitForBase) {
+        scenes->LoadBaseScene(base, true, change.loadingBar);
+    } else {
+        auto result = std::make_shared<SceneManager::BaseSceneResult>();
+        co_await scenes->LoadBaseSceneCR(base, true, change.loadingBar, result);
+        if (result->failed) {
+            SceneFailed(base);
+            co_return;
+        }
+    }
+    if (change.loadIngame) {
+        co_await scenes->LoadOverlaySceneCR(ingame, 0);
+        if (!scenes->HasOverlay(ingame)) {
+            SceneFailed(ingame);
+            co_return;
+        }
+    }
+    if (change.done)
+        change.done(*self);
+}
+
+void UIManager::ResetFlags(UIManager& self) {
+    self.inBattle = false;
+    self.isUIOverlayed = false;
+}
+
+void UIManager::EnterBattle(UIManager& self) {
     if (BattleUIControl* controller = BattleUIControl::Find())
         controller->ShowBattleUI();
     else
-        Platform::Log::Warning("No battle controller in {}", battle);
-    self->inBattle = true;
-    self->OverlayUI(true);
+        Platform::Log::Warning("No battle controller in {}", SceneData::BATTLE);
+    self.inBattle = true;
+    self.OverlayUI(true);
 }
 
-Platform::Routine UIManager::BattleEndRoutine(std::shared_ptr<UIManager> self) {
-    Turn turn(*self);
-    while (!turn.Mine())
-        co_await Platform::NextFrame{};
-    self->inBattle = false;
-    self->OverlayUI(false);
-    auto scenes = self->Scenes();
-    if (!scenes)
-        co_return;
-    const auto& player = Backend::Server::PlayerData();
-    const std::string room = player && player->RoomId ? *player->RoomId : std::string();
-    auto result = std::make_shared<SceneManager::BaseSceneResult>();
-    co_await scenes->LoadBaseSceneCR(room, true, false, result);
-    if (result->failed) {
-        SceneFailed(room);
-        co_return;
-    }
-    self->InitUI();
+void UIManager::LeaveBattle(UIManager& self) {
+    self.inBattle = false;
+    self.OverlayUI(false);
 }
 
 void UIManager::SceneFailed(const std::string& sceneName) {
-    if (GameManager* game = Game())
+    if (GameManager* game = Shell::Game())
         game->OnSceneLoadFailed(sceneName);
 }
 
 void UIManager::ClearUI() {
     // An open settings screen closes with the world UI.
     if (auto scenes = Scenes())
-        if (GameManager* game = Game())
-            game->StartCoroutine(scenes->UnLoadOverlaySceneCR(std::string(SceneData::SETTINGS), 0));
+        Shell::RunOnGame(scenes->UnLoadOverlaySceneCR(std::string(SceneData::SETTINGS), 0));
     if (ChallengeUIControl* challenge = ChallengeUI())
         challenge->Clear();
     if (::NotificationUI* notification = NotificationUI())
         notification->Clear();
     if (HUDUIControl* hud = HUDUI())
         hud->Clear();
-    if (InteractionManger* interactions = Interactions())
+    if (InteractionManger* interactions = Shell::Interactions())
         interactions->Clear();
     if (DialogueUIControl* dialogue = Dialogue())
         dialogue->Clear();
-    if (GameManager* game = Game(); game && game->QuestManager)
-        game->QuestManager->Clear();
+    if (QuestManager* quests = Shell::Quests())
+        quests->Clear();
 }
 
 void UIManager::InitUI() {
@@ -222,16 +188,16 @@ void UIManager::InitUI() {
         challenge->Init();
     if (HUDUIControl* hud = HUDUI())
         hud->Init();
-    if (InteractionManger* interactions = Interactions())
+    if (InteractionManger* interactions = Shell::Interactions())
         interactions->Init();
-    if (GameManager* game = Game(); game && game->QuestManager)
-        game->QuestManager->Init(false);
+    if (QuestManager* quests = Shell::Quests())
+        quests->Init(false);
     if (DialogueUIControl* dialogue = Dialogue())
         dialogue->Init();
 }
 
 void UIManager::SetMovement(bool enable) {
-    if (GameManager* game = Game())
+    if (GameManager* game = Shell::Game())
         game->SetPlayerMovementEnable(enable);
 }
 
@@ -251,7 +217,7 @@ void UIManager::StartDialogue(NpcControl& npc) {
         Platform::Log::Warning("No dialogue box is loaded; the dialogue does not open");
         return;
     }
-    if (InteractionManger* interactions = Interactions())
+    if (InteractionManger* interactions = Shell::Interactions())
         interactions->Enable(false);
     hud->EnableUI(false);
     SetMovement(false);
@@ -260,7 +226,7 @@ void UIManager::StartDialogue(NpcControl& npc) {
 }
 
 void UIManager::EndDialouge() {
-    if (InteractionManger* interactions = Interactions())
+    if (InteractionManger* interactions = Shell::Interactions())
         interactions->Enable(true);
     EnableHUDUI(true);
     SetMovement(true);
@@ -268,7 +234,7 @@ void UIManager::EndDialouge() {
 }
 
 void UIManager::ShowOutChallenge(std::int32_t playerID, std::int32_t opponentID, float x, float y, float z) {
-    if (InteractionManger* interactions = Interactions())
+    if (InteractionManger* interactions = Shell::Interactions())
         interactions->Enable(false);
     EnableHUDUI(false);
     SetMovement(false);
@@ -282,7 +248,7 @@ void UIManager::ShowInChallenge(const Backend::Gloamkin::Data::ChallengePlayer& 
 }
 
 void UIManager::CloseOutChallenge() {
-    if (InteractionManger* interactions = Interactions())
+    if (InteractionManger* interactions = Shell::Interactions())
         interactions->Enable(true);
     EnableHUDUI(true);
     SetMovement(true);

@@ -38,8 +38,9 @@ public:
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
 
+    static constexpr float DefaultTransitionSeconds = 0.5f;
     // How long a screen's exit tweens run before its scene changes.
-    float ScreenTransitionDuration = 0.5f;
+    float ScreenTransitionDuration = DefaultTransitionSeconds;
 
     // Lookups: the loaded component, or none. The notification overlay's absence logs a warning.
     HUDUIControl* HUDUI() const;
@@ -95,12 +96,25 @@ private:
         std::uint64_t ticket_;
     };
 
+    // One world-UI change, as its routine runs it once its turn has come: the flags and the world UI
+    // first, then the scenes (each waited for, unless it says otherwise), then what stands on them.
+    // A base scene or "ingame" overlay that does not come up stops the change there and is reported.
+    struct Change {
+        void (*atTurn)(UIManager&) = nullptr;  // before any scene changes
+        bool unloadIngame = false;             // the "ingame" overlay goes first
+        std::string baseScene = {};            // the base scene to change to...
+        bool playersRoom = false;              // ...or the player's room as it is when the turn comes
+        bool loadingBar = true;                // the change shows the hint and bar (always a fade)
+        bool waitForBase = true;               // false: the change is started and left to run
+        bool loadIngame = false;               // then the "ingame" overlay
+        void (*done)(UIManager&) = nullptr;    // once every scene came up
+    };
+
     static Platform::Routine InitRoutine(std::shared_ptr<UIManager> self);
-    static Platform::Routine LoadGameRoutine(std::shared_ptr<UIManager> self, std::string levelName);
-    static Platform::Routine UnLoadGameRoutine(std::shared_ptr<UIManager> self, std::string levelName);
-    static Platform::Routine LoadLevelRoutine(std::shared_ptr<UIManager> self, std::string levelName);
-    static Platform::Routine BattleStartRoutine(std::shared_ptr<UIManager> self);
-    static Platform::Routine BattleEndRoutine(std::shared_ptr<UIManager> self);
+    static Platform::Routine Run(std::shared_ptr<UIManager> self, Change change);
+    static void ResetFlags(UIManager& self);
+    static void EnterBattle(UIManager& self);
+    static void LeaveBattle(UIManager& self);
 
     std::shared_ptr<Managers::SceneManager> Scenes() const;
     static void SceneFailed(const std::string& sceneName);

@@ -6,9 +6,11 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "shell/Shell.h"
 #include "shell/data/ContentPathVars.h"
 #include "shell/data/SceneData.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
 #include "shell/ui/NotificationUI.h"
 #include "shell/ui/NumberText.h"
 #include "shell/ui/ScreenBuild.h"
@@ -22,14 +24,9 @@ using Platform::Log;
 
 constexpr std::int64_t kMebibyte = 1048576;
 
-::NotificationUI* Notifications() {
-    GameManager* game = GameManager::Instance();
-    return game && game->UIManager ? game->UIManager->NotificationUI() : nullptr;
-}
-
 void ShowFailure(const Platform::ContentDownload& download) {
     Log::Warning("content download failed: {}", Log::OneLine(download.Error()));
-    if (::NotificationUI* ui = Notifications())
+    if (::NotificationUI* ui = Shell::Notifications())
         ui->ShowAlertPanel(std::string("Error"), DownloadUI::FailedMessage, "Quit Game",
                            [] { Platform::Application::Quit(); });
     else
@@ -49,7 +46,7 @@ std::string DownloadUI::PercentageText(float completedFraction) {
 }
 
 void DownloadUI::Awake() {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = GameManager::Find();
     appConf = game ? game->appConf : nullptr;
     StartCoroutine(DownloadAllUpdates());
     entryTweens = ScreenBuild::Tweens(GetGameObject(), "OnEnter");
@@ -116,16 +113,13 @@ Platform::Routine DownloadUI::DownloadPlatformUpdates() {
 }
 
 Platform::Routine DownloadUI::GoToMainMenuScreenCR() {
-    if (GameManager* game = GameManager::Instance())
+    if (GameManager* game = GameManager::Find())
         game->InitAudio();
     co_await Platform::WaitForSeconds(1.0);
     ScreenBuild::RestartAll(exitTweens);
-    GameManager* game = GameManager::Instance();
-    co_await Platform::WaitForSeconds(game && game->UIManager ? game->UIManager->ScreenTransitionDuration
-                                                              : 0.5f);
-    game = GameManager::Instance();
-    if (game && game->SceneManager)
-        game->SceneManager->LoadBaseScene(std::string(Data::SceneData::MAINMENU), false, false);
+    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
+    if (Managers::SceneManager* scenes = Shell::Scenes())
+        scenes->LoadBaseScene(std::string(Data::SceneData::MAINMENU), false, false);
 }
 
 void DownloadUI::CheckForUpdates() {

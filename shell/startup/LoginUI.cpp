@@ -14,7 +14,10 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "shell/managers/GameManager.h"
+#include "shell/Shell.h"
+#include "shell/data/WebSiteSettings.h"
+#include "shell/managers/AudioManager.h"
+#include "shell/managers/SceneManager.h"
 #include "shell/ui/NotificationUI.h"
 #include "shell/ui/ScreenBuild.h"
 
@@ -26,15 +29,8 @@ namespace Account = Platform::Account;
 
 namespace {
 
-using Managers::GameManager;
-
-::NotificationUI* Notification() {
-    GameManager* game = GameManager::Instance();
-    return game && game->UIManager ? game->UIManager->NotificationUI() : nullptr;
-}
-
 void Spinner(bool shown) {
-    if (::NotificationUI* ui = Notification())
+    if (::NotificationUI* ui = Shell::Notifications())
         ui->SetSpinnerEnable(shown);
 }
 
@@ -224,7 +220,7 @@ void LoginUI::OnError(const Account::AccountError& error) {
     const std::string message =
         error.HttpCode == 400 ? std::string(OfflineMessage) : "status " + std::to_string(error.HttpCode);
     Spinner(false);
-    ::NotificationUI* ui = Notification();
+    ::NotificationUI* ui = Shell::Notifications();
     if (!ui) {
         Show(LoginPanel, true);
         return;
@@ -253,11 +249,9 @@ void LoginUI::Leave() {
 
 Platform::Routine LoginUI::Closing() {
     ScreenBuild::RestartAll(exitTweens);
-    GameManager* game = GameManager::Instance();
-    const float wait = game && game->UIManager ? game->UIManager->ScreenTransitionDuration : 0.5f;
-    co_await Platform::WaitForSeconds(wait);
-    if (GameManager* g = GameManager::Instance(); g && g->SceneManager)
-        g->SceneManager->LoadBaseScene(std::string(NextScene), false, false);
+    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
+    if (Managers::SceneManager* scenes = Shell::Scenes())
+        scenes->LoadBaseScene(std::string(NextScene), false, false);
 }
 
 void LoginUI::OnTfaLoginClicked() {
@@ -356,13 +350,15 @@ void LoginUI::OnConfirmTfaClicked() {
 }
 
 void LoginUI::OnShowRegister() {
-    Platform::Application::OpenURL(webSite + "/register");
+    const std::string page = Data::WebSiteSettings::Current().RegisterPage();
+    if (!Platform::Application::OpenURL(page))
+        Log::Warning("Could not open {}", page);
     PlayClick();
 }
 
 void LoginUI::OnSettingsClicked() {
-    if (GameManager* game = GameManager::Instance(); game && game->SceneManager)
-        game->SceneManager->LoadOverlayScene("Settings", 0);
+    if (Managers::SceneManager* scenes = Shell::Scenes())
+        scenes->LoadOverlayScene("Settings", 0);
     PlayClick();
 }
 
@@ -373,8 +369,8 @@ void LoginUI::OnExitClicked() {
 }
 
 void LoginUI::PlayClick() {
-    if (GameManager* game = GameManager::Instance(); game && game->AudioManager)
-        game->AudioManager->PlayButtonClick();
+    if (Managers::AudioManager* audio = Shell::Audio())
+        audio->PlayButtonClick();
 }
 
 }  // namespace Harrowlane::Core::UI

@@ -48,7 +48,6 @@ public:
     static constexpr std::string_view EmailKey = "LoginEmail";        // stored preferences
     static constexpr std::string_view PasswordKey = "LoginPassword";  // credential store only
     static constexpr std::string_view NextScene = "download";
-    static constexpr std::string_view DefaultWebSite = "https://www.harrowlane.example";
     static constexpr std::string_view OfflineMessage =
         "please check that you are connected to the internet and try again";
 
@@ -78,9 +77,6 @@ public:
     Platform::Ref<Platform::UI::Button> ConfirmTfaButton;
 
     Platform::Ref<Platform::UI::Button> SettingsButton, QuitButton;
-
-    // The web site whose "/register" page the register button opens (no trailing slash).
-    std::string webSite{DefaultWebSite};
 
     void OnLoginClicked();
     void OnTfaLoginClicked();

@@ -1,8 +1,8 @@
 #pragma once
 // Addresses the main menu uses that the remote configuration does not deliver: where Play goes before
-// any server is chosen, the game server that stands in for every chosen one in the development
-// environment, and the game's web site (its "/terms" page). One record per engine, so a build, the
-// local sandbox or a test points them elsewhere in one place before the menu opens.
+// any server is chosen, and the game server that stands in for every chosen one in the development
+// environment. (Its "/terms" page is on the web site of WebSiteSettings.) One record per engine, so a
+// build, the local sandbox or a test points them elsewhere in one place before the menu opens.
 #include <string>
 
 namespace Harrowlane::Core::UI {
@@ -11,8 +11,6 @@ struct MainMenuSettings {
     // Absolute addresses, as Backend::Server::SetUrl takes them.
     std::string DefaultServerUrl = "http://127.0.0.1:5000";
     std::string DevServerUrl = "http://127.0.0.1:5000";
-    // Without a trailing slash: pages are appended to it.
-    std::string WebSiteUrl = "https://harrowlane.example";
 
     // The current engine's settings: writable at any time, back to the values above in a new engine.
     static MainMenuSettings& Current();

@@ -12,7 +12,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Version.h"
 #include "platform/net/WebSocket.h"
+#include "shell/Shell.h"
+#include "shell/data/AppConf.h"
+#include "shell/data/WebSiteSettings.h"
+#include "shell/managers/AudioManager.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
 #include "shell/startup/MainMenuSettings.h"
 #include "shell/ui/NotificationUI.h"
 #include "shell/ui/ScreenBuild.h"
@@ -28,23 +33,8 @@ namespace {
 constexpr const char* kLoginScene = "login2";
 constexpr const char* kSettingsScene = "Settings";
 
-NotificationUI* Notification() {
-    GameManager* game = GameManager::Instance();
-    return game && game->UIManager ? game->UIManager->NotificationUI() : nullptr;
-}
-
-const AppConf* Conf() {
-    GameManager* game = GameManager::Instance();
-    return game ? game->appConf.get() : nullptr;
-}
-
-Managers::AudioManager* Audio() {
-    GameManager* game = GameManager::Instance();
-    return game ? game->AudioManager.get() : nullptr;
-}
-
 void PlayButtonClick() {
-    if (auto* audio = Audio())
+    if (auto* audio = Shell::Audio())
         audio->PlayButtonClick();
 }
 
@@ -64,45 +54,46 @@ MainMenuUI::MainMenuUI() : selectedUrl(MainMenuSettings::Current().DefaultServer
 void MainMenuUI::Awake() {
     if (ServerPanel)
         ServerPanel->GetGameObject().SetActive(false);
-    const auto bind = [this](const Platform::Ref<Platform::UI::Button>& button,
-                             void (MainMenuUI::*handler)()) {
-        if (button)
-            buttons_ += button->onClick.Subscribe([this, handler] { (this->*handler)(); });
-    };
-    bind(PlayButton, &MainMenuUI::OnPlayClicked);
-    bind(SettingsButton, &MainMenuUI::OnSettingsClicked);
-    bind(ExitButton, &MainMenuUI::OnExitClicked);
-    bind(TermsButton, &MainMenuUI::OnTermClicked);
-    bind(ServerButton, &MainMenuUI::OnServerClicked);
-    bind(LogoutButton, &MainMenuUI::OnLogoutClicked);
     entryTweens = ScreenBuild::Tweens(GetGameObject(), "OnEnter");
     exitTweens = ScreenBuild::Tweens(GetGameObject(), "OnExit");
 }
 
 void MainMenuUI::OnEnable() {
+    const auto click = [this](const Platform::Ref<Platform::UI::Button>& button,
+                              void (MainMenuUI::*handler)()) {
+        if (Platform::UI::Button* b = button.Get())
+            subscriptions_ += b->onClick.Subscribe([this, handler] { (this->*handler)(); });
+    };
+    click(PlayButton, &MainMenuUI::OnPlayClicked);
+    click(SettingsButton, &MainMenuUI::OnSettingsClicked);
+    click(ExitButton, &MainMenuUI::OnExitClicked);
+    click(TermsButton, &MainMenuUI::OnTermClicked);
+    click(ServerButton, &MainMenuUI::OnServerClicked);
+    click(LogoutButton, &MainMenuUI::OnLogoutClicked);
+
     Backend::Net::SocketClient* socket = Server::Socket();
     // A connection left from an earlier game (or attempt) is closed before this menu makes its own.
     if (socket && socket->IsConnected())
         socket->Disconnect();
     if (socket) {
-        backend_ += socket->OnConnected.Subscribe([this] { OnConnected(); });
-        backend_ += socket->OnDisconnected.Subscribe([this] { OnDisconnected(); });
+        subscriptions_ += socket->OnConnected.Subscribe([this] { OnConnected(); });
+        subscriptions_ += socket->OnDisconnected.Subscribe([this] { OnDisconnected(); });
     }
     if (Backend::DataStore* store = Server::Store()) {
-        backend_ += store->OnGameError.Subscribe(
+        subscriptions_ += store->OnGameError.Subscribe(
             [this](const std::shared_ptr<Backend::Common::Data::GameError>& err) { OnGameError(err); });
-        backend_ += store->OnAuthResult.Subscribe(
+        subscriptions_ += store->OnAuthResult.Subscribe(
             [this](const std::shared_ptr<Backend::Gloamkin::Data::AuthResult>& r) { OnServerAuthResult(r); });
     }
 }
 
 void MainMenuUI::OnDisable() {
-    backend_.Clear();
+    subscriptions_.Clear();
     if (attempting_ && !leaving_) {
         // Nothing would answer the attempt any more: its callbacks are dropped and Play works again.
         attempting_ = false;
         ++attempt_;
-        if (auto* ui = Notification())
+        if (auto* ui = Shell::Notifications())
             ui->HideSpinner();
     }
 }
@@ -140,7 +131,7 @@ void MainMenuUI::SetServer(const std::shared_ptr<Backend::ServerPing>& entry) {
     if (ServerText)
         ServerText->SetText("Server: " + entry->Info.DisplayName);
     selectedUrl = entry->Info.Url;
-    const AppConf* conf = Conf();
+    const AppConf* conf = Shell::Conf();
     // A missing configuration is a fresh one, whose environment is the development one.
     if (!conf || conf->Environment == AppEnvironment::Dev)
         selectedUrl = MainMenuSettings::Current().DevServerUrl;
@@ -173,7 +164,7 @@ void MainMenuUI::OnPlayClicked() {
     attempting_ = true;
     connecting_ = authSent_ = authHandled_ = false;
     const std::uint64_t attempt = ++attempt_;
-    if (auto* ui = Notification())
+    if (auto* ui = Shell::Notifications())
         ui->ShowSpinner();
     Server::SetUrl(selectedUrl);
     const Platform::Ref<MainMenuUI> self(this);
@@ -186,7 +177,7 @@ void MainMenuUI::OnPlayClicked() {
             if (self)
                 self->OnConfigLoadError(attempt, text);
         });
-    if (auto* audio = Audio())
+    if (auto* audio = Shell::Audio())
         audio->PlayGameClick();
 }
 
@@ -241,12 +232,12 @@ void MainMenuUI::OnServerAuthResult(const std::shared_ptr<Backend::Gloamkin::Dat
         return;
     }
     Log::Info("playerId: {}", result->PlayerInfo->Id);
-    if (auto* ui = Notification())
+    if (auto* ui = Shell::Notifications())
         ui->HideSpinner();
     Server::PlayerInfo() = result->PlayerInfo;
     Server::PlayerData() = result->PlayerData;
 
-    const AppConf* conf = Conf();
+    const AppConf* conf = Shell::Conf();
     const auto server = ReadVersion("game server's", result->GameVersion);
     const auto client = ReadVersion("client's", conf ? std::optional(conf->appVersion) : std::nullopt);
     if (server)
@@ -258,7 +249,7 @@ void MainMenuUI::OnServerAuthResult(const std::shared_ptr<Backend::Gloamkin::Dat
         return;
     }
     StartLeaving([] {
-        if (GameManager* game = GameManager::Instance())
+        if (GameManager* game = GameManager::Find())
             game->StartGame();
     });
 }
@@ -274,7 +265,7 @@ void MainMenuUI::OnGameError(const std::shared_ptr<Backend::Common::Data::GameEr
 void MainMenuUI::Fail(const std::string& message) {
     attempting_ = false;
     ++attempt_;
-    NotificationUI* ui = Notification();
+    NotificationUI* ui = Shell::Notifications();
     if (!ui)
         return;
     ui->HideSpinner();
@@ -286,9 +277,8 @@ void MainMenuUI::Fail(const std::string& message) {
 
 void MainMenuUI::GoToLoginScreen() {
     StartLeaving([] {
-        GameManager* game = GameManager::Instance();
-        if (game && game->SceneManager)
-            game->SceneManager->LoadBaseScene(kLoginScene, false, false);
+        if (Managers::SceneManager* scenes = Shell::Scenes())
+            scenes->LoadBaseScene(kLoginScene, false, false);
     });
 }
 
@@ -301,23 +291,20 @@ void MainMenuUI::StartLeaving(std::function<void()> then) {
 
 Platform::Routine MainMenuUI::Leave(Platform::Ref<MainMenuUI> self, std::function<void()> then) {
     ScreenBuild::RestartAll(self->exitTweens);
-    GameManager* game = GameManager::Instance();
-    const float duration = game && game->UIManager ? game->UIManager->ScreenTransitionDuration : 0.0f;
-    co_await Platform::WaitForSeconds(duration);
+    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
     if (self)
         then();
 }
 
 void MainMenuUI::OnSettingsClicked() {
     Log::Info("OnSettingsClicked");
-    GameManager* game = GameManager::Instance();
-    if (game && game->SceneManager)
-        game->SceneManager->LoadOverlayScene(kSettingsScene, 0.0f);
+    if (Managers::SceneManager* scenes = Shell::Scenes())
+        scenes->LoadOverlayScene(kSettingsScene, 0.0f);
     PlayButtonClick();
 }
 
 void MainMenuUI::OnTermClicked() {
-    const std::string page = MainMenuSettings::Current().WebSiteUrl + "/terms";
+    const std::string page = Data::WebSiteSettings::Current().TermsPage();
     if (!Platform::Application::OpenURL(page))
         Log::Warning("Could not open {}", page);
     PlayButtonClick();

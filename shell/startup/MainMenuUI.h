@@ -4,10 +4,10 @@
 // the game socket, authenticates with the session ticket and two-factor code, checks that the server's
 // major version is ours and starts the game. It also offers settings, the terms page, logout and quit.
 //
-// Lifecycle. Wake: the server list is hidden, the buttons bound, the "OnEnter" and "OnExit" tweens
-// collected. Enable: a socket still open from an earlier game is closed, then the menu subscribes to the
+// Lifecycle. Wake: the server list is hidden, the "OnEnter" and "OnExit" tweens collected. Enable: the
+// buttons are bound, a socket still open from an earlier game is closed, then the menu subscribes to the
 // socket's OnConnected and OnDisconnected and to the data store's OnGameError and OnAuthResult; disable
-// drops those subscriptions and abandons an attempt under way, so an inactive menu reacts to nothing.
+// drops all of it and abandons an attempt under way, so an inactive menu reacts to nothing.
 // First frame: discovery starts ("Loading...", Play disabled) and the entry tweens play.
 //
 // One attempt at a time. From a Play press until that attempt's failure alert (or the menu leaving),
@@ -116,8 +116,7 @@ private:
     bool leaving_ = false;
     bool picked_ = false;  // the player chose a row: the proposal no longer applies
 
-    Platform::Subscriptions buttons_;  // for the component's life
-    Platform::Subscriptions backend_;  // while enabled
+    Platform::Subscriptions subscriptions_;  // buttons and backend, while enabled
 };
 
 }  // namespace Harrowlane::Core::UI

@@ -3,20 +3,26 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
-#include "shell/ui/UIUtils.h"
 
 namespace Harrowlane::Core::UI {
 
 using Platform::Log;
 
-void ServerPanelUI::Start() {
-    if (CloseButton)
-        close_ = CloseButton->onClick.Subscribe([this] { Close(); });
+void ServerPanelUI::OnEnable() {
+    if (Platform::UI::Button* close = CloseButton.Get())
+        subscriptions_ += close->onClick.Subscribe([this] { Close(); });
+}
+
+void ServerPanelUI::OnDisable() {
+    subscriptions_.Clear();
 }
 
 void ServerPanelUI::Open(const ServerList& servers, const ServerWidgetUI::SelectCallback& onSelected) {
+    // Every earlier row goes, also those of a panel closed since (hidden, so not active): a reopened
+    // list holds exactly the servers it is given.
     if (Container)
-        UIUtils::ClearWidgets<ServerWidgetUI>(*this, Container->GetGameObject().GetTransform());
+        for (ServerWidgetUI* row : Container->GetGameObject().GetComponentsInChildren<ServerWidgetUI>(true))
+            Platform::Destroy(row->GetGameObject());
     GetGameObject().SetActive(true);
     for (const auto& server : servers) {
         if (!server)

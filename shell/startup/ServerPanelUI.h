@@ -1,12 +1,13 @@
 #pragma once
 // The server list of the main menu: a modal panel with one row per probed server, in list order, and a
-// close button. Open replaces the rows of an earlier opening and shows the panel; Close hides it. The
+// close button. Open replaces every row of an earlier opening (closed since or not) and shows the panel;
+// Close hides it. The
 // rows come from the template at ServerWidgetTemplate (ServerWidgetUI::Register), made under Container.
 //
 // Opening logs every probe sample and each server's latency, as the list shows them. A list that is
 // not there yet (discovery still fetching it) opens an empty panel. Rows that cannot be made (the
 // template is not registered) are skipped after the template layer's error line. The close button is
-// bound on the panel's first frame, so a panel that was never shown has no binding yet.
+// bound while the panel shows (OnEnable to OnDisable).
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,10 +37,11 @@ public:
     void Close();
 
 protected:
-    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    Platform::Subscription close_;
+    Platform::Subscriptions subscriptions_;
 };
 
 }  // namespace Harrowlane::Core::UI

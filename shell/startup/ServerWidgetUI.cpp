@@ -29,14 +29,20 @@ void ServerWidgetUI::Init(std::shared_ptr<Backend::ServerPing> server, SelectCal
                                : std::string());
     if (Ping)
         Ping->SetText(entry ? PingText(entry->PingTime) : std::string());
-    click_.Reset();
-    if (!SelectButton)
-        return;
-    SelectButton->interactable = entry && IsSelectable(*entry);
-    click_ = SelectButton->onClick.Subscribe([this] {
-        if (server_ && onSelected_)
-            onSelected_(server_);
-    });
+    if (SelectButton)
+        SelectButton->interactable = entry && IsSelectable(*entry);
+}
+
+void ServerWidgetUI::OnEnable() {
+    if (Button* select = SelectButton.Get())
+        subscriptions_ += select->onClick.Subscribe([this] {
+            if (server_ && onSelected_)
+                onSelected_(server_);
+        });
+}
+
+void ServerWidgetUI::OnDisable() {
+    subscriptions_.Clear();
 }
 
 bool ServerWidgetUI::IsSelectable(const Backend::ServerPing& server) {

@@ -8,6 +8,7 @@
 //
 // A full server (players at or above capacity) and one that answered no probe (latency above
 // UnreachableMs; each missing sample counts 10000 ms) cannot be picked: the button is not interactable.
+// The button is bound while the row is enabled; a click picks the entry of the latest Init.
 // A row of exactly UnreachableMs stays selectable. Init again replaces the entry and the callback; the
 // row holds its entry, so a list that is fetched again meanwhile does not change what a click picks.
 #include <functional>
@@ -55,10 +56,14 @@ public:
     // Registers Build at TemplateAddress (again, if already registered).
     static void Register();
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     std::shared_ptr<Backend::ServerPing> server_;
     SelectCallback onSelected_;
-    Platform::Subscription click_;
+    Platform::Subscriptions subscriptions_;
 };
 
 }  // namespace Harrowlane::Core::UI

@@ -7,9 +7,12 @@
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "shell/Shell.h"
+#include "shell/data/AppConf.h"
 #include "shell/data/ContentPathVars.h"
 #include "shell/data/SceneData.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
 #include "shell/startup/SplashSettings.h"
 #include "shell/ui/NotificationUI.h"
 #include "shell/ui/ScreenBuild.h"
@@ -30,19 +33,10 @@ E FallbackEntry(const std::string& bucket, const std::string& badge) {
     return entry;
 }
 
-float TransitionDuration() {
-    GameManager* game = GameManager::Instance();
-    return game && game->UIManager ? game->UIManager->ScreenTransitionDuration : 0.5f;
-}
-
-::NotificationUI* Notifications() {
-    GameManager* game = GameManager::Instance();
-    return game && game->UIManager ? game->UIManager->NotificationUI() : nullptr;
-}
-
 }  // namespace
 
 void SplashUI::Awake() {
+    // The boot screen is where the game manager comes into being: the one lookup that creates.
     GameManager* game = GameManager::Instance();
     appConf = game ? game->appConf : nullptr;
     if (!appConf) {
@@ -203,23 +197,23 @@ Platform::Routine SplashUI::UpdateCatalogs() {
 }
 
 Platform::Routine SplashUI::GoToLoginScreenCR() {
-    GameManager* game = GameManager::Instance();
-    co_await game->Init();
+    if (GameManager* game = GameManager::Instance())
+        co_await game->Init();
     co_await Platform::WaitForSeconds(1.0);
     ScreenBuild::RestartAll(exitTweens);
-    co_await Platform::WaitForSeconds(TransitionDuration());
-    if (::NotificationUI* ui = Notifications())
+    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
+    if (::NotificationUI* ui = Shell::Notifications())
         ui->SetVersion(VersionLabel());
-    game = GameManager::Instance();
-    if (game->SceneManager)
-        game->SceneManager->LoadBaseScene(std::string(Data::SceneData::LOGIN), false, false);
+    if (Managers::SceneManager* scenes = Shell::Scenes())
+        scenes->LoadBaseScene(std::string(Data::SceneData::LOGIN), false, false);
 }
 
 Platform::Routine SplashUI::QuitGameOnFail() {
     // The alert lives on the notification overlay, which the managers' start-up loads.
-    co_await GameManager::Instance()->Init();
+    if (GameManager* game = GameManager::Instance())
+        co_await game->Init();
     co_await Platform::WaitForSeconds(1.0);
-    if (::NotificationUI* ui = Notifications())
+    if (::NotificationUI* ui = Shell::Notifications())
         ui->ShowAlertPanel(std::string("Error"), QuitMessage, "Quit Game",
                            [] { Platform::Application::Quit(); });
     else

@@ -36,7 +36,10 @@
 #include "screens/ScreenScenes.h"
 #include "screens/TreasureHuntQuest.h"
 #include "shell/ShellScenes.h"
+#include "shell/controls/PlayerControllerControl.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/UIManager.h"
 #include "tests/support/Frames.h"
 #include "tools/sandbox/SandboxBackend.h"
 #include "world/room/RoomScene.h"
@@ -84,8 +87,7 @@ protected:
         std::reverse(args.begin(), args.end());  // CLI11 takes a vector last argument first
         cli.parse(args);
         options.Apply();
-        Harrowlane::Core::RegisterShellScenes();
-        RoomScene::RegisterFallback();
+        Harrowlane::Core::RegisterShellScenes(RoomScene::Fallback());
         RegisterScreenScenes();
         Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
     }

@@ -35,6 +35,7 @@
 #include "shell/ShellScenes.h"
 #include "shell/managers/AudioManager.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
 #include "shell/startup/LoginUI.h"
 #include "shell/startup/MainMenuUI.h"
 #include "tests/support/Frames.h"
@@ -88,7 +89,7 @@ protected:
         std::reverse(args.begin(), args.end());  // CLI11 takes a vector last argument first
         cli.parse(args);
         options.Apply();
-        Harrowlane::Core::RegisterShellScenes();
+        Harrowlane::Core::RegisterShellScenes({});
         Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);
     }
 

@@ -18,6 +18,7 @@
 #include "screens/QuestUI.h"
 #include "screens/TreasureHuntQuest.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/UIManager.h"
 #include "tests/support/UiFixture.h"
 
 namespace {

@@ -32,6 +32,7 @@
 #include "shell/controls/HUDUIControl.h"
 #include "shell/controls/InteractionUIControl.h"
 #include "shell/controls/NpcControl.h"
+#include "shell/managers/SettingsManager.h"
 #include "tests/support/FlowFixture.h"
 #include "world/characters/Npc.h"
 #include "world/control/ExampleCharacterCamera.h"

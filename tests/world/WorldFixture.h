@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
 #include "platform/physics/BoxCollider.h"
+#include "shell/managers/GameManager.h"
 #include "tests/support/Frames.h"
 #include "tests/support/ShellFolders.h"
 #include "world/room/AvatarTemplate.h"
@@ -40,6 +41,8 @@ public:
         auto& backend = Platform::GameObject::Create("Backend");
         socket = &backend.AddComponent<Backend::Net::SocketClient>();
         backend.AddComponent<Backend::Server>();
+        // The boot makes the game manager; nothing in the world does.
+        Harrowlane::Core::Managers::GameManager::Instance();
         auto& ground = Platform::GameObject::Create("Ground");
         ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
         ground.AddComponent<Platform::BoxCollider>().size = {200.0f, 1.0f, 200.0f};

@@ -7,6 +7,7 @@
 #include "platform/engine/RenderPipeline.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SettingsManager.h"
 
 namespace harrowlane::pixelperfectcamera {
 
@@ -17,7 +18,7 @@ void PixelPerfectCamera::Awake() {
     m_Internal = std::make_unique<PixelPerfectCameraBase>(*this);
     if (Camera* camera = m_Camera.Get())
         m_Internal->originalOrthoSize = camera->orthographicSize;
-    if (auto* game = Harrowlane::Core::Managers::GameManager::Instance(); game && game->SettingsManager)
+    if (auto* game = Harrowlane::Core::Managers::GameManager::Find(); game && game->SettingsManager)
         SetAssetsPPU(game->SettingsManager->PPU());
 }
 

@@ -7,7 +7,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Time.h"
+#include "shell/controls/PlayerControllerControl.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/UIManager.h"
 #include "world/room/ServerPosition.h"
 
 namespace Level {
@@ -60,7 +62,7 @@ void Npc::Start() {
 void Npc::LookAtPlayer() {
     if (!shouldFacePlayer)
         return;
-    GameManager* game = GameManager::Instance();
+    GameManager* game = GameManager::Find();
     auto* avatar = game ? dynamic_cast<Platform::Component*>(game->PlayerController()) : nullptr;
     if (!avatar)
         return;
@@ -110,7 +112,7 @@ void Npc::StopAnimation() {
 
 void Npc::Interact() {
     Platform::Log::Info("Interacting with {} ", Platform::Log::OneLine(Config.Id));
-    GameManager* game = GameManager::Instance();
+    GameManager* game = GameManager::Find();
     if (game && game->UIManager)
         game->UIManager->StartDialogue(*this);
 }

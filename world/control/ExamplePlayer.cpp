@@ -10,6 +10,8 @@
 #include "platform/engine/Vector3.h"
 #include "platform/physics/Collider.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SettingsManager.h"
+#include "shell/managers/UIManager.h"
 #include "world/room/AnimEventListener.h"
 
 using namespace Platform;

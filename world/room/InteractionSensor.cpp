@@ -3,19 +3,12 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
-#include "shell/managers/GameManager.h"
+#include "shell/Shell.h"
 #include "shell/managers/InteractionManger.h"
 
 using Harrowlane::Core::Interface::IInteractable;
 
-namespace {
-
-Harrowlane::Core::Managers::InteractionManger* Interactions() {
-    Harrowlane::Core::Managers::GameManager* game = Harrowlane::Core::Managers::GameManager::Instance();
-    return game ? game->InteractionManger.get() : nullptr;
-}
-
-}  // namespace
+using Harrowlane::Core::Shell::Interactions;
 
 IInteractable* InteractionSensor::Sensed(const Platform::Collider& other) {
     if (!other.GetGameObject().CompareTag(InteractableTag))
@@ -52,8 +45,7 @@ void InteractionSensor::Release() {
     if (added.empty())
         return;
     // Found, never made: a sensor also goes while the engine shuts down, after the game manager.
-    auto* game = Platform::FindObjectOfType<Harrowlane::Core::Managers::GameManager>();
-    auto* interactions = game ? game->InteractionManger.get() : nullptr;
+    auto* interactions = Interactions();
     if (!interactions)
         return;
     const std::vector<IInteractable*> listed = interactions->Interactables();

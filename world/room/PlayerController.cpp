@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/InteractionManger.h"
 #include "world/control/MobileInputController.h"
 
 using Backend::Gloamkin::Data::PlayerInfo;
@@ -48,7 +49,7 @@ void PlayerController::Init(std::shared_ptr<const PlayerInfo> data, const Player
         player->Init(isControlled);
 
     if (isControlled) {
-        if (GameManager* game = GameManager::Instance())
+        if (GameManager* game = GameManager::Find())
             game->SetPlayerController(this);
         if (ExampleCharacterController* controller = characterController.Get()) {
             controller->isPlayerMovementEnabled = true;

@@ -5,6 +5,7 @@
 #include "platform/engine/CameraFacingShape.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "shell/controls/PlayerControllerControl.h"
 #include "shell/managers/GameManager.h"
 
 void PlayerNamePlateUI::Awake() {
@@ -13,7 +14,7 @@ void PlayerNamePlateUI::Awake() {
 }
 
 Platform::GameObject* PlayerNamePlateUI::LocalCamera() {
-    auto* game = Harrowlane::Core::Managers::GameManager::Instance();
+    auto* game = Harrowlane::Core::Managers::GameManager::Find();
     if (!game || !game->PlayerController())
         return nullptr;
     // The follow camera is the scene's main camera.

@@ -30,6 +30,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Transform.h"
+#include "shell/controls/PlayerControllerControl.h"
 #include "shell/data/SceneData.h"
 #include "shell/managers/GameManager.h"
 #include "shell/managers/UIManager.h"
@@ -52,7 +53,7 @@ struct CurrentRoom {
 };
 
 Harrowlane::Core::Managers::UIManager* UI() {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = GameManager::Find();
     return game ? game->UIManager.get() : nullptr;
 }
 
@@ -258,7 +259,7 @@ void Room::OnStartBattle(const std::shared_ptr<D::StartBattleResponse>& msg) {
         return;
     }
     Server::BattleInfo() = msg->Battle;
-    if (GameManager* game = GameManager::Instance())
+    if (GameManager* game = GameManager::Find())
         game->StartBattle();
 }
 
@@ -305,7 +306,7 @@ void Room::OnChangeRoom(const std::shared_ptr<D::ChangeRoom>& msg) {
         if (usable)
             player->Pos = msg->Pos;
     }
-    if (GameManager* game = GameManager::Instance())
+    if (GameManager* game = GameManager::Find())
         game->LoadGameLevel(*msg->RoomId);
 }
 

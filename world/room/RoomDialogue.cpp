@@ -33,7 +33,7 @@ Level::Npc* FindIn(const std::vector<Platform::Ref<Level::Npc>>& list, const std
 }
 
 PlayerController* LocalAvatar() {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = GameManager::Find();
     return game ? dynamic_cast<PlayerController*>(game->PlayerController()) : nullptr;
 }
 

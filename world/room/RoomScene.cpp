@@ -117,11 +117,11 @@ void RoomScene::Register(const std::string& roomId) {
         roomId, [roomId](Platform::Scene scene) { Build(scene, roomId); }, true);
 }
 
-void RoomScene::RegisterFallback() {
+Platform::SceneBuilder RoomScene::Fallback() {
     RegisterTemplates();
-    Platform::SceneManager::SetRemoteFallback([](Platform::Scene scene) {
+    return [](Platform::Scene scene) {
         const auto& player = Backend::Server::PlayerData();
         if (player && player->RoomId && *player->RoomId == scene.Name())
             Build(scene, scene.Name());
-    });
+    };
 }

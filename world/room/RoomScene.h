@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 
 struct RoomScene {
     static constexpr std::string_view EncounterAddress = "Assets/Encounters/Encounter.prefab";
@@ -35,7 +36,8 @@ struct RoomScene {
     static void Build(Platform::Scene scene, const std::string& roomId);
     // Registers Build under the room's name as a remote scene, and the templates its objects use.
     static void Register(const std::string& roomId);
-    // Builds any remote scene that has no builder of its own and is the player's room (the room the
-    // server named) as a room scene; other such scenes load empty. Registers the templates.
-    static void RegisterFallback();
+    // Registers the templates, and gives the builder of the remote scenes that have no builder of their
+    // own: the player's room (the room the server named) as a room scene; other such scenes load empty.
+    // The shell's scene registration installs it (RegisterShellScenes).
+    static Platform::SceneBuilder Fallback();
 };

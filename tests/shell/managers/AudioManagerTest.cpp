@@ -21,6 +21,7 @@
 #include "platform/engine/SceneManager.h"
 #include "shell/data/AudioEventData.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SettingsManager.h"
 #include "tests/support/Frames.h"
 #include "tests/support/ShellFolders.h"
 

@@ -23,6 +23,8 @@
 #include "platform/ui/UI.h"
 #include "shell/managers/AudioManager.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/UIManager.h"
 #include "shell/ui/NotificationScene.h"
 #include "tests/support/FlowFixture.h"
 #include "tests/support/Wire.h"

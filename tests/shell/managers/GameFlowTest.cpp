@@ -12,7 +12,10 @@
 #include "backend/net/SocketClient.h"
 #include "peers/GameServerPeer.h"
 #include "platform/engine/Log.h"
+#include "shell/data/AppConf.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/UIManager.h"
 #include "tests/support/FlowFixture.h"
 
 namespace FlowTest {
@@ -205,6 +208,67 @@ TEST(GameFlowTest, AFailedRoomEndsTheGameWithAnAlert) {
         g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
     EXPECT_FALSE(Flow::Loaded("ingame"));
     EXPECT_EQ(g.Count("HUD.Init"), 0u);
+}
+
+// A scene of the game that does not come up ends the game once, with the alert naming it. The socket
+// that the menu then closes was not lost: no "disconnected" alert replaces the scene's.
+TEST(GameFlowTest, AFailedSceneEndsTheGameOnceAndTheClosedSocketRaisesNoSecondAlert) {
+    struct Case {
+        std::string name;
+        std::string room;  // the player's room
+        std::function<void(Game&)> fail;
+        std::string scene;  // the one the alert names
+    };
+    const auto standing = [](Game& g) {
+        g.game->StartGame();
+        ASSERT_TRUE(g.Until([&] { return g.Standing(); }));
+    };
+    const std::vector<Case> cases{
+        {"the room at the start", "room_unknown", [](Game& g) { g.game->StartGame(); }, "room_unknown"},
+        {"the world UI at the start", "room_a",
+         [](Game& g) {
+             g.source->failing.insert("ingame");
+             g.game->StartGame();
+         },
+         "ingame"},
+        {"the room of a room change", "room_a",
+         [&](Game& g) {
+             standing(g);
+             g.game->LoadGameLevel("room_unknown");
+         },
+         "room_unknown"},
+        {"the battle", "room_a",
+         [&](Game& g) {
+             g.source->failing.insert("Battle_v2");
+             standing(g);
+             g.game->StartBattle();
+         },
+         "Battle_v2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPeers::GameServerPeer peer;
+        Game g(false, c.room);
+        g.socket->Connect(peer.Url());
+        ASSERT_TRUE(TestSupport::FramesUntil([&] { return g.socket->IsConnected(); }));
+        c.fail(g);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(g.Until([&] { return g.AlertUp(); }, 1200));
+        const std::string alert = "Error / The scene " + c.scene + " could not be loaded!";
+        EXPECT_EQ(g.AlertText(), alert);
+        ASSERT_TRUE(
+            g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
+
+        // The menu closes the connection it finds open.
+        g.socket->Disconnect();
+        ASSERT_TRUE(TestSupport::FramesUntil([&] { return !g.socket->IsConnected(); }));
+        g.Seconds(5.0);
+        EXPECT_TRUE(g.AlertUp());
+        EXPECT_EQ(g.AlertText(), alert);
+        EXPECT_FALSE(g.game->HasGameStarted());
+        EXPECT_EQ(g.builds["mainmenu"], 1);
+    }
 }
 
 // Without a configuration the boot warns once, hides the console and goes on with the managers.

@@ -11,11 +11,21 @@
 #include "backend/data/SeasonPassData.h"
 #include "backend/net/DataStore.h"
 #include "backend/net/MessageHandler.h"
+#include "platform/console/DebugConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
+#include "shell/Shell.h"
+#include "shell/managers/AudioManager.h"
+#include "shell/managers/QuestManager.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/SeasonManager.h"
+#include "shell/managers/ServerManager.h"
+#include "shell/managers/SettingsManager.h"
+#include "shell/managers/UIManager.h"
+#include "shell/managers/WorldManager.h"
 #include "tests/support/Frames.h"
 
 namespace Harrowlane::Core::Managers {
@@ -84,10 +94,88 @@ TEST(GameManagerTest, InstanceIsFoundOrCreatedOnce) {
             EXPECT_EQ(first->Name(), "Game Manager");
             EXPECT_EQ(first->GetGameObject().GetScene(), SceneManager::PersistentScene());
             EXPECT_EQ(Count(log, "instance dont destroy"), 1u);
+            // A made manager comes with its debug console, kept across scenes and hidden until Init.
+            ASSERT_TRUE(first->debugConsole);
+            const auto* console = first->debugConsole->GetComponent<Platform::DebugConsole>();
+            ASSERT_NE(console, nullptr);
+            EXPECT_FALSE(console->IsVisible());
+            EXPECT_EQ(first->debugConsole->GetScene(), SceneManager::PersistentScene());
         }
         if (c.templateQuests) {
             EXPECT_EQ(first->QuestManager, c.templateQuests);
         }
+    }
+}
+
+// What a screen sees of the shell when it goes away: the accessors every screen's OnDisable reaches for.
+struct LeavingScreen : Platform::Component {
+    struct Seen {
+        GameManager* game = nullptr;
+        Managers::SceneManager* scenes = nullptr;
+        float transition = 0.0f;
+    };
+    std::vector<Seen> seen;
+    void OnDisable() override {
+        seen.push_back({Shell::Game(), Shell::Scenes(), Shell::TransitionSeconds()});
+    }
+};
+
+// Looking the game manager up makes none: not Find, not a screen's OnDisable while the engine shuts
+// down after the game manager is gone (the persistent set goes first).
+TEST(GameManagerTest, LookupsCreateNoManagerAndAnswerWhatIsThere) {
+    enum class Manager { None, Live, DestroyedThisFrame };
+    struct Case {
+        std::string name;
+        Manager manager;
+        bool foundThisFrame;
+        bool foundNextFrame;
+    };
+    const std::vector<Case> cases{
+        {"no manager", Manager::None, false, false},
+        {"a live one", Manager::Live, true, true},
+        // Destroyed objects are still found until the end of their frame.
+        {"one destroyed this frame", Manager::DestroyedThisFrame, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::EngineScope engine;
+        int made = 0;
+        Platform::Templates::Register(std::string(GameManager::TemplateAddress), [&made](GameObject& root) {
+            ++made;
+            root.AddComponent<GameManager>();
+        });
+        GameManager* manager = nullptr;
+        if (c.manager != Manager::None) {
+            manager = GameManager::Instance();
+            manager->UIManager->ScreenTransitionDuration = 0.25f;
+            made = 0;
+        }
+        auto& screen = GameObject::Create("Screen").AddComponent<LeavingScreen>();
+        engine->Step(kFrame);
+        Platform::LogCapture log;
+        if (c.manager == Manager::DestroyedThisFrame)
+            Platform::Destroy(manager->GetGameObject());
+
+        GameManager* expected = c.foundThisFrame ? manager : nullptr;
+        EXPECT_EQ(GameManager::Find(), expected);
+        screen.GetGameObject().SetActive(false);
+        ASSERT_EQ(screen.seen.size(), 1u);
+        EXPECT_EQ(screen.seen[0].game, expected);
+        EXPECT_EQ(screen.seen[0].scenes, expected ? expected->SceneManager.get() : nullptr);
+        EXPECT_EQ(screen.seen[0].transition, expected ? 0.25f : UIManager::DefaultTransitionSeconds);
+
+        engine->Step(kFrame);
+        EXPECT_EQ(GameManager::Find(), c.foundNextFrame ? manager : nullptr);
+
+        screen.GetGameObject().SetActive(true);
+        engine->Shutdown();
+        ASSERT_EQ(screen.seen.size(), 2u);
+        EXPECT_EQ(screen.seen[1].game, nullptr);
+        EXPECT_EQ(screen.seen[1].scenes, nullptr);
+        EXPECT_EQ(screen.seen[1].transition, UIManager::DefaultTransitionSeconds);
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(Count(log, "instance dont destroy"), 0u);
+        EXPECT_EQ(ManagerCount(), 0u);
     }
 }
 
@@ -108,6 +196,21 @@ TEST(GameManagerTest, SurvivesSceneChangesAndRemovesLaterCopies) {
     engine->Step(kFrame);
     EXPECT_EQ(ManagerCount(), 1u);
     EXPECT_EQ(GameManager::Instance(), manager);
+}
+
+// The application's end (the engine's shutdown) is logged once, by the manager of the run; a copy that
+// removed itself says nothing.
+TEST(GameManagerTest, TheRunsManagerLogsTheQuit) {
+    Platform::LogCapture log;
+    {
+        Platform::EngineScope engine;
+        GameManager::Instance();
+        GameObject::Create("Copy").AddComponent<GameManager>();
+        engine->Step(kFrame);
+        EXPECT_EQ(Count(log, "OnApplicationQuit"), 0u);
+        engine->Shutdown();
+    }
+    EXPECT_EQ(Count(log, "OnApplicationQuit"), 1u);
 }
 
 TEST(GameManagerTest, ANewEngineGetsANewManager) {

@@ -12,6 +12,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/UI.h"
+#include "shell/data/WebSiteSettings.h"
 #include "tests/shell/LoginFlowFixture.h"
 
 namespace FlowTest {
@@ -40,7 +41,7 @@ TEST(LoginPanelsTest, TheButtonsThatAreAlwaysThere) {
         });
         f.Enter();
         ASSERT_TRUE(f.Until([&] { return f.Settled(); }));
-        f.login->webSite = "https://play.example.org";
+        Harrowlane::Core::Data::WebSiteSettings::Current().WebSiteUrl = "https://play.example.org";
         Platform::GameObject* button = Platform::GameObject::Find(c.button);
         ASSERT_NE(button, nullptr);
         button->GetComponent<Platform::UI::Button>()->onClick.Raise();

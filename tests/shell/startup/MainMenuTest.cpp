@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
+#include "shell/data/WebSiteSettings.h"
 #include "shell/startup/MainMenuSettings.h"
 #include "shell/startup/ServerPanelUI.h"
 #include "shell/startup/ServerWidgetUI.h"
@@ -129,8 +130,60 @@ TEST(ServerPanelUITest, OpenReplacesTheRowsInListOrderAndLogsTheSamples) {
     TestSupport::RunFrames(1);  // the replaced rows are gone at the end of the frame
     EXPECT_EQ(panel.Container->GetGameObject().GetComponentsInChildren<ServerWidgetUI>(true).size(), 1u);
 
-    Menu::Press(*panel.CloseButton);  // bound on the panel's first frame
+    Menu::Press(*panel.CloseButton);  // bound while the panel shows
     EXPECT_FALSE(panel.GetGameObject().ActiveSelf());
+}
+
+// Opened again after a close, the list holds exactly the servers it is given now, and each row picks
+// its own entry of that list.
+TEST(ServerPanelUITest, AReopenedListHoldsExactlyTheCurrentServers) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> first, second;
+    };
+    const std::vector<Case> cases{
+        {"as many servers", {"eu-1", "eu-2"}, {"us-1", "us-2"}},
+        {"fewer servers", {"eu-1", "eu-2", "eu-3"}, {"us-1"}},
+        {"the same servers", {"eu-1", "eu-2"}, {"eu-1", "eu-2"}},
+        {"none any more", {"eu-1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::EngineScope engine;
+        Harrowlane::Core::UI::MainMenuScene::Register();
+        Platform::SceneManager::BuildRegisteredScene(std::string(Harrowlane::Core::UI::MainMenuScene::Name),
+                                                     Platform::LoadSceneMode::Single);
+        TestSupport::RunFrames(1);
+        ServerPanelUI& panel = *Platform::FindObjectOfType<MainMenuUI>()->ServerPanel;
+        auto list = [](const std::vector<std::string>& names) {
+            ServerPanelUI::ServerList servers;
+            for (const auto& name : names)
+                servers.push_back(Probe(name, 1, 100, 20.0));
+            return servers;
+        };
+        std::vector<std::shared_ptr<Backend::ServerPing>> picked;
+        const auto pick = [&](const std::shared_ptr<Backend::ServerPing>& entry) { picked.push_back(entry); };
+
+        panel.Open(list(c.first), pick);
+        TestSupport::RunFrames(1);
+        Menu::Press(*panel.CloseButton);
+        TestSupport::RunFrames(1);
+        const ServerPanelUI::ServerList current = list(c.second);
+        panel.Open(current, pick);
+        TestSupport::RunFrames(1);
+
+        const auto rows = panel.Container->GetGameObject().GetComponentsInChildren<ServerWidgetUI>(true);
+        std::vector<std::string> shown;
+        for (ServerWidgetUI* row : rows)
+            shown.push_back(row->ServerName->text());
+        std::vector<std::string> expected;
+        for (const auto& name : c.second)
+            expected.push_back(name + " server");
+        EXPECT_EQ(shown, expected);
+        for (ServerWidgetUI* row : rows)
+            Menu::Press(*row->SelectButton);
+        EXPECT_EQ(picked, current);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -475,7 +528,7 @@ TEST(MainMenuTest, LogoutAndTerms) {
         opened.push_back(url);
         return true;
     });
-    MainMenuSettings::Current().WebSiteUrl = "https://play.harrowlane.example";
+    Harrowlane::Core::Data::WebSiteSettings::Current().WebSiteUrl = "https://play.harrowlane.example";
     Menu::Press(*menu->TermsButton);
     EXPECT_EQ(opened, std::vector<std::string>{"https://play.harrowlane.example/terms"});
     Platform::Application::SetUrlOpener(Platform::Application::DefaultUrlOpener);

@@ -16,6 +16,7 @@
 #include "backend/net/ServerSettings.h"
 #include "peers/ContentPeer.h"
 #include "peers/RemoteConfigPeer.h"
+#include "platform/console/DebugConsole.h"
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -227,6 +228,11 @@ TEST(SplashUITest, StatusAndKeysFillTheConfiguration) {
         const Expected& e = c.expected;
         EXPECT_EQ(conf.accountSettings.TitleId, e.titleId);
         EXPECT_EQ(conf.debugConsole, e.debugConsole);
+        // The game manager's console shows as the switch says once the managers are up.
+        const auto* console = Platform::FindObjectOfType<Platform::DebugConsole>();
+        ASSERT_NE(console, nullptr);
+        EXPECT_EQ(console->IsVisible(), e.debugConsole);
+        EXPECT_EQ(console->panel->ActiveSelf(), e.debugConsole);
         ASSERT_EQ(conf.assetBundles.android.has_value(), e.android.has_value());
         if (e.android) {
             EXPECT_EQ(Harrowlane::AssetBundlesInfo::Entry(*conf.assetBundles.android), *e.android);

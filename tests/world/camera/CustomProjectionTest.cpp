@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RenderPipeline.h"
+#include "shell/managers/GameManager.h"
 #include "tests/support/Frames.h"
 
 namespace WorldTest {
@@ -31,10 +32,12 @@ glm::mat4 Rows(glm::vec4 r0, glm::vec4 r1, glm::vec4 r2, glm::vec4 r3) {
 }
 
 // A fresh engine with a room camera: pixel-perfect (16 pixels per unit at zoom 6 on 1920 x 1080) and
-// obliquely projected. The camera's view during the drawing is caught as the camera is rendered.
+// obliquely projected. The camera's view during the drawing is caught as the camera is rendered. The
+// game manager is there, as the boot makes it: its settings give the pixels per unit.
 struct ProjectionWorld {
     explicit ProjectionWorld(bool linked = true) {
         Camera::SetScreenSize({1920, 1080});
+        Harrowlane::Core::Managers::GameManager::Instance();
         GameObject& rig = GameObject::Create("Main Camera");
         camera = &rig.AddComponent<Camera>();
         pixel = &rig.AddComponent<PixelPerfectCamera>();

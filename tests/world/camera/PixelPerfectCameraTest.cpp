@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RenderPipeline.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "shell/managers/GameManager.h"
 #include "tests/support/Frames.h"
 
 namespace WorldTest {
@@ -19,10 +20,12 @@ using harrowlane::pixelperfectcamera::FilterMode;
 using harrowlane::pixelperfectcamera::PixelPerfectCamera;
 using namespace Platform;
 
-// A fresh engine on a screen of the given size with one orthographic camera of size 5.
+// A fresh engine on a screen of the given size with one orthographic camera of size 5, and the game
+// manager (its settings give the pixels per unit), as the boot makes it.
 struct CameraWorld {
     explicit CameraWorld(glm::ivec2 screen = {1920, 1080}) {
         Camera::SetScreenSize(screen);
+        Harrowlane::Core::Managers::GameManager::Instance();
         GameObject& rig = GameObject::Create("Main Camera");
         camera = &rig.AddComponent<Camera>();
         camera->orthographicSize = 5.0f;

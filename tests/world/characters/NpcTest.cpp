@@ -22,6 +22,8 @@
 #include "shell/controls/InteractionUIControl.h"
 #include "shell/controls/PlayerControllerControl.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/InteractionManger.h"
+#include "shell/managers/UIManager.h"
 #include "tests/support/Frames.h"
 #include "world/characters/OnTriggerDialogue.h"
 

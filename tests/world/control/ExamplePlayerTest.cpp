@@ -3,6 +3,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Quaternion.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SettingsManager.h"
+#include "shell/managers/UIManager.h"
 #include "tests/world/ControlFixture.h"
 #include "world/control/ExamplePlayer.h"
 
