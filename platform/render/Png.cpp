@@ -2,23 +2,23 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
+#include "platform/content/ImageEncoder.h"
 
 namespace Platform::Render {
 
 bool WritePng(const Sprite& picture, const std::string& path, std::string& error) {
-    const std::size_t need =
-        static_cast<std::size_t>(picture.Size.x) * static_cast<std::size_t>(picture.Size.y) * 4;
-    if (picture.Empty() || picture.Pixels.size() < need) {
+    const std::vector<std::uint8_t> bytes = ImageEncoder::Png(picture);
+    if (bytes.empty()) {
         error = "no picture to write";
         return false;
     }
     errno = 0;
-    if (!stbi_write_png(path.c_str(), picture.Size.x, picture.Size.y, 4, picture.Pixels.data(),
-                        picture.Size.x * 4)) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out || !out.flush()) {
         error = "cannot write '" + path + "'" +
                 (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
