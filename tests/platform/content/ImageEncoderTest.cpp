@@ -12,8 +12,9 @@ Sprite Picture(int w, int h) {
     Sprite s;
     s.Size = {w, h};
     for (int i = 0; i < w * h; ++i)
-        s.Pixels.insert(s.Pixels.end(), {static_cast<std::uint8_t>(i * 40), 200, static_cast<std::uint8_t>(255 - i),
-                                         static_cast<std::uint8_t>(i % 2 ? 128 : 255)});
+        s.Pixels.insert(s.Pixels.end(),
+                        {static_cast<std::uint8_t>(i * 40), 200, static_cast<std::uint8_t>(255 - i),
+                         static_cast<std::uint8_t>(i % 2 ? 128 : 255)});
     return s;
 }
 
