@@ -57,7 +57,8 @@ BattleRecords::MonsterPtr BattleRecords::WithStats(const MonsterPtr& monster, st
     return m;
 }
 
-BattleRecords::FighterPtr BattleRecords::Fighter(std::int32_t id, bool teamA, std::vector<std::int32_t> controlSlots,
+BattleRecords::FighterPtr BattleRecords::Fighter(std::int32_t id, bool teamA,
+                                                 std::vector<std::int32_t> controlSlots,
                                                  std::vector<MonsterPtr> monsters, std::string name) {
     auto f = std::make_shared<D::FighterData>();
     f->Id = id;
@@ -77,7 +78,8 @@ BattleRecords::StatePtr BattleRecords::State(std::string battleId, std::int32_t 
     state->Id = std::move(battleId);
     state->Fighters = std::move(fighters);
     for (MonsterPtr& m : slots)
-        state->Slots.push_back(m ? std::make_shared<D::SlotData>(std::move(m)) : std::make_shared<D::SlotData>());
+        state->Slots.push_back(m ? std::make_shared<D::SlotData>(std::move(m))
+                                 : std::make_shared<D::SlotData>());
     state->Round = std::make_shared<D::BattleRound>();
     state->Round->Number = round;
     state->Round->Results = std::move(results);

@@ -117,11 +117,11 @@ private:
 
     RoomScript room_;
     mutable std::mutex mutex_;
-    StatePtr opening_;        // guarded by mutex_
-    std::deque<Queued> queue_;  // guarded by mutex_
-    RoundRule rule_;          // guarded by mutex_
-    Actions round_;           // actions since the last state; guarded by mutex_
-    Actions actions_;         // guarded by mutex_
+    StatePtr opening_;                                 // guarded by mutex_
+    std::deque<Queued> queue_;                         // guarded by mutex_
+    RoundRule rule_;                                   // guarded by mutex_
+    Actions round_;                                    // actions since the last state; guarded by mutex_
+    Actions actions_;                                  // guarded by mutex_
     std::size_t joins_ = 0, leaves_ = 0, pushed_ = 0;  // guarded by mutex_
 };
 

@@ -74,7 +74,7 @@ TEST(BattlePeerTest, ARuleMakesTheStatesAndTheRoomAnswersTheRest) {
     EXPECT_EQ(Rounds(battle.Answer(TestSupport::Encode(*D::BaseAction::CreateSwapAction(0, "m2")))),
               std::vector<int>{});
     EXPECT_EQ(Rounds(battle.Answer(Action(0))), std::vector<int>{});  // the round holds the swap already
-    battle.SetOpening(Round(0));  // a new battle starts its round afresh
+    battle.SetOpening(Round(0));                                      // a new battle starts its round afresh
     EXPECT_EQ(Rounds(battle.Answer(Action(0))), std::vector<int>{5});
 
     D::EnterRoomRequest enter;
