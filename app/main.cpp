@@ -13,6 +13,7 @@
 #include "app/ClientOptions.h"
 #include "app/DisplayOptions.h"
 #include "app/HeadlessPress.h"
+#include "battle/scene/BattleScene.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
 
     Harrowlane::Core::RegisterShellScenes();
     RoomScene::RegisterFallback();
+    Harrowlane::Core::Battle::RegisterBattle();
     if (!press.empty())
         Harrowlane::App::HeadlessPress::Create(press);
     Platform::SceneManager::LoadSceneAsync("splash", Platform::LoadSceneMode::Single);

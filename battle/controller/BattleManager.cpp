@@ -47,7 +47,8 @@ const BattleManager::Handler BattleManager::kHandlers[] = {
     {"OnGameNote", &SubscribeTo<&Backend::DataStore::OnGameNote, &BattleManager::OnGameNote>},
     {"OnBattleData", &SubscribeTo<&Backend::DataStore::OnBattleData, &BattleManager::OnBattleData>},
     {"OnBattleResult", &SubscribeTo<&Backend::DataStore::OnBattleResult, &BattleManager::OnBattleResult>},
-    {"OnPlayerLeftBattle", &SubscribeTo<&Backend::DataStore::OnPlayerLeftBattle, &BattleManager::OnPlayerLeftBattle>},
+    {"OnPlayerLeftBattle",
+     &SubscribeTo<&Backend::DataStore::OnPlayerLeftBattle, &BattleManager::OnPlayerLeftBattle>},
 };
 
 BattleManager* BattleManager::instance() {
@@ -284,7 +285,8 @@ void BattleManager::Bind() {
 
     const bool opening = Data->Round->Number == 0;
     std::vector<MonsterSlot*> bound;
-    auto bindSide = [&](const std::vector<FighterPtr>& team, const std::vector<Platform::Ref<MonsterSlot>>& side) {
+    auto bindSide = [&](const std::vector<FighterPtr>& team,
+                        const std::vector<Platform::Ref<MonsterSlot>>& side) {
         for (const auto& f : team) {
             for (std::int32_t s : f->ControlSlots) {
                 const auto position = static_cast<std::size_t>(D::BattleData::SidePosition(s));

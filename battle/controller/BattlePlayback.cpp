@@ -45,7 +45,8 @@ Platform::Routine BattleManager::ShowBattleRoundCR(Platform::Ref<BattleManager> 
         {[](const D::BaseResult& r) { return r.Swap != nullptr; }, &BattleManager::ShowSwapEffect},
         {[](const D::BaseResult& r) { return r.Ability != nullptr; }, &BattleManager::ShowAbilityEffect},
         {[](const D::BaseResult& r) { return r.Skip != nullptr; }, &BattleManager::ShowSkipEffect},
-        {[](const D::BaseResult& r) { return r.BuffDamage != nullptr; }, &BattleManager::ShowBuffDamageEffect},
+        {[](const D::BaseResult& r) { return r.BuffDamage != nullptr; },
+         &BattleManager::ShowBuffDamageEffect},
         {[](const D::BaseResult& r) { return r.Reaction.has_value(); }, &BattleManager::ShowReactionEffect},
     };
     const auto results = round ? round->Results : std::vector<std::shared_ptr<D::BaseResult>>{};
@@ -93,7 +94,8 @@ void BattleManager::ShowItemEffect(const D::BaseResult& result) {
     auto conf = D::Config::Conf::Data();
     auto item = conf ? conf->GetItem(result.Item->ItemType) : nullptr;
     if (!item) {
-        Log::Warning("item {} of slot {} has no definition: nothing shown", result.Item->ItemType, result.Slot);
+        Log::Warning("item {} of slot {} has no definition: nothing shown", result.Item->ItemType,
+                     result.Slot);
         return;
     }
     MonsterSlot* target = GetMonsterSlot(result.Item->TargetSlot);
@@ -117,8 +119,9 @@ void BattleManager::ShowSwapEffect(const D::BaseResult& result) {
 void BattleManager::ShowAbilityEffect(const D::BaseResult& result) {
     auto conf = D::Config::Conf::Data();
     auto ability = conf ? conf->GetAbility(result.Ability->AbilityId.value_or("")) : nullptr;
-    const std::string text = fmt::format("{} uses {}", NameOf(GetMonsterSlot(result.Slot)),
-                                         ability ? Log::OneLine(ability->Name.value_or("")) : std::string("?"));
+    const std::string text =
+        fmt::format("{} uses {}", NameOf(GetMonsterSlot(result.Slot)),
+                    ability ? Log::OneLine(ability->Name.value_or("")) : std::string("?"));
     Log::Info("{}", text);
     AddBattleEvent(text);
 }

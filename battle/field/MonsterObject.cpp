@@ -17,8 +17,8 @@ void MonsterObject::Init(const Platform::TemplateAsset& model) {
         Platform::Destroy(old);
     model_ = {};
     monsterAnimator = {};
-    Platform::GameObject* instance =
-        Platform::Templates::Instantiate(model.Address, GetTransform(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    Platform::GameObject* instance = Platform::Templates::Instantiate(model.Address, GetTransform(),
+                                                                      glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     if (!instance)
         return;
     model_ = instance;

@@ -273,7 +273,8 @@ Platform::Routine MonsterSlot::LoadModelCR(Platform::Ref<MonsterSlot> self, std:
     co_await Platform::NextFrame{};
     if (!self || self->modelTicket_ != ticket || !self->Data)
         co_return;
-    const std::string path = std::string(Level::EncounterObject::ModelFolder) + std::to_string(self->Data->Type) +
+    const std::string path = std::string(Level::EncounterObject::ModelFolder) +
+                             std::to_string(self->Data->Type) +
                              std::string(Level::EncounterObject::TemplateExtension);
     self->pendingModel_ = Platform::Content::LoadTemplate(path);
     auto over = [&self, ticket] {

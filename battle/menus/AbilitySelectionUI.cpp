@@ -29,10 +29,12 @@ void AbilitySelectionUI::UpdateAbilities(int slot, const std::shared_ptr<D::Mons
             const auto& ability = data->Abilities[i];
             if (!ability)
                 continue;
-            Platform::GameObject* go = Platform::Templates::Instantiate(abilityButtonTemplate, GetTransform());
+            Platform::GameObject* go =
+                Platform::Templates::Instantiate(abilityButtonTemplate, GetTransform());
             auto* button = go ? go->GetComponent<Backend::AbilityButton>() : nullptr;
             if (!button) {
-                Log::Warning("the ability button template {} makes no button", Log::OneLine(abilityButtonTemplate));
+                Log::Warning("the ability button template {} makes no button",
+                             Log::OneLine(abilityButtonTemplate));
                 break;
             }
             go->SetName("Ability" + std::to_string(i));

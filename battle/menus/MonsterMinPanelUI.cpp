@@ -42,7 +42,8 @@ void MonsterMinPanelUI::Init(std::shared_ptr<D::MonsterData> data) {
         g->alpha = hp <= 0 ? 0.3f : 1.0f;
         g->interactable = hp > 0;
     }
-    if (auto* controller = Harrowlane::Core::Battle::BattleManager::instance(); controller && elementIndicator)
+    if (auto* controller = Harrowlane::Core::Battle::BattleManager::instance();
+        controller && elementIndicator)
         controller->LoadElementSprite(
             std::string(Backend::Common::EnumName(conf ? conf->Element : D::Element::None).value_or("None")),
             *elementIndicator);

@@ -40,10 +40,12 @@ void MonsterSwapUI::UpdateSquad() {
     const std::size_t reserve = monsters.size() > 2 ? monsters.size() - 2 : 0;
     auto* container = squadContainer.Get();
     while (squadMonsterBtns.size() < reserve && container) {
-        Platform::GameObject* go = Platform::Templates::Instantiate(monsterBtnUITemplate, container->GetTransform());
+        Platform::GameObject* go =
+            Platform::Templates::Instantiate(monsterBtnUITemplate, container->GetTransform());
         auto* button = go ? go->GetComponent<MonsterMinBtnUI>() : nullptr;
         if (!button) {
-            Log::Warning("the reserve button template {} makes no button", Log::OneLine(monsterBtnUITemplate));
+            Log::Warning("the reserve button template {} makes no button",
+                         Log::OneLine(monsterBtnUITemplate));
             break;
         }
         squadMonsterBtns.emplace_back(button);

@@ -32,7 +32,8 @@ public:
 
     Platform::Ref<Platform::UI::Button> closeBtn, chooseBtn;
     Platform::Ref<MonsterMinPanelUI> currentTeamMonster, teamMonster;
-    Platform::Ref<Platform::GameObject> currentMonAbilityContainer, squadContainer, selectedMonAbilityContainer;
+    Platform::Ref<Platform::GameObject> currentMonAbilityContainer, squadContainer,
+        selectedMonAbilityContainer;
     std::string abilityUIMTemplate, monsterBtnUITemplate, abilityUILTemplate;  // template addresses
     Platform::Ref<MonsterDetailPanelUI> selectedMonsterUI;
 
@@ -58,7 +59,8 @@ protected:
 private:
     void UpdateSquad();
     void RefreshSquadUI();
-    void FillTiles(Platform::GameObject* container, const std::string& tileTemplate, const MonsterPtr& monster);
+    void FillTiles(Platform::GameObject* container, const std::string& tileTemplate,
+                   const MonsterPtr& monster);
     MonsterPtr FindMonster(const std::string& id) const;
     static Platform::Routine CloseUICR(Platform::Ref<MonsterSwapUI> self);
 

@@ -16,7 +16,8 @@ void BattleResultUI::Awake() {
         exitTweens_.emplace_back(tween);
 }
 
-void BattleResultUI::Fill(MonsterMinPanelUI* panel, Platform::GameObject* container, const MonsterPtr& monster) {
+void BattleResultUI::Fill(MonsterMinPanelUI* panel, Platform::GameObject* container,
+                          const MonsterPtr& monster) {
     if (!panel)
         return;
     panel->GetGameObject().SetActive(true);
@@ -28,7 +29,8 @@ void BattleResultUI::Fill(MonsterMinPanelUI* panel, Platform::GameObject* contai
         return;
     auto* controller = BattleManager::instance();
     for (const auto& def : conf->Abilities()) {
-        Platform::GameObject* go = Platform::Templates::Instantiate(abilityUIMTemplate, container->GetTransform());
+        Platform::GameObject* go =
+            Platform::Templates::Instantiate(abilityUIMTemplate, container->GetTransform());
         auto* tile = go ? go->GetComponent<AbilityUI>() : nullptr;
         if (!tile)
             return;
@@ -64,7 +66,8 @@ void BattleResultUI::Init(std::vector<MonsterPtr> monstersData, const std::strin
     Fill(teamMonster1.Get(), abilityContainer1.Get(), monsters[1]);
     auto* squad = squadContainer.Get();
     for (std::size_t i = 2; i < monsters.size() && squad; ++i) {
-        Platform::GameObject* go = Platform::Templates::Instantiate(squadMonsterTemplate, squad->GetTransform());
+        Platform::GameObject* go =
+            Platform::Templates::Instantiate(squadMonsterTemplate, squad->GetTransform());
         if (auto* panel = go ? go->GetComponent<MonsterMinPanelUI>() : nullptr)
             panel->Init(monsters[i]);
     }
