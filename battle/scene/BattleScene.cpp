@@ -42,8 +42,8 @@ constexpr Color kPanel{0.1f, 0.1f, 0.14f, 0.85f};
 
 Text& LabelAt(RectTransform& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
               float fontSize, std::string text = {}) {
-    return SB::Label(SB::Placed(std::move(name), parent, anchor, offset, size), fontSize, TextAlignment::Center,
-                     std::move(text));
+    return SB::Label(SB::Placed(std::move(name), parent, anchor, offset, size), fontSize,
+                     TextAlignment::Center, std::move(text));
 }
 
 Image& BarAt(RectTransform& parent, std::string name, glm::vec2 offset, glm::vec2 size, Color color) {
@@ -77,7 +77,8 @@ void FillPanel(MonsterMinPanelUI& panel, RectTransform& rt) {
     panel.stpStat = &LabelAt(rt, "StpStat", {0.5f, 0.5f}, {120, -16}, {120, 26}, 20);
     panel.xpFill = &BarAt(rt, "XpFill", {-40, -42}, {220, 14}, kBarXp);
     panel.xpStat = &LabelAt(rt, "XpStat", {0.5f, 0.5f}, {120, -42}, {120, 26}, 18);
-    panel.elementIndicator = &SB::Picture(SB::Placed("Element", rt, {0, 1}, {26, -22}, {36, 36}), Colors::Clear);
+    panel.elementIndicator =
+        &SB::Picture(SB::Placed("Element", rt, {0, 1}, {26, -22}, {36, 36}), Colors::Clear);
 }
 
 template <class T>
@@ -99,54 +100,62 @@ RectTransform& Container(std::string name, RectTransform& parent, glm::vec2 anch
 }
 
 void RegisterTemplates() {
-    Platform::Templates::Register(std::string(BattleScene::AbilityButtonTemplate), [](Platform::GameObject& root) {
-        RectTransform& rt = root.AddComponent<RectTransform>();
-        rt.SetSizeDelta({240, 120});
-        auto& button = root.AddComponent<Backend::AbilityButton>();
-        RectTransform& face = SB::Stretched("Face", rt);
-        button.Button = &SB::PushButton(face);
-        button.cg = &face.GetGameObject().AddComponent<CanvasGroup>();
-        button.Title = &LabelAt(face, "Title", {0.5f, 0.5f}, {0, 18}, {230, 44}, 30);
-        button.SP = &LabelAt(face, "Cost", {0.5f, 0.5f}, {0, -30}, {230, 34}, 22);
-        button.abilityIconRenderer = &SB::Picture(SB::Placed("Icon", face, {0, 1}, {24, -24}, {40, 40}), Colors::Clear);
-        button.elementTypeRenderer = &SB::Picture(SB::Placed("Element", face, {1, 1}, {-24, -24}, {32, 32}), Colors::Clear);
-        RectTransform& highlight = SB::Placed("Highlight", face, {0.5f, 0}, {0, 6}, {220, 8});
-        SB::Picture(highlight, {1, 0.9f, 0.3f, 1});
-        highlight.GetGameObject().SetActive(false);
-        button.HighlightImg = &highlight.GetGameObject();
-    });
-    Platform::Templates::Register(std::string(BattleScene::AbilityTileTemplate), [](Platform::GameObject& root) {
-        RectTransform& rt = root.AddComponent<RectTransform>();
-        rt.SetSizeDelta({200, 70});
-        auto& tile = root.AddComponent<AbilityUI>();
-        SB::Picture(rt, kPanel);
-        tile.Title = &LabelAt(rt, "Title", {0.5f, 0.5f}, {20, 12}, {150, 34}, 22);
-        tile.SP = &LabelAt(rt, "Cost", {0.5f, 0.5f}, {20, -18}, {150, 28}, 18);
-        tile.abilityIconRenderer = &SB::Picture(SB::Placed("Icon", rt, {0, 0.5f}, {30, 0}, {44, 44}), Colors::Clear);
-    });
-    Platform::Templates::Register(std::string(BattleScene::ReserveButtonTemplate), [](Platform::GameObject& root) {
-        RectTransform& rt = root.AddComponent<RectTransform>();
-        rt.SetSizeDelta({380, 130});
-        auto& panel = root.AddComponent<MonsterMinBtnUI>();
-        RectTransform& face = SB::Stretched("Face", rt);
-        FillPanel(panel, face);
-        panel.selectionBtn = &face.GetGameObject().AddComponent<Button>();
-        face.GetGameObject().GetComponent<Image>()->raycastTarget = true;
-        RectTransform& highlight = SB::Placed("Highlight", face, {0.5f, 0}, {0, 4}, {360, 6});
-        SB::Picture(highlight, {1, 0.9f, 0.3f, 1});
-        highlight.GetGameObject().SetActive(false);
-        panel.highlightImg = &highlight.GetGameObject();
-    });
-    Platform::Templates::Register(std::string(BattleScene::MonsterPanelTemplate), [](Platform::GameObject& root) {
-        RectTransform& rt = root.AddComponent<RectTransform>();
-        rt.SetSizeDelta({380, 130});
-        FillPanel(root.AddComponent<MonsterMinPanelUI>(), rt);
-    });
+    Platform::Templates::Register(
+        std::string(BattleScene::AbilityButtonTemplate), [](Platform::GameObject& root) {
+            RectTransform& rt = root.AddComponent<RectTransform>();
+            rt.SetSizeDelta({240, 120});
+            auto& button = root.AddComponent<Backend::AbilityButton>();
+            RectTransform& face = SB::Stretched("Face", rt);
+            button.Button = &SB::PushButton(face);
+            button.cg = &face.GetGameObject().AddComponent<CanvasGroup>();
+            button.Title = &LabelAt(face, "Title", {0.5f, 0.5f}, {0, 18}, {230, 44}, 30);
+            button.SP = &LabelAt(face, "Cost", {0.5f, 0.5f}, {0, -30}, {230, 34}, 22);
+            button.abilityIconRenderer =
+                &SB::Picture(SB::Placed("Icon", face, {0, 1}, {24, -24}, {40, 40}), Colors::Clear);
+            button.elementTypeRenderer =
+                &SB::Picture(SB::Placed("Element", face, {1, 1}, {-24, -24}, {32, 32}), Colors::Clear);
+            RectTransform& highlight = SB::Placed("Highlight", face, {0.5f, 0}, {0, 6}, {220, 8});
+            SB::Picture(highlight, {1, 0.9f, 0.3f, 1});
+            highlight.GetGameObject().SetActive(false);
+            button.HighlightImg = &highlight.GetGameObject();
+        });
+    Platform::Templates::Register(
+        std::string(BattleScene::AbilityTileTemplate), [](Platform::GameObject& root) {
+            RectTransform& rt = root.AddComponent<RectTransform>();
+            rt.SetSizeDelta({200, 70});
+            auto& tile = root.AddComponent<AbilityUI>();
+            SB::Picture(rt, kPanel);
+            tile.Title = &LabelAt(rt, "Title", {0.5f, 0.5f}, {20, 12}, {150, 34}, 22);
+            tile.SP = &LabelAt(rt, "Cost", {0.5f, 0.5f}, {20, -18}, {150, 28}, 18);
+            tile.abilityIconRenderer =
+                &SB::Picture(SB::Placed("Icon", rt, {0, 0.5f}, {30, 0}, {44, 44}), Colors::Clear);
+        });
+    Platform::Templates::Register(
+        std::string(BattleScene::ReserveButtonTemplate), [](Platform::GameObject& root) {
+            RectTransform& rt = root.AddComponent<RectTransform>();
+            rt.SetSizeDelta({380, 130});
+            auto& panel = root.AddComponent<MonsterMinBtnUI>();
+            RectTransform& face = SB::Stretched("Face", rt);
+            FillPanel(panel, face);
+            panel.selectionBtn = &face.GetGameObject().AddComponent<Button>();
+            face.GetGameObject().GetComponent<Image>()->raycastTarget = true;
+            RectTransform& highlight = SB::Placed("Highlight", face, {0.5f, 0}, {0, 4}, {360, 6});
+            SB::Picture(highlight, {1, 0.9f, 0.3f, 1});
+            highlight.GetGameObject().SetActive(false);
+            panel.highlightImg = &highlight.GetGameObject();
+        });
+    Platform::Templates::Register(std::string(BattleScene::MonsterPanelTemplate),
+                                  [](Platform::GameObject& root) {
+                                      RectTransform& rt = root.AddComponent<RectTransform>();
+                                      rt.SetSizeDelta({380, 130});
+                                      FillPanel(root.AddComponent<MonsterMinPanelUI>(), rt);
+                                  });
 }
 
-Platform::VirtualCamera& VirtualCam(std::string name, Platform::Transform* parent, glm::vec3 at, glm::vec3 angles,
-                                    Platform::GameObject*& object) {
-    auto& go = parent ? Platform::GameObject::Create(std::move(name), *parent) : Platform::GameObject::Create(std::move(name));
+Platform::VirtualCamera& VirtualCam(std::string name, Platform::Transform* parent, glm::vec3 at,
+                                    glm::vec3 angles, Platform::GameObject*& object) {
+    auto& go = parent ? Platform::GameObject::Create(std::move(name), *parent)
+                      : Platform::GameObject::Create(std::move(name));
     go.GetTransform().SetPosition(at);
     go.GetTransform().SetEulerAngles(angles);
     object = &go;
@@ -179,7 +188,8 @@ MonsterSlot& Position(std::string name, glm::vec3 at, RectTransform& canvas, glm
     slot.spText = &LabelAt(ui, "SpText", {0.5f, 0.5f}, {115, -30}, {110, 28}, 20);
     slot.hpStatsText = &LabelAt(ui, "Damage", {0.5f, 1}, {0, 24}, {200, 36}, 30);
     slot.hpStatsText->GetGameObject().SetActive(false);
-    slot.monsterLastAttackTypeImg = &SB::Picture(SB::Placed("LastAttack", ui, {0, 1}, {-20, -20}, {36, 36}), Colors::Clear);
+    slot.monsterLastAttackTypeImg =
+        &SB::Picture(SB::Placed("LastAttack", ui, {0, 1}, {-20, -20}, {36, 36}), Colors::Clear);
     slot.BuffImage = &SB::Picture(SB::Placed("Buff", ui, {1, 1}, {20, -20}, {36, 36}), Colors::White);
     slot.BuffImage->GetGameObject().SetActive(false);
     ui.GetGameObject().SetActive(false);
@@ -235,14 +245,17 @@ void BattleScene::Build(Platform::Scene) {
     battle.OtherMonsters = {&Position("OtherSlot0", {-2, 0, 3}, canvas, {0.58f, 0.82f}),
                             &Position("OtherSlot1", {2, 0, 3}, canvas, {0.8f, 0.82f})};
 
-    battle.waitingHint = &LabelAt(canvas, "WaitingHint", {0.5f, 0.5f}, {0, 0}, {900, 80}, 48,
-                                  "Waiting for the battle...").GetGameObject();
+    battle.waitingHint =
+        &LabelAt(canvas, "WaitingHint", {0.5f, 0.5f}, {0, 0}, {900, 80}, 48, "Waiting for the battle...")
+             .GetGameObject();
     battle.monsterPanel = &LabelAt(canvas, "ItemTargetHint", {0.5f, 1}, {0, -160}, {900, 60}, 36,
-                                   "Tap a monster to use the item on").GetGameObject();
+                                   "Tap a monster to use the item on")
+                               .GetGameObject();
     battle.monsterPanel->SetActive(false);
     for (int i = 0; i < 3; ++i)
         battle.battleEventTxts.emplace_back(&LabelAt(canvas, "BattleLog" + std::to_string(i), {0, 1},
-                                                     {330, -40.0f - 36.0f * static_cast<float>(i)}, {620, 34}, 24));
+                                                     {330, -40.0f - 36.0f * static_cast<float>(i)}, {620, 34},
+                                                     24));
     Text& banner = LabelAt(canvas, "Banner", {0.5f, 1}, {0, -80}, {1100, 70}, 44);
     battle.abilityOverlayText = &banner;
     auto& bannerTween = banner.GetGameObject().AddComponent<Platform::TweenComponent>();
@@ -257,9 +270,12 @@ void BattleScene::Build(Platform::Scene) {
 
     RectTransform& options = SB::Placed("OptionsPanel", canvas, {0.5f, 0}, {0, 110}, {900, 140});
     ScaleTweens(options.GetGameObject(), "OnEnter", "OnExit", 0.2f);
-    battle.AbilityButon = &SB::PushButton(SB::Placed("AbilityButton", options, {0.5f, 0.5f}, {-300, 0}, {260, 110}), "Ability");
-    battle.SwapButton = &SB::PushButton(SB::Placed("SwapButton", options, {0.5f, 0.5f}, {0, 0}, {260, 110}), "Swap");
-    battle.InventoryButton = &SB::PushButton(SB::Placed("InventoryButton", options, {0.5f, 0.5f}, {300, 0}, {260, 110}), "Items");
+    battle.AbilityButon =
+        &SB::PushButton(SB::Placed("AbilityButton", options, {0.5f, 0.5f}, {-300, 0}, {260, 110}), "Ability");
+    battle.SwapButton =
+        &SB::PushButton(SB::Placed("SwapButton", options, {0.5f, 0.5f}, {0, 0}, {260, 110}), "Swap");
+    battle.InventoryButton =
+        &SB::PushButton(SB::Placed("InventoryButton", options, {0.5f, 0.5f}, {300, 0}, {260, 110}), "Items");
     options.GetGameObject().SetActive(false);
     battle.optionsPanel = &options.GetGameObject();
 
@@ -271,8 +287,9 @@ void BattleScene::Build(Platform::Scene) {
     menuClose.SetSizeDelta({160, 120});
     menu.closeBtn = &SB::PushButton(menuClose, "Back");
     menu.abilityBtn = &options.GetGameObject();
-    menu.selectMonsterHint = &LabelAt(canvas, "SelectTargetHint", {0.5f, 1}, {0, -160}, {900, 60}, 36,
-                                      "Tap a monster to target").GetGameObject();
+    menu.selectMonsterHint =
+        &LabelAt(canvas, "SelectTargetHint", {0.5f, 1}, {0, -160}, {900, 60}, 36, "Tap a monster to target")
+             .GetGameObject();
     menu.selectMonsterHint->SetActive(false);
     menuRt.GetGameObject().SetActive(false);
     battle.abilitySelection = &menu;
@@ -286,11 +303,13 @@ void BattleScene::Build(Platform::Scene) {
     RectTransform& w = swapModal.window;
     swap.currentTeamMonster = &PanelAt<MonsterMinPanelUI>(w, "CurrentMonster", {0, 1}, {230, -100});
     swap.teamMonster = &PanelAt<MonsterMinPanelUI>(w, "TeamMonster", {0, 1}, {230, -250});
-    swap.currentMonAbilityContainer = &Container("CurrentAbilities", w, {0, 1}, {230, -400}, {400, 160}, false, 6).GetGameObject();
+    swap.currentMonAbilityContainer =
+        &Container("CurrentAbilities", w, {0, 1}, {230, -400}, {400, 160}, false, 6).GetGameObject();
     swap.squadContainer = &Container("Squad", w, {0.5f, 0}, {0, 120}, {1300, 140}, true, 12).GetGameObject();
     swap.selectedMonsterUI = &PanelAt<MonsterDetailPanelUI>(w, "SelectedMonster", {1, 1}, {-400, -100});
     swap.selectedMonsterUI->GetGameObject().SetActive(false);
-    swap.selectedMonAbilityContainer = &Container("SelectedAbilities", w, {1, 1}, {-400, -300}, {400, 220}, false, 6).GetGameObject();
+    swap.selectedMonAbilityContainer =
+        &Container("SelectedAbilities", w, {1, 1}, {-400, -300}, {400, 220}, false, 6).GetGameObject();
     swap.abilityUIMTemplate = swap.abilityUILTemplate = std::string(AbilityTileTemplate);
     swap.monsterBtnUITemplate = std::string(ReserveButtonTemplate);
     swap.chooseBtn = &SB::PushButton(SB::Placed("ChooseButton", w, {1, 0}, {-200, 60}, {300, 90}), "Choose");
@@ -308,9 +327,12 @@ void BattleScene::Build(Platform::Scene) {
     result.teamMonster1 = &PanelAt<MonsterMinPanelUI>(r, "TeamMonster1", {0.5f, 1}, {350, -180});
     result.teamMonster0->GetGameObject().SetActive(false);
     result.teamMonster1->GetGameObject().SetActive(false);
-    result.abilityContainer0 = &Container("Abilities0", r, {0.5f, 1}, {-350, -380}, {400, 220}, false, 6).GetGameObject();
-    result.abilityContainer1 = &Container("Abilities1", r, {0.5f, 1}, {350, -380}, {400, 220}, false, 6).GetGameObject();
-    result.squadContainer = &Container("ResultSquad", r, {0.5f, 0}, {0, 200}, {1300, 140}, true, 12).GetGameObject();
+    result.abilityContainer0 =
+        &Container("Abilities0", r, {0.5f, 1}, {-350, -380}, {400, 220}, false, 6).GetGameObject();
+    result.abilityContainer1 =
+        &Container("Abilities1", r, {0.5f, 1}, {350, -380}, {400, 220}, false, 6).GetGameObject();
+    result.squadContainer =
+        &Container("ResultSquad", r, {0.5f, 0}, {0, 200}, {1300, 140}, true, 12).GetGameObject();
     result.abilityUIMTemplate = std::string(AbilityTileTemplate);
     result.squadMonsterTemplate = std::string(MonsterPanelTemplate);
     result.closeBtn = &SB::PushButton(SB::Placed("ResultClose", r, {0.5f, 0}, {0, 70}, {300, 90}), "Close");
@@ -358,7 +380,8 @@ void BattleScene::RegisterModel(std::int32_t type, glm::vec4 color) {
 
 void BattleScene::Register() {
     RegisterTemplates();
-    Platform::SceneManager::Register(std::string(Name), [](Platform::Scene scene) { Build(scene); }, true);
+    Platform::SceneManager::Register(
+        std::string(Name), [](Platform::Scene scene) { Build(scene); }, true);
 }
 
 void RegisterBattle() {

@@ -75,7 +75,8 @@ public:
         auto m2 = R::Monster("m2", 2, 30, 30, 10, 10, {"rest", "slash"});
         auto m3 = R::Monster("m3", 1, 25, 40, 20, 20, {"rest", "slash"});
         auto wild = R::Monster("w1", 2, wildHp, 30, 10, 10, {"rest", "slash"});
-        return R::State("b1", round, {R::Fighter(kMe, true, {0, 1}, {m1, m2, m3}), R::Fighter(0, false, {2}, {wild})},
+        return R::State("b1", round,
+                        {R::Fighter(kMe, true, {0, 1}, {m1, m2, m3}), R::Fighter(0, false, {2}, {wild})},
                         {m1, m2, wild});
     }
     void Deliver(const std::shared_ptr<D::BattleData>& state) {
@@ -136,7 +137,8 @@ public:
                 if (a->Swap)
                     line += " swap " + a->Swap->MonsterId.value_or("");
                 if (a->Item)
-                    line += " item " + a->Item->ItemId.value_or("") + " -> " + std::to_string(a->Item->TargetSlot);
+                    line += " item " + a->Item->ItemId.value_or("") + " -> " +
+                            std::to_string(a->Item->TargetSlot);
                 if (a->Skip)
                     line += " skip";
                 out.push_back(line);
