@@ -14,6 +14,7 @@
 #include "app/DisplayOptions.h"
 #include "app/FrameCount.h"
 #include "app/HeadlessPress.h"
+#include "battle/scene/BattleScene.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     backend.Apply();
 
     Harrowlane::Core::RegisterShellScenes(RoomScene::Fallback());
+    Harrowlane::Core::Battle::RegisterBattle();
     RegisterScreenScenes();
     Platform::Ref<Harrowlane::App::HeadlessPress> route;
     std::string routeError;

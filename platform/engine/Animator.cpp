@@ -67,6 +67,7 @@ void Animator::OnEnable() {
 
 void Animator::runtimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    playing_ = true;
     layers_.clear();
     params_.clear();
     paramHashes_.clear();
@@ -126,6 +127,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     const Found f = FindState(state, layer);
     if (f.state < 0)
         return;
+    playing_ = true;
     LayerRun& run = layers_[static_cast<std::size_t>(f.layer)];
     const bool same = run.current.state == f.state;
     run.next = {};
@@ -159,6 +161,7 @@ void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int l
 }
 
 void Animator::StartFade(const Found& target, float seconds, float offset) {
+    playing_ = true;
     LayerRun& run = layers_[static_cast<std::size_t>(target.layer)];
     const bool fading = run.next.state >= 0;
     if (fading ? run.next.state == target.state : run.current.state == target.state)
@@ -418,8 +421,17 @@ void Animator::Deliver(const std::vector<Fired>& fired) {
     }
 }
 
+void Animator::StopPlayback() {
+    playing_ = false;
+    for (LayerRun& run : layers_) {
+        if (run.next.state >= 0)
+            run.current = run.next;
+        run.next = {};
+    }
+}
+
 void Animator::Advance(float deltaSeconds) {
-    if (!controller_)
+    if (!controller_ || !playing_)
         return;
     float dt = deltaSeconds * speed;
     if (!std::isfinite(dt) || dt < 0.0f)

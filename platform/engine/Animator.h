@@ -99,6 +99,11 @@ public:
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
 
+    // Freezes every layer where it stands: no time passes, no transition is taken and no event is raised
+    // until Play or a cross-fade starts a state again. A running cross-fade ends on its destination.
+    void StopPlayback();
+    bool isPlaying() const { return playing_; }
+
     // One advance of deltaSeconds (the frame loop calls this; public for tools that scrub).
     void Advance(float deltaSeconds);
 
@@ -143,6 +148,7 @@ private:
     std::vector<LayerRun> layers_;
     std::vector<Param> params_;
     std::vector<int> paramHashes_;
+    bool playing_ = true;
 };
 
 }  // namespace Platform

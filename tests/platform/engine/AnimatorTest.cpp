@@ -244,4 +244,28 @@ TEST_F(AnimatorTest, ADisabledAnimatorStandsStillAndOneWithoutAControllerIsQuiet
     EXPECT_EQ(bare.GetCurrentAnimatorStateInfo(0).name, "");
 }
 
+TEST_F(AnimatorTest, StopPlaybackFreezesTheStateUntilAPlayStartsItAgain) {
+    // A camera pan stopped halfway stays where it stopped: no time passes, no event fires, no trigger is
+    // taken; the next Play runs again from where it is told.
+    animator.Play("Walk", 0, 0.0f);
+    engine->StepFrames(3, 0.1);
+    animator.CrossFade("Wave", 0.5f);
+    animator.StopPlayback();
+    EXPECT_FALSE(animator.isPlaying());
+    EXPECT_FALSE(animator.IsInTransition(0));
+    EXPECT_EQ(Current(), "Wave");
+    animator.SetTrigger("NormalAttack");
+    animator.Play("Walk", 0, 0.0f);
+    animator.StopPlayback();
+    engine->StepFrames(10, 0.1);
+    EXPECT_EQ(Current(), "Walk");
+    EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"3:FootStep"}));  // only the one before the stop
+
+    animator.Play("Walk", 0, 0.0f);
+    EXPECT_TRUE(animator.isPlaying());
+    engine->Step(0.1);
+    EXPECT_EQ(Current(), "Attack");  // the trigger set while stopped is taken once it runs
+}
+
 }  // namespace
