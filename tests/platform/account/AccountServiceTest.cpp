@@ -478,6 +478,12 @@ TEST_F(AccountServiceTest, AnswersThatAreNotServiceAnswersAreErrorsNotSuccesses)
         {"error code out of range",
          HttpPeerResponse::Json(400, R"({"code":1e40,"error":"Odd","errorCode":99999999999})"), 400, "Odd"},
         {"error without a name", HttpPeerResponse::Json(500, R"({"code":500})"), 500, "ServiceError"},
+        {"error with an empty name and message",
+         HttpPeerResponse::Json(400, R"({"code":400,"error":"","errorMessage":""})"), 400, "ServiceError"},
+        {"empty error name inside a 200 answer", HttpPeerResponse::Json(200, R"({"code":403,"error":""})"), 403,
+         "ServiceError"},
+        {"error name that is not text", HttpPeerResponse::Json(400, R"({"code":400,"error":7})"), 400,
+         "ServiceError"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
