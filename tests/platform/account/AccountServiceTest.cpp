@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,9 +12,11 @@
 
 #include "peers/AccountServicePeer.h"
 #include "peers/HttpPeer.h"
+#include "peers/RawPeer.h"
 #include "platform/account/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/net/NetSettings.h"
 #include "tests/support/Frames.h"
 
 namespace {
@@ -480,8 +483,8 @@ TEST_F(AccountServiceTest, AnswersThatAreNotServiceAnswersAreErrorsNotSuccesses)
         {"error without a name", HttpPeerResponse::Json(500, R"({"code":500})"), 500, "ServiceError"},
         {"error with an empty name and message",
          HttpPeerResponse::Json(400, R"({"code":400,"error":"","errorMessage":""})"), 400, "ServiceError"},
-        {"empty error name inside a 200 answer", HttpPeerResponse::Json(200, R"({"code":403,"error":""})"), 403,
-         "ServiceError"},
+        {"empty error name inside a 200 answer", HttpPeerResponse::Json(200, R"({"code":403,"error":""})"),
+         403, "ServiceError"},
         {"error name that is not text", HttpPeerResponse::Json(400, R"({"code":400,"error":7})"), 400,
          "ServiceError"},
     };
@@ -565,6 +568,25 @@ TEST_F(AccountServiceTest, UnreachableServiceIsAConnectionError) {
 }
 
 // ---- session ----------------------------------------------------------------------------------------
+
+// A service that answers a byte a second never goes silent long enough for the stall rule: the login
+// still ends, at the requests' deadline.
+TEST_F(AccountServiceTest, ALoginTheServiceTricklesEndsAtTheDeadline) {
+    struct Restore {
+        Platform::Net::NetSettings saved = Platform::Net::NetSettings::Current();
+        ~Restore() { Platform::Net::NetSettings::Current() = saved; }
+    } restore;
+    Platform::Net::NetSettings::Current().HttpRequestDeadline = std::chrono::milliseconds(300);
+    TestPeers::RawPeer trickle(TestPeers::RawScripts::HttpTrickle(
+        "HTTP/1.1 200 OK\r\nContent-Length: 80\r\n\r\n" + std::string(80, ' '), std::chrono::seconds(1)));
+    Settings::SetBaseUrl(trickle.HttpUrl(""));
+    const auto started = std::chrono::steady_clock::now();
+    const auto o = LoginByEmail();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(o.Error);
+    EXPECT_EQ(o.Error->Error, "ConnectionError");
+    EXPECT_FALSE(service.IsLoggedIn());
+}
 
 TEST_F(AccountServiceTest, FailedLoginKeepsTheSessionAndForgettingDropsIt) {
     LogIn();
