@@ -449,6 +449,32 @@ TEST_F(AccountServiceTest, CallsThatCannotBeMadeFailWithoutARequest) {
     }
 }
 
+// Every call carries a password, a device or custom id or the ticket. 0.0.0.0 reaches the loopback peer
+// on Linux but is not a loopback address, so it stands for a plain http service elsewhere: nothing is
+// sent there, and each held-back call says so in one warning.
+TEST_F(AccountServiceTest, NoCallGoesOverPlainHttpToAnotherMachine) {
+    LogIn();
+    Settings::SetBaseUrl("http://0.0.0.0:" + std::to_string(peer.Http().Port()));
+    for (const auto& call : kCalls) {
+        SCOPED_TRACE(call);
+        Platform::LogCapture log;
+        const std::size_t before = peer.Http().RequestCount();
+        const auto error = ErrorOf(call);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Error, "RequestFailed");
+        EXPECT_NE(error->ErrorMessage.find("plain http"), std::string::npos) << error->ErrorMessage;
+        EXPECT_EQ(peer.Http().RequestCount(), before);
+        const auto warnings = log.Texts(Platform::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("0.0.0.0"), std::string::npos) << warnings[0];
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.Text.find(kPassword), std::string::npos) << line.Text;
+            EXPECT_EQ(line.Text.find(kDevice), std::string::npos) << line.Text;
+        }
+    }
+    EXPECT_TRUE(service.IsLoggedIn()) << "a held-back call is no reason to forget the session";
+}
+
 TEST_F(AccountServiceTest, AnswersThatAreNotServiceAnswersAreErrorsNotSuccesses) {
     HttpPeer raw;
     Settings::SetBaseUrl(raw.BaseUrl());
