@@ -71,7 +71,7 @@ TEST_F(SocketClientHardeningTest, AnUnansweredHandshakeEndsWithOneErrorAndOneDis
 TEST_F(SocketClientHardeningTest, TheGoodbyeToAServerThatNeverAnswersEndsAtTheCloseDeadline) {
     RawPeer peer(RawScripts::UpgradeThenSilent());
     client->Connect(peer.WsUrl());
-    ASSERT_TRUE(FramesUntil([&] { return client->IsConnected(); }));
+    ASSERT_TRUE(FramesUntil([&] { return Count("connected") == 1; }));
     const auto started = std::chrono::steady_clock::now();
     Platform::Destroy(client->GetGameObject());
     engine->Step(1.0 / 30.0);
