@@ -1,6 +1,8 @@
 #pragma once
 // The command-line options that point the client at a backend other than the one it was built for (a
-// local sandbox, a colleague's machine), and their effect on the settings of the current engine.
+// local sandbox, a colleague's machine), and their effect on the settings of the current engine. Logins,
+// tickets and the device id travel only over https or to this machine, so an account service or cloud
+// elsewhere must be given as https.
 //
 //   harrowlane --account-url http://127.0.0.1:40123 --server-url 127.0.0.1:40127
 //

@@ -1,9 +1,9 @@
 // harrowlane: runs the frame loop on the real clock at the frame-rate cap until the game quits, the
 // user presses Ctrl-C, or --frames frames have run. Options point it at another backend (see
 // ClientOptions.h), show it in a window or as a screenshot (DisplayOptions.h) and, without a person at
-// it, press a route of buttons (--press NAME[,NAME...], see HeadlessPress.h).
-#include <atomic>
-#include <csignal>
+// it, press a route of buttons (--press NAME[,NAME...], see HeadlessPress.h). A signal ends it as
+// Termination.h says.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,23 +14,19 @@
 #include "app/DisplayOptions.h"
 #include "app/FrameCount.h"
 #include "app/HeadlessPress.h"
+#include "app/Termination.h"
 #include "battle/scene/BattleScene.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/net/NetSettings.h"
 #include "platform/render/Renderer.h"
 #include "screens/ScreenScenes.h"
 #include "shell/ShellScenes.h"
 #include "world/room/RoomScene.h"
 
 namespace {
-
-std::atomic<bool> g_stop{false};
-
-extern "C" void OnSignal(int) {
-    g_stop.store(true);
-}
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -70,11 +66,10 @@ int main(int argc, char** argv) {
                             : logLevel == "warning" ? Platform::LogLevel::Warning
                                                     : Platform::LogLevel::Info);
 
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // After a signal the end waits at most for the game socket's goodbye (the close deadline); the
+    // margin is for saving and freeing.
+    const auto closeDeadline = Platform::Net::NetSettings{}.WebSocketCloseTimeout;
+    Harrowlane::App::Termination::Install(closeDeadline + std::chrono::milliseconds(1000));
 
     Platform::EngineScope engine;
     Platform::Application::SetPersistentDataPath(dataDir);
@@ -94,15 +89,18 @@ int main(int argc, char** argv) {
 
     bool failed = false;
     const auto renderer = display.Open(*engine, Harrowlane::App::DisplayOptions::DisplayNamed(), failed);
-    if (failed)
+    if (failed) {
+        Harrowlane::App::Termination::Finished();
         return 1;
+    }
 
     Platform::Log::Info("harrowlane {} starting", Platform::Application::version());
-    const auto ran = engine->Run(&g_stop, frames);
+    const auto ran = engine->Run(&Harrowlane::App::Termination::StopRequested(), frames);
     const bool shown = display.Finish(renderer.get());
     // A route that did not reach its end is a failed run, so a script sees a broken route.
     const bool routeDone = !route || route->ReportUnfinished();
     engine->Shutdown();
+    Harrowlane::App::Termination::Finished();
     Platform::Log::Info("harrowlane stopped after {} frames", ran);
     return shown && routeDone ? 0 : 1;
 }

@@ -2,12 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
 #include "backend/net/ServerManager.h"
 #include "backend/net/ServerSettings.h"
 #include "platform/account/Settings.h"
+#include "platform/content/ContentDelivery.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/net/Url.h"
+#include "platform/remoteconfig/RemoteConfig.h"
 
 namespace Backend {
 
@@ -34,6 +40,46 @@ ServerState& State() {
 
 Server* Live() {
     return State().instance.Get();
+}
+
+// The production cloud address comes from the remote configuration: only an http or https base address
+// (no query, no fragment) is taken; anything else leaves the cloud calls without an address, said once.
+std::string UsableCloudHost(const std::string& text) {
+    std::string why;
+    const std::optional<Platform::Net::Url> url = Platform::Net::Url::Parse(text, &why);
+    if (url && url->Scheme != "http" && url->Scheme != "https")
+        why = "not an http or https address";
+    else if (url && (!url->Query.empty() || text.find('#') != std::string::npos))
+        why = "a base address carries no query or fragment";
+    else if (url)
+        return text;
+    Log::Warning(
+        "Server.Setup: the cloud address \"{}\" of the remote configuration is not usable ({}); "
+        "the cloud calls have no address",
+        Platform::Net::LoggableAddress(text), why);
+    return {};
+}
+
+// Outside development every service but the game server (which speaks plain ws:// and carries no
+// ticket over http) is expected on https: one warning per service that is not.
+void WarnPlainHttp(AppEnvironment environment, const std::string& cloud, const std::string& account) {
+    if (environment == AppEnvironment::Dev)
+        return;
+    const std::pair<const char*, std::string> services[] = {
+        {"cloud", cloud},
+        {"account service", account},
+        {"remote configuration", Platform::RemoteConfig::BaseUrl()},
+        {"content", Platform::ContentDelivery::RemoteLoadPath()},
+    };
+    for (const auto& [name, address] : services) {
+        std::string scheme = address.substr(0, std::min<std::size_t>(address.size(), 7));
+        for (char& c : scheme)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (scheme == "http://") {
+            Log::Warning("the {} at {} is plain http outside the development environment", name,
+                         Platform::Net::LoggableOrigin(address));
+        }
+    }
 }
 
 }  // namespace
@@ -131,7 +177,7 @@ void Server::Setup(const ServerEnvironment& environment) {
             accountUrl = settings.StageAccountUrl;
             break;
         case AppEnvironment::Prod:
-            cloudHost = environment.cloudHost;
+            cloudHost = UsableCloudHost(environment.cloudHost);
             serverUrl = environment.ServerURL;
             titleId = environment.TitleId;
             accountUrl = settings.ProdAccountUrl;
@@ -141,6 +187,7 @@ void Server::Setup(const ServerEnvironment& environment) {
                          static_cast<int>(environment.Environment));
             return;
     }
+    WarnPlainHttp(environment.Environment, cloudHost, accountUrl);
     if (Net::CloudClient* cloud = Cloud())
         cloud->Host = cloudHost;
     else

@@ -60,7 +60,10 @@ public:
 
     // Picks the cloud address, the default game-server address, the account service's address and the
     // account title of the environment that the shell's application configuration names. A value outside
-    // the enumeration changes nothing.
+    // the enumeration changes nothing. The production cloud address (from the remote configuration) is
+    // taken only when it is an http or https base address, else the cloud gets none and a warning says
+    // why; outside development, each service (cloud, account, remote configuration, content) on plain
+    // http logs one warning.
     static void Setup(const ServerEnvironment& environment);
 
     // Keeps the chosen server's address and points the web client at "http://host:port" (the explicit

@@ -68,6 +68,12 @@ void SocketClient::Update() {
 }
 
 void SocketClient::OnDestroy() {
+    // The backend object goes only when the game ends: say goodbye, so the server sees a normal close
+    // (1000) and not a dropped link (1006). A server that is up answers at once; one that does not holds
+    // the end for at most the close deadline. Nothing is reported: the end is posted to a frame that
+    // will not deliver it to a component that is gone.
+    if (ws_)
+        ws_->CloseAndWait();
     ws_.reset();
     retired_.clear();
 }

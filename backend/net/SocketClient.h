@@ -13,6 +13,10 @@
 //
 // OnConnected, OnDisconnected and OnError are raised on the main thread. A connection replaced by
 // Connect keeps reporting to this component, so its late close still raises OnDisconnected.
+//
+// Destroying the component (the backend object goes at quit) closes the current connection with 1000
+// and waits for the server's answer within the close deadline (NetSettings::WebSocketCloseTimeout);
+// nothing is raised for that end.
 #include <cstdint>
 #include <deque>
 #include <functional>

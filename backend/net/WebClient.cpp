@@ -20,6 +20,8 @@ WebClient::WebClient() : http_(std::make_unique<Platform::Net::HttpClient>()) {}
 WebClient::~WebClient() = default;
 
 void WebClient::GetImage(const std::string& path, SuccessCallback<Bytes> onSuccess, ErrorCallback onError) {
+    if (HoldBack(Host + path, onError))
+        return;
     HttpRequest request = Prepare(HttpMethod::Get, Host + path, ImageHeaders);
     StartCoroutine(HandleResultRaw(std::move(request), std::move(onSuccess), std::move(onError)));
 }
@@ -55,6 +57,15 @@ Platform::Routine WebClient::HandleResultRaw(HttpRequest request, SuccessCallbac
     LogResponse(result, started);
     if (onSuccess)
         onSuccess(result.Body);
+}
+
+bool WebClient::HoldBack(const std::string& url, const ErrorCallback& onError) const {
+    if (!AuthToken || Platform::Net::KeepsSecrets(url))
+        return false;
+    Fail("the session ticket is not sent over plain http to " + Platform::Net::LoggableOrigin(url) +
+             "; the request is held back",
+         onError);
+    return true;
 }
 
 std::string WebClient::FailureReason(const HttpResult& result) {

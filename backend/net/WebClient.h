@@ -9,7 +9,12 @@
 // followed by the reason, which is also logged as a warning; a success whose body is not the expected
 // JSON (an empty redirect body, a truncated or too deeply nested body, a member of the wrong type) gives
 // "ResponseError: " followed by the reason, after the warning "Response of <address> is not the expected
-// JSON: <reason>". Either callback may be empty and is then skipped. There is no time-out and no retry.
+// JSON: <reason>". Either callback may be empty and is then skipped. There is no time-out of the client's
+// own (the transport's deadline for requests applies) and no retry.
+//
+// The ticket travels only over https or to this machine: while AuthToken is set, a request to a plain
+// http address elsewhere is held back and fails at once, inside the call, with "WebRequestError: " and
+// the reason (the one warning line). Requests without a ticket (the game server's "/configs") go anywhere.
 //
 // With DebugMode every request ("GET: "/"POST: " and the address) and every successful response
 // ("Response: <bytes> (<ms> ms)") is logged. Headers are never logged: they carry the session ticket.
@@ -56,6 +61,8 @@ public:
     // GET of Host + path; the body decoded from JSON into a T (give T a from_json) goes to onSuccess.
     template <class T>
     void Get(const std::string& path, SuccessCallback<T> onSuccess, ErrorCallback onError) {
+        if (HoldBack(Host + path, onError))
+            return;
         Platform::Net::HttpRequest request =
             Prepare(Platform::Net::HttpMethod::Get, Host + path, JsonHeaders);
         StartCoroutine(HandleResult<T>(std::move(request), std::move(onSuccess), std::move(onError)));
@@ -72,6 +79,8 @@ public:
     template <class T, class D>
     void Post(const std::string& host, const std::string& path, const D& data, SuccessCallback<T> onSuccess,
               ErrorCallback onError) {
+        if (HoldBack(host + path, onError))
+            return;
         std::string body;
         try {
             body = nlohmann::json(data).dump();
@@ -130,6 +139,8 @@ protected:
 
     // Logs "WebRequestError: <reason>" as a warning and hands it to onError.
     static void Fail(const std::string& reason, const ErrorCallback& onError);
+    // True (after failing the request) when the ticket would go to an address that does not keep secrets.
+    bool HoldBack(const std::string& url, const ErrorCallback& onError) const;
 
 private:
     void LogResponse(const Platform::Net::HttpResult& result,

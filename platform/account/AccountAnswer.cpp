@@ -18,6 +18,12 @@ std::optional<int> IntAt(const json& object, const char* key) {
     return Json::Int32(object, key).Value;
 }
 
+std::optional<std::string> NonEmpty(std::optional<std::string> text) {
+    if (text && text->empty())
+        return std::nullopt;
+    return text;
+}
+
 bool BoolAt(const json& object, const char* key) {
     return Json::Bool(object, key).Value.value_or(false);
 }
@@ -57,10 +63,12 @@ Answer Interpret(std::string_view callName, const Net::HttpResult& result) {
     if (result.Status >= 400 || body.contains("error")) {
         AccountError e;
         e.HttpCode = result.Status >= 400 ? result.Status : IntAt(body, "code").value_or(result.Status);
-        e.Error = StringAt(body, "error").value_or(std::string(ErrorNames::ServiceError));
+        // A nameless error (or one with an empty text) is the service's generic one: callers tell errors
+        // apart by name, and an empty one would match nothing and say nothing in a report.
+        e.Error = NonEmpty(StringAt(body, "error")).value_or(std::string(ErrorNames::ServiceError));
         e.ErrorCode = IntAt(body, "errorCode").value_or(0);
-        e.ErrorMessage =
-            StringAt(body, "errorMessage").value_or("the account service refused " + std::string(callName));
+        e.ErrorMessage = NonEmpty(StringAt(body, "errorMessage"))
+                             .value_or("the account service refused " + std::string(callName));
         return {std::nullopt, std::move(e)};
     }
     if (result.Kind != Net::HttpResultKind::Success) {

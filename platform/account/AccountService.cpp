@@ -7,7 +7,9 @@
 #include "platform/account/AccountAnswer.h"
 #include "platform/account/Settings.h"
 #include "platform/engine/EngineLocal.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
+#include "platform/net/Url.h"
 
 namespace Platform::Account {
 
@@ -75,6 +77,17 @@ void AccountService::Invoke(std::string_view callName, const json& body, bool au
             MakeError(0, ErrorNames::NotLoggedIn, std::string(callName) + " needs a login first"),
             std::move(failed));
     }
+    // Every call carries a secret (a password, a device or custom id, or the session ticket), so none
+    // goes over plain http to another machine.
+    const std::string url = Settings::BaseUrl() + "/Client/" + std::string(callName);
+    if (!Net::KeepsSecrets(url)) {
+        Log::Warning("account service: {} is held back: it is not sent over plain http to {}", callName,
+                     Net::LoggableOrigin(url));
+        return FailLater(
+            MakeError(0, ErrorNames::RequestFailed,
+                      std::string(callName) + " is not sent over plain http to " + Net::LoggableOrigin(url)),
+            std::move(failed));
+    }
     json full = body;
     full["TitleId"] = titleId;
     std::string text;
@@ -86,9 +99,8 @@ void AccountService::Invoke(std::string_view callName, const json& body, bool au
                          std::move(failed));
     }
 
-    auto request = Net::HttpRequest::Post(Settings::BaseUrl() + "/Client/" + std::string(callName), text,
-                                          "application/json")
-                       .WithHeader("Accept", "application/json");
+    auto request =
+        Net::HttpRequest::Post(url, text, "application/json").WithHeader("Accept", "application/json");
     if (authenticated)
         request.WithHeader("X-Authorization", sessionTicket_);
 

@@ -13,8 +13,12 @@
 // InvalidResponse error, never as a success; so is an answer that is not JSON or is nested too deeply
 // (see AccountAnswer.h, which reads every answer).
 //
-// The client logs nothing: the records carry tickets, passwords and device ids, and callers log failures
-// through their own error line.
+// Every call carries a secret (a password, a device or custom id, or the session ticket), so calls go
+// only over https or to this machine: with a plain http address elsewhere each call is held back, with
+// one warning naming the address, and fails with RequestFailed.
+//
+// Otherwise the client logs nothing: the records carry tickets, passwords and device ids, and callers log
+// failures through their own error line.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

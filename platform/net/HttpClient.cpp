@@ -191,11 +191,18 @@ private:
         HttpHeaders ResponseHeaders;
         bool TooLarge = false;
         std::string LocalError;  // the request failed before it was handed over
-        // The stall rule: none for a request with a time-out of its own.
+        // The rules of a request without a time-out of its own (see HttpRequest::Timeout): the stall
+        // rule, and either the whole request's deadline or, for a download, the minimum rate.
         std::optional<std::chrono::milliseconds> StallTimeout;
+        std::optional<std::chrono::milliseconds> Deadline;
+        std::size_t MinBytesPerSecond = 0;
+        std::chrono::milliseconds RateWindow{0};
+        std::chrono::steady_clock::time_point Started;
         curl_off_t Moved = -1;  // bytes moved either way, headers included, at the last poll
         std::chrono::steady_clock::time_point LastMoved;
-        bool Stalled = false;
+        std::chrono::steady_clock::time_point WindowStart;  // the minimum rate's current stretch
+        curl_off_t WindowMoved = 0;                         // bytes moved when it began
+        std::string LimitError;                             // which of the rules ended the transfer
         bool BodyStarted = false;
         std::unique_ptr<DownloadFile> File;  // a download's, once its successful answer began
         std::string DownloadError;           // why a download stopped
@@ -216,7 +223,7 @@ private:
     static std::string Validate(const HttpRequest& request);
     bool Prepare(Transfer& t, const NetSettings& settings);
     static HttpResult MakeResult(Transfer& t, CURLcode code);
-    static bool CheckStalled(Transfer& t, std::chrono::steady_clock::time_point now);
+    static bool CheckLimits(Transfer& t, std::chrono::steady_clock::time_point now);
     void Detach(Transfer& t);
 
     CURLM* multi_ = nullptr;
@@ -354,10 +361,18 @@ bool HttpTransfers::Prepare(Transfer& t, const NetSettings& settings) {
         return d.count() > LONG_MAX ? LONG_MAX : static_cast<long>(std::max<std::int64_t>(d.count(), 1));
     };
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, asLong(settings.HttpConnectTimeout));
+    t.Started = t.WindowStart = std::chrono::steady_clock::now();
     if (r.Timeout && r.Timeout->count() > 0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, asLong(*r.Timeout));
     } else {
         t.StallTimeout = settings.HttpStallTimeout;
+        if (!r.Download && settings.HttpRequestDeadline.count() > 0)
+            t.Deadline = settings.HttpRequestDeadline;
+        if (r.Download && settings.HttpDownloadMinBytesPerSecond > 0 &&
+            settings.HttpDownloadMinRateWindow.count() > 0) {
+            t.MinBytesPerSecond = settings.HttpDownloadMinBytesPerSecond;
+            t.RateWindow = settings.HttpDownloadMinRateWindow;
+        }
     }
 
     curl_slist* list = nullptr;
@@ -499,9 +514,9 @@ HttpResult HttpTransfers::MakeResult(Transfer& t, CURLcode code) {
         }
         return r;
     }
-    if (t.Stalled) {
+    if (!t.LimitError.empty()) {
         r.Kind = HttpResultKind::ConnectionError;
-        r.Error = "no data moved for " + std::to_string(t.StallTimeout->count()) + " ms";
+        r.Error = t.LimitError;
         r.Body.clear();
         return r;
     }
@@ -549,11 +564,14 @@ void HttpTransfers::FinishDownload(Transfer& t, HttpResult& r) {
     r.DownloadSha256 = std::move(digest);
 }
 
-// True when a transfer under the stall rule has moved no byte, either way, for its stall time. Polled once
-// a frame rather than left to the transfer library, whose low-speed rule counts whole seconds.
-bool HttpTransfers::CheckStalled(Transfer& t, std::chrono::steady_clock::time_point now) {
+// True when a transfer without a time-out of its own has broken one of its rules: no byte moved, either
+// way, for its stall time; the whole request took longer than its deadline; or a download's stretch moved
+// fewer bytes than its minimum rate asks. Polled once a frame rather than left to the transfer library,
+// whose low-speed rule counts whole seconds.
+bool HttpTransfers::CheckLimits(Transfer& t, std::chrono::steady_clock::time_point now) {
     if (!t.StallTimeout || !t.Easy)
         return false;
+    using std::chrono::milliseconds;
     curl_off_t up = 0;
     curl_off_t down = 0;
     long headers = 0;
@@ -561,13 +579,32 @@ bool HttpTransfers::CheckStalled(Transfer& t, std::chrono::steady_clock::time_po
     curl_easy_getinfo(t.Easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
     curl_easy_getinfo(t.Easy, CURLINFO_HEADER_SIZE, &headers);
     const curl_off_t moved = up + down + headers;
+    if (t.Deadline && now - t.Started >= *t.Deadline) {
+        t.LimitError = "no complete answer within " + std::to_string(t.Deadline->count()) + " ms";
+        return true;
+    }
+    if (t.MinBytesPerSecond > 0 && now - t.WindowStart >= t.RateWindow) {
+        const auto elapsed = std::chrono::duration_cast<milliseconds>(now - t.WindowStart);
+        const auto needed =
+            static_cast<double>(t.MinBytesPerSecond) * static_cast<double>(elapsed.count()) / 1000.0;
+        if (static_cast<double>(moved - t.WindowMoved) < needed) {
+            t.LimitError = "fewer than " + std::to_string(t.MinBytesPerSecond) +
+                           " bytes a second moved for " + std::to_string(elapsed.count()) + " ms";
+            return true;
+        }
+        t.WindowStart = now;
+        t.WindowMoved = moved;
+    }
     if (moved != t.Moved) {
         t.Moved = moved;
         t.LastMoved = now;
         return false;
     }
-    t.Stalled = now - t.LastMoved >= *t.StallTimeout;
-    return t.Stalled;
+    if (now - t.LastMoved >= *t.StallTimeout) {
+        t.LimitError = "no data moved for " + std::to_string(t.StallTimeout->count()) + " ms";
+        return true;
+    }
+    return false;
 }
 
 bool HttpTransfers::HasDownload() const {
@@ -621,7 +658,7 @@ void HttpTransfers::Round() {
     for (const auto& [id, t] : transfers_) {
         const bool done =
             std::any_of(finished.begin(), finished.end(), [id = id](const auto& f) { return f.first == id; });
-        if (!done && CheckStalled(*t, now))
+        if (!done && CheckLimits(*t, now))
             finished.emplace_back(id, CURLE_OPERATION_TIMEDOUT);
     }
 

@@ -47,10 +47,11 @@ struct HttpRequest {
     // Sent as "Content-Type" unless Headers already has one. Empty: no Content-Type header at all (the
     // transfer library's form-encoding default is never sent).
     std::string ContentType;
-    // The whole transfer's limit. None by default (zero or less also means none): the transfer may then
-    // take as long as the server needs while bytes keep moving, and fails as a connection error once none
-    // has moved, either way, for NetSettings::HttpStallTimeout. A request with a limit of its own has
-    // made its choice and is not under that stall rule. Every request is under the connect time-out
+    // The whole transfer's limit. None by default (zero or less also means none): the transfer then fails
+    // as a connection error once no byte has moved, either way, for NetSettings::HttpStallTimeout, and
+    // also once it has taken NetSettings::HttpRequestDeadline in all or, for a download, once it moves
+    // slower than NetSettings::HttpDownloadMinBytesPerSecond. A request with a limit of its own has made
+    // its choice and is under none of these rules. Every request is under the connect time-out
     // (NetSettings::HttpConnectTimeout). Nothing is retried.
     std::optional<std::chrono::milliseconds> Timeout;
     // Off by default: custom headers (session tickets among them) would be forwarded to whatever host a

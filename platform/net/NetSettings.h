@@ -33,6 +33,16 @@ struct NetSettings {
     // An HTTP transfer during which no byte moves, either way, for this long fails as a connection error.
     // A request's own time-out (HttpRequest::Timeout) applies on top of this one.
     Duration HttpStallTimeout = std::chrono::seconds(30);
+    // The whole of a request that is not a download and has no time-out of its own (account calls, web
+    // calls, catalogs): a server that trickles its answer a byte at a time never trips the stall rule,
+    // and must not hold a login or a boot for ever. Zero or less: none.
+    Duration HttpRequestDeadline = std::chrono::seconds(60);
+    // Downloads without a time-out of their own may take as long as a big file needs, but fail once they
+    // move fewer than HttpDownloadMinBytesPerSecond over a stretch of HttpDownloadMinRateWindow (the
+    // first stretch starts with the request, so it covers connecting too). A slow mobile link carries
+    // many times this minimum. Zero bytes: no minimum.
+    std::size_t HttpDownloadMinBytesPerSecond = 1024;
+    Duration HttpDownloadMinRateWindow = std::chrono::seconds(20);
     // How long one frame's poll may keep reading while a download to a file has bytes waiting (zero:
     // one read per frame). A few milliseconds of a 33 ms frame lift a download from what the socket
     // buffers hold between frames to what the link carries.

@@ -1,5 +1,7 @@
 #include "platform/net/Url.h"
 
+#include <algorithm>
+
 #include <boost/asio/ip/address_v6.hpp>
 #include <boost/system/error_code.hpp>
 
@@ -88,6 +90,47 @@ std::string RedactUserInfo(std::string_view address) {
     out += "***";
     out += address.substr(start + at);
     return out;
+}
+
+bool Url::IsLoopback() const {
+    if (IPv6Literal) {
+        boost::system::error_code ec;
+        const auto address = boost::asio::ip::make_address_v6(HostName, ec);
+        return !ec && address.is_loopback();
+    }
+    if (HostName == "localhost" || HostName.ends_with(".localhost"))
+        return true;
+    // 127.x.y.z: four decimal parts, the first one 127.
+    int parts = 0;
+    std::size_t start = 0;
+    while (start <= HostName.size()) {
+        const std::size_t dot = std::min(HostName.find('.', start), HostName.size());
+        const std::string_view part(HostName.data() + start, dot - start);
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), IsDigit) ||
+            std::stoi(std::string(part)) > 255)
+            return false;
+        if (parts == 0 && part != "127")
+            return false;
+        ++parts;
+        start = dot + 1;
+    }
+    return parts == 4;
+}
+
+bool Url::KeepsSecrets() const {
+    return Scheme == "https" || (Scheme == "http" && IsLoopback());
+}
+
+bool KeepsSecrets(std::string_view address) {
+    const std::optional<Url> url = Url::Parse(address);
+    return url && url->KeepsSecrets();
+}
+
+std::string LoggableOrigin(std::string_view address) {
+    const std::optional<Url> url = Url::Parse(address);
+    if (!url)
+        return LoggableAddress(address);
+    return url->Scheme + "://" + url->Authority();
 }
 
 std::optional<std::uint16_t> Url::DefaultPort(std::string_view scheme) {

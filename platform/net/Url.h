@@ -35,6 +35,12 @@ struct Url {
     // The normalised address: scheme, host, the port when explicit, path and query.
     std::string ToString() const;
 
+    // Whether the host is this machine: "localhost" (or a name under it), 127.0.0.0/8 or [::1].
+    bool IsLoopback() const;
+    // Whether secrets (session tickets, passwords, device identifiers) may travel to this address:
+    // https, or plain http to this machine, where no one else is on the wire.
+    bool KeepsSecrets() const;
+
     // Nothing when the text is not an absolute address of the form above; `error` then says why.
     static std::optional<Url> Parse(std::string_view text, std::string* error = nullptr);
     // 80, 443 or nothing for a scheme without a default port (the scheme in any case).
@@ -42,6 +48,12 @@ struct Url {
 
     friend bool operator==(const Url&, const Url&) = default;
 };
+
+// Url::KeepsSecrets of the parsed text; false for a text that does not parse.
+bool KeepsSecrets(std::string_view address);
+// "http://host:port" of an address for a log line that says where something was not sent (path, query
+// and user information left out); the loggable text itself when it does not parse.
+std::string LoggableOrigin(std::string_view address);
 
 // The text with the user information of its address ("user:password@") replaced by "***@", for log
 // lines and error texts: a refused address must not carry its secret into the log. Any text is taken,

@@ -12,6 +12,8 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -252,6 +254,16 @@ public:
         });
     }
 
+    // Blocks until the network thread has ended the connection, or a little past the close deadline
+    // (that deadline ends it on the network thread; the margin only guards against a thread that never
+    // got to run it).
+    void WaitForEnd() {
+        const auto margin = std::chrono::milliseconds(250);
+        std::unique_lock lock(endMutex_);
+        endChanged_.wait_for(lock, settings_.WebSocketCloseTimeout + margin,
+                             [this] { return endReached_ || state_.load() == WebSocketState::Closed; });
+    }
+
     void Send(std::vector<std::uint8_t> bytes, bool started) {
         {
             std::lock_guard lock(sendMutex_);
@@ -460,7 +472,12 @@ private:
         ended_ = true;
         deadline_.cancel();
         StopAccepting(true);
-        state_.store(WebSocketState::Closed);
+        {
+            std::lock_guard lock(endMutex_);
+            state_.store(WebSocketState::Closed);
+            endReached_ = true;
+        }
+        endChanged_.notify_all();
         beast::error_code ignored;
         resolver_.cancel();
         auto& socket = ws_.next_layer();
@@ -507,6 +524,10 @@ private:
     NetSettings settings_;  // set before the network thread starts, read only afterwards
     std::atomic<WebSocketState> state_{WebSocketState::Closed};
 
+    std::mutex endMutex_;
+    std::condition_variable endChanged_;
+    bool endReached_ = false;  // guarded by endMutex_
+
     std::mutex sendMutex_;
     std::deque<std::vector<std::uint8_t>> outgoing_;  // guarded by sendMutex_
     bool accepting_ = true;                           // guarded by sendMutex_
@@ -545,6 +566,13 @@ void WebSocket::Connect() {
 
 void WebSocket::Close(std::uint16_t code, std::string reason) {
     impl_->Close(code, std::move(reason));
+}
+
+void WebSocket::CloseAndWait(std::uint16_t code, std::string reason) {
+    if (!started_)
+        return;
+    impl_->Close(code, std::move(reason));
+    impl_->WaitForEnd();
 }
 
 void WebSocket::Send(std::vector<std::uint8_t> bytes) {

@@ -84,6 +84,13 @@ public:
     // Does nothing before Connect() and once the connection is closing or has ended.
     void Close(std::uint16_t code = 1000, std::string reason = {});
 
+    // For the end of the program, where no frame will run again: Close(code, reason), then blocks until
+    // the connection has ended, so the peer sees a normal end rather than a dropped link. A peer that is
+    // up answers at once; one that does not costs at most WebSocketCloseTimeout. A connection still being
+    // set up is abandoned at once; one that has ended (or never started) returns at once. The end is
+    // posted as for Close(), for a frame that may never come.
+    void CloseAndWait(std::uint16_t code = 1000, std::string reason = {});
+
     // Queues one binary message; see the header comment for sends before open and after close.
     void Send(std::vector<std::uint8_t> bytes);
 

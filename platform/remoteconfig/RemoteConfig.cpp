@@ -12,6 +12,7 @@
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Time.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
 
 namespace Platform::RemoteConfig {
 
@@ -135,16 +136,27 @@ bool Fetch(const Attributes& userAttributes, const Attributes& appAttributes) {
         return false;
     if (!state.Client)
         state.Client = std::make_unique<Net::HttpClient>();
+    // The user's attributes (the device id among them) are secrets: over plain http to another machine
+    // the configuration is still asked for, without them.
+    const std::string url = state.BaseUrl + "/config";
+    nlohmann::json user = ToJson(userAttributes);
+    if (!user.empty() && !Net::KeepsSecrets(url)) {
+        Log::Warning(
+            "remote configuration: the user attributes are held back, they are not sent over plain "
+            "http to {}",
+            Net::LoggableOrigin(url));
+        user = nlohmann::json::object();
+    }
     nlohmann::json body = {
-        {"environment", state.Environment}, {"user", ToJson(userAttributes)}, {"app", ToJson(appAttributes)}};
+        {"environment", state.Environment}, {"user", user}, {"app", ToJson(appAttributes)}};
     state.Status = FetchStatus::Pending;
     state.Deadline = Time::realtimeSinceStartup() + state.Timeout;
     state.Watch = MainThread::OnPoll().Subscribe([] {
         if (Current().Status == FetchStatus::Pending && Time::realtimeSinceStartup() >= Current().Deadline)
             Fail("no answer in time");
     });
-    state.Operation = state.Client->Send(
-        Net::HttpRequest::Post(state.BaseUrl + "/config", body.dump(), "application/json"), OnAnswer);
+    state.Operation =
+        state.Client->Send(Net::HttpRequest::Post(url, body.dump(), "application/json"), OnAnswer);
     return true;
 }
 

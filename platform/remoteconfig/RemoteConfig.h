@@ -14,7 +14,9 @@
 // A fetch completes exactly once, with Success or Failed, raised from the frame loop (never inside
 // Fetch). While one is pending, Fetch starts nothing and returns false: the pending fetch's completion is
 // the answer for both. Values are those of the last successful fetch; a failed fetch keeps them.
-// Attributes are never logged: the device id among them is a secret. Main thread only.
+// Attributes are never logged: the device id among them is a secret. For the same reason the user's
+// attributes go only over https or to this machine; to a plain http address elsewhere the fetch is sent
+// without them, and one warning says so. Main thread only.
 #include <map>
 #include <string>
 #include <string_view>

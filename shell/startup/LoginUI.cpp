@@ -104,8 +104,14 @@ void LoginUI::Start() {
         socket->Disconnect();
     if (Platform::UI::InputField* email = LoginEmailInput.Get())
         email->SetText(Platform::PlayerPrefs::GetString(std::string(EmailKey)));
-    if (Platform::UI::InputField* password = LoginPasswordInput.Get())
-        password->SetText(Platform::CredentialStore::Current().Get(std::string(PasswordKey)).value_or(""));
+    // The secret service answers on a later frame; what the player has typed by then stays.
+    Platform::CredentialStore::Current().Get(
+        std::string(PasswordKey), [self = Ref<LoginUI>(this)](const std::optional<std::string>& password) {
+            LoginUI* ui = self.Get();
+            Platform::UI::InputField* field = ui ? ui->LoginPasswordInput.Get() : nullptr;
+            if (field && password && field->text().empty())
+                field->SetText(*password);
+        });
     system = Platform::UI::EventSystem::current();
     SilentLogin();
     ScreenBuild::RestartAll(entryTweens);

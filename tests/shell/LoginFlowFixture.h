@@ -56,6 +56,7 @@ public:
             login = Platform::FindObjectOfType<Harrowlane::Core::UI::LoginUI>();
         }
         ASSERT_TRUE(Started());
+        Frames(1);  // the stored password comes on the next frame
         emailAtStart = login->LoginEmailInput->text();
         passwordAtStart = login->LoginPasswordInput->text();
     }

@@ -15,9 +15,11 @@
 #include "backend/net/ServerSettings.h"
 #include "peers/GameServerPeer.h"
 #include "platform/account/Settings.h"
+#include "platform/content/ContentDelivery.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/remoteconfig/RemoteConfig.h"
 #include "tests/support/Frames.h"
 
 namespace {
@@ -117,6 +119,89 @@ TEST_F(ServerTest, SetupAppliesTheEnvironmentTable) {
         EXPECT_EQ(Platform::Account::Settings::BaseUrl(), c.AccountUrl);
     }
     settings = saved;
+    Platform::Account::Settings::SetBaseUrl(std::string(Platform::Account::Settings::DevelopmentBaseUrl));
+}
+
+// The production cloud address comes from the remote configuration: only an http or https base address
+// is taken. Outside development each service on plain http is named in one warning.
+TEST_F(ServerTest, SetupChecksTheCloudAddressAndWarnsOfPlainHttpOutsideDevelopment) {
+    Backend::ServerSettings& settings = Backend::ServerSettings::Current();
+    const Backend::ServerSettings saved = settings;
+    settings.StageCloudHost = "http://cloud.stage.test";
+    settings.StageAccountUrl = "https://accounts.stage.test";
+    settings.ProdAccountUrl = "http://accounts.prod.test";
+    Platform::RemoteConfig::SetBaseUrl("https://config.test");
+    Platform::ContentDelivery::SetRemoteLoadPath("https://content.test/{BUCKET}/{BADGE}");
+    struct Case {
+        const char* Name;
+        AppEnvironment Environment;
+        std::string ConfiguredCloud;
+        std::string CloudHost;
+        std::vector<std::string> Warned;  // a part of each warning, in order
+    };
+    const std::vector<Case> cases = {
+        {"production on https",
+         AppEnvironment::Prod,
+         "https://cloud.prod.test",
+         "https://cloud.prod.test",
+         {"account service at http://accounts.prod.test:80"}},
+        {"production cloud on http",
+         AppEnvironment::Prod,
+         "http://cloud.prod.test:8080",
+         "http://cloud.prod.test:8080",
+         {"cloud at http://cloud.prod.test:8080", "account service"}},
+        {"production cloud that is no address",
+         AppEnvironment::Prod,
+         "cloud.prod.test",
+         "",
+         {"\"cloud.prod.test\" of the remote configuration is not usable", "account service"}},
+        {"production cloud of another scheme",
+         AppEnvironment::Prod,
+         "ws://cloud.prod.test",
+         "",
+         {"not an http or https address", "account service"}},
+        {"production cloud with a query",
+         AppEnvironment::Prod,
+         "https://cloud.prod.test/?next=x",
+         "",
+         {"no query or fragment", "account service"}},
+        {"staging cloud on http",
+         AppEnvironment::Stage,
+         "",
+         "http://cloud.stage.test",
+         {"cloud at http://cloud.stage.test:80"}},
+        {"development on http, as it always is", AppEnvironment::Dev, "", "http://127.0.0.1:7071", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ServerEnvironment conf;
+        conf.Environment = c.Environment;
+        conf.cloudHost = c.ConfiguredCloud;
+        LogCapture log;
+        Server::Setup(conf);
+        EXPECT_EQ(Server::Cloud()->Host, c.CloudHost);
+        const auto warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), c.Warned.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_NE(warnings[i].find(c.Warned[i]), std::string::npos) << warnings[i];
+    }
+    // Remote configuration and content count as services too; the game server's address does not.
+    Platform::RemoteConfig::SetBaseUrl("http://config.test");
+    Platform::ContentDelivery::SetRemoteLoadPath("http://content.test/{BUCKET}/{BADGE}");
+    settings.ProdAccountUrl = "https://accounts.prod.test";
+    ServerEnvironment conf;
+    conf.Environment = AppEnvironment::Prod;
+    conf.cloudHost = "https://cloud.prod.test";
+    conf.ServerURL = "game.prod.test:7777";
+    LogCapture log;
+    Server::Setup(conf);
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("remote configuration"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("content"), std::string::npos) << warnings[1];
+
+    settings = saved;
+    Platform::RemoteConfig::SetBaseUrl(std::string(Platform::RemoteConfig::DevelopmentBaseUrl));
     Platform::Account::Settings::SetBaseUrl(std::string(Platform::Account::Settings::DevelopmentBaseUrl));
 }
 

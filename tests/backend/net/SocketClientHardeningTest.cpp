@@ -66,6 +66,23 @@ TEST_F(SocketClientHardeningTest, AnUnansweredHandshakeEndsWithOneErrorAndOneDis
     EXPECT_FALSE(client->IsConnected());
 }
 
+// The goodbye at quit waits for the server's answer, but a server that never answers holds the end of
+// the game for no longer than the close deadline.
+TEST_F(SocketClientHardeningTest, TheGoodbyeToAServerThatNeverAnswersEndsAtTheCloseDeadline) {
+    RawPeer peer(RawScripts::UpgradeThenSilent());
+    client->Connect(peer.WsUrl());
+    ASSERT_TRUE(FramesUntil([&] { return Count("connected") == 1; }));
+    const auto started = std::chrono::steady_clock::now();
+    Platform::Destroy(client->GetGameObject());
+    engine->Step(1.0 / 30.0);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, 100ms) << "did not wait for an answer";
+    EXPECT_LT(took, 1s);
+    ASSERT_TRUE(peer.WaitForEnded(1));
+    EXPECT_EQ(TestPeers::FirstCloseCode(peer.Received(0)), 1000);
+    EXPECT_EQ(journal, std::vector<std::string>{"connected"});
+}
+
 TEST_F(SocketClientHardeningTest, ReconnectsToAServerThatNeverAnswersTheCloseLeaveNothingBehind) {
     RawPeer peer(RawScripts::UpgradeThenSilent());
     const std::size_t threads = TestPeers::ThreadCount();

@@ -406,6 +406,37 @@ TEST_F(SocketClientTest, FramesArriveWhileADrainHoldsTheLockAndAfterAThrow) {
     ASSERT_TRUE(FramesUntil([&] { return handled == 51; }));
 }
 
+// At quit the backend object goes, with everything else at the engine's shutdown: the server sees a
+// normal close, not a dropped link, and nothing is raised for that end.
+TEST_F(SocketClientTest, TheEndOfTheGameClosesWithANormalClosure) {
+    struct Case {
+        const char* Name;
+        std::function<void(SocketClientTest&)> End;
+    };
+    const std::vector<Case> cases = {
+        {"the backend object is destroyed",
+         [](SocketClientTest& t) {
+             Platform::Destroy(t.client->GetGameObject());
+             t.NextFrame();
+         }},
+        {"the engine shuts down", [](SocketClientTest& t) { t.engine->Shutdown(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!client)
+            SetUp();
+        ConnectToPeer();
+        const std::size_t closes = peer.ClientCloses().size();
+        journal.clear();
+        c.End(*this);
+        client = nullptr;
+        ASSERT_TRUE(peer.WaitForClientCloses(closes + 1));
+        EXPECT_EQ(peer.ClientCloses().back().Code, 1000);
+        FramesAWhile();
+        EXPECT_TRUE(journal.empty()) << ::testing::PrintToString(journal);
+    }
+}
+
 TEST_F(SocketClientTest, DestroyingTheComponentStopsItsConnection) {
     ConnectToPeer();
     Platform::Destroy(client->GetGameObject());

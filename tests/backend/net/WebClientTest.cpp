@@ -352,3 +352,53 @@ TEST_F(WebClientTest, DestroyedClientDeliversNothing) {
 }
 
 }  // namespace
+
+// The ticket goes only over https or to this machine. 0.0.0.0 reaches the loopback peer on Linux but is
+// not a loopback address, so it stands for a plain http host elsewhere: with a ticket nothing is sent
+// and the request fails at once with one warning; without one (the game server's "/configs") it goes.
+TEST_F(WebClientTest, TheTicketIsNeverSentOverPlainHttpToAnotherMachine) {
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Ticket;
+        std::string Method;
+    };
+    const std::vector<Case> cases = {
+        {"get with ticket", "T1CKET-abc", "GET"},      {"post with ticket", "T1CKET-abc", "POST"},
+        {"image with ticket", "T1CKET-abc", "IMAGE"},  {"get without ticket", std::nullopt, "GET"},
+        {"post without ticket", std::nullopt, "POST"},
+    };
+    peer.Route("", "/x", HttpPeerResponse::Json(200, R"({"Text":"hi","Count":1})"));
+    client.Host = "http://0.0.0.0:" + std::to_string(peer.Port());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        peer.ClearRequests();
+        errors.clear();
+        client.AuthToken = c.Ticket;
+        LogCapture log;
+        int answers = 0;
+        auto onDone = [&](const auto&) { ++answers; };
+        auto onError = [&](const std::string& e) { errors.push_back(e), ++answers; };
+        if (c.Method == "GET")
+            client.Get<Greeting>("/x", onDone, onError);
+        else if (c.Method == "POST")
+            client.Post<Greeting>("/x", Greeting{"a", 1}, onDone, onError);
+        else
+            client.GetImage("/x", onDone, onError);
+        if (c.Ticket) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].rfind("WebRequestError: ", 0), 0u) << errors[0];
+            EXPECT_NE(errors[0].find("held back"), std::string::npos) << errors[0];
+            FramesAWhile();
+            EXPECT_EQ(answers, 1);
+            EXPECT_EQ(peer.RequestCount(), 0u);
+            EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+        } else {
+            ASSERT_TRUE(FramesUntil([&] { return answers > 0; }));
+            EXPECT_TRUE(errors.empty()) << errors[0];
+            ASSERT_EQ(peer.RequestCount(), 1u);
+            EXPECT_EQ(peer.LastRequest()->HeaderCount("Authorization"), 0u);
+        }
+        for (const auto& line : log.Lines())
+            EXPECT_EQ(line.Text.find("T1CKET"), std::string::npos) << line.Text;
+    }
+}

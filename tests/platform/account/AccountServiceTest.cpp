@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,9 +12,11 @@
 
 #include "peers/AccountServicePeer.h"
 #include "peers/HttpPeer.h"
+#include "peers/RawPeer.h"
 #include "platform/account/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/net/NetSettings.h"
 #include "tests/support/Frames.h"
 
 namespace {
@@ -446,6 +449,32 @@ TEST_F(AccountServiceTest, CallsThatCannotBeMadeFailWithoutARequest) {
     }
 }
 
+// Every call carries a password, a device or custom id or the ticket. 0.0.0.0 reaches the loopback peer
+// on Linux but is not a loopback address, so it stands for a plain http service elsewhere: nothing is
+// sent there, and each held-back call says so in one warning.
+TEST_F(AccountServiceTest, NoCallGoesOverPlainHttpToAnotherMachine) {
+    LogIn();
+    Settings::SetBaseUrl("http://0.0.0.0:" + std::to_string(peer.Http().Port()));
+    for (const auto& call : kCalls) {
+        SCOPED_TRACE(call);
+        Platform::LogCapture log;
+        const std::size_t before = peer.Http().RequestCount();
+        const auto error = ErrorOf(call);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Error, "RequestFailed");
+        EXPECT_NE(error->ErrorMessage.find("plain http"), std::string::npos) << error->ErrorMessage;
+        EXPECT_EQ(peer.Http().RequestCount(), before);
+        const auto warnings = log.Texts(Platform::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("0.0.0.0"), std::string::npos) << warnings[0];
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.Text.find(kPassword), std::string::npos) << line.Text;
+            EXPECT_EQ(line.Text.find(kDevice), std::string::npos) << line.Text;
+        }
+    }
+    EXPECT_TRUE(service.IsLoggedIn()) << "a held-back call is no reason to forget the session";
+}
+
 TEST_F(AccountServiceTest, AnswersThatAreNotServiceAnswersAreErrorsNotSuccesses) {
     HttpPeer raw;
     Settings::SetBaseUrl(raw.BaseUrl());
@@ -478,6 +507,12 @@ TEST_F(AccountServiceTest, AnswersThatAreNotServiceAnswersAreErrorsNotSuccesses)
         {"error code out of range",
          HttpPeerResponse::Json(400, R"({"code":1e40,"error":"Odd","errorCode":99999999999})"), 400, "Odd"},
         {"error without a name", HttpPeerResponse::Json(500, R"({"code":500})"), 500, "ServiceError"},
+        {"error with an empty name and message",
+         HttpPeerResponse::Json(400, R"({"code":400,"error":"","errorMessage":""})"), 400, "ServiceError"},
+        {"empty error name inside a 200 answer", HttpPeerResponse::Json(200, R"({"code":403,"error":""})"),
+         403, "ServiceError"},
+        {"error name that is not text", HttpPeerResponse::Json(400, R"({"code":400,"error":7})"), 400,
+         "ServiceError"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -559,6 +594,25 @@ TEST_F(AccountServiceTest, UnreachableServiceIsAConnectionError) {
 }
 
 // ---- session ----------------------------------------------------------------------------------------
+
+// A service that answers a byte a second never goes silent long enough for the stall rule: the login
+// still ends, at the requests' deadline.
+TEST_F(AccountServiceTest, ALoginTheServiceTricklesEndsAtTheDeadline) {
+    struct Restore {
+        Platform::Net::NetSettings saved = Platform::Net::NetSettings::Current();
+        ~Restore() { Platform::Net::NetSettings::Current() = saved; }
+    } restore;
+    Platform::Net::NetSettings::Current().HttpRequestDeadline = std::chrono::milliseconds(300);
+    TestPeers::RawPeer trickle(TestPeers::RawScripts::HttpTrickle(
+        "HTTP/1.1 200 OK\r\nContent-Length: 80\r\n\r\n" + std::string(80, ' '), std::chrono::seconds(1)));
+    Settings::SetBaseUrl(trickle.HttpUrl(""));
+    const auto started = std::chrono::steady_clock::now();
+    const auto o = LoginByEmail();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(o.Error);
+    EXPECT_EQ(o.Error->Error, "ConnectionError");
+    EXPECT_FALSE(service.IsLoggedIn());
+}
 
 TEST_F(AccountServiceTest, FailedLoginKeepsTheSessionAndForgettingDropsIt) {
     LogIn();

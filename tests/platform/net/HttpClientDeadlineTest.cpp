@@ -3,7 +3,10 @@
 // test sets them small.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,12 +17,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetSettings.h"
+#include "platform/net/Sha256.h"
 #include "tests/support/Frames.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Platform::Net::HttpClient;
+using Platform::Net::HttpDownload;
 using Platform::Net::HttpRequest;
 using Platform::Net::HttpResult;
 using Platform::Net::HttpResultKind;
@@ -91,6 +96,62 @@ TEST_F(HttpClientDeadlineTest, ATransferThatStopsMovingFailsAsAConnectionError) 
         EXPECT_EQ(std::string(r.Body.begin(), r.Body.end()), c.Body);
         EXPECT_EQ(peer.ConnectionCount(), 1u) << "retried";
         EXPECT_EQ(client.ActiveCount(), 0u);
+    }
+}
+
+// A server that sends a byte a second never trips the stall rule. Requests end at their deadline and
+// downloads once they fall below the minimum rate; a download that keeps a healthy pace may take longer
+// than the requests' deadline.
+TEST_F(HttpClientDeadlineTest, ATrickleEndsAtTheDeadlineOrTheMinimumRate) {
+    NetSettings& settings = NetSettings::Current();
+    settings.HttpStallTimeout = 5s;  // out of the way: only the rules under test can end these
+    settings.HttpRequestDeadline = 300ms;
+    settings.HttpDownloadMinBytesPerSecond = 100;
+    settings.HttpDownloadMinRateWindow = 300ms;
+    const std::string body(300, 'x');
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 300\r\nConnection: close\r\n\r\n" + body;
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("hl-trickle-" + std::to_string(::getpid())) / "pack.bin";
+    std::filesystem::remove_all(file.parent_path());
+    auto download = [&](std::string url) {
+        HttpRequest r = HttpRequest::Get(std::move(url));
+        r.Download = HttpDownload{file.string(), 300, Platform::Net::Sha256::Hex(body), false};
+        return r;
+    };
+    struct Case {
+        std::string Name;
+        std::chrono::milliseconds Pace;
+        std::function<HttpRequest(std::string)> Make;
+        HttpResultKind Kind;
+        std::string ErrorPart;
+        bool FileLands;
+    };
+    const std::vector<Case> cases = {
+        {"a GET at a byte a second", 1000ms, [](std::string url) { return HttpRequest::Get(std::move(url)); },
+         HttpResultKind::ConnectionError, "no complete answer within 300 ms", false},
+        {"a POST at a byte a second", 1000ms,
+         [](std::string url) {
+             return HttpRequest::Post(std::move(url), std::string_view("{}"), "application/json");
+         },
+         HttpResultKind::ConnectionError, "no complete answer within 300 ms", false},
+        {"a download at a byte a second", 1000ms, download, HttpResultKind::ConnectionError,
+         "fewer than 100 bytes a second", false},
+        // About 400 bytes a second, four times the minimum, for longer than the requests' deadline.
+        {"a download at a steady pace", 2ms, download, HttpResultKind::Success, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RawPeer peer(RawScripts::HttpTrickle(answer, c.Pace));
+        const auto start = Clock::now();
+        const HttpResult r = Run(c.Make(peer.HttpUrl("/slow")));
+        EXPECT_EQ(r.Kind, c.Kind) << HttpResultKindName(r.Kind) << ": " << r.Error;
+        EXPECT_NE(r.Error.find(c.ErrorPart), std::string::npos) << r.Error;
+        if (c.Kind != HttpResultKind::Success) {
+            EXPECT_LT(Clock::now() - start, 1500ms) << "not cut in time";
+        }
+        EXPECT_EQ(std::filesystem::exists(file), c.FileLands);
+        EXPECT_EQ(client.ActiveCount(), 0u);
+        std::filesystem::remove_all(file.parent_path());
     }
 }
 

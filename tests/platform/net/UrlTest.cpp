@@ -123,3 +123,34 @@ TEST(UrlTest, ARefusedAddressIsNamedWithoutItsUserInformation) {
 }
 
 }  // namespace
+
+// Tickets, passwords and device identifiers go over https, or over plain http only to this machine.
+TEST(UrlTest, SecretsTravelOnlyOverHttpsOrToThisMachine) {
+    const struct {
+        const char* Address;
+        bool Keeps;
+    } cases[] = {
+        {"https://accounts.example.org", true},
+        {"HTTPS://accounts.example.org:8443/x", true},
+        {"http://127.0.0.1:18090", true},
+        {"http://127.8.9.10/", true},
+        {"http://localhost:7071", true},
+        {"http://api.localhost", true},
+        {"http://[::1]:5000", true},
+        {"http://accounts.example.org", false},
+        {"http://10.0.0.7:18090", false},
+        {"http://127.0.0.1.example.org", false},  // a name, not the loopback address
+        {"http://localhost.example.org", false},
+        {"http://128.0.0.1", false},
+        {"http://127.0.0", false},
+        {"http://[::2]", false},
+        {"ws://127.0.0.1:5000/ws", false},  // not a web service's scheme
+        {"ftp://localhost/", false},
+        {"not an address", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Address);
+        EXPECT_EQ(Platform::Net::KeepsSecrets(c.Address), c.Keeps);
+    }
+}

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +229,53 @@ TEST_F(WebSocketHardeningTest, ARefusedAddressLeavesItsSecretOutOfEveryLineAndEr
     }
     for (const auto& line : capture.Lines())
         EXPECT_EQ(line.Text.find("s3cret"), std::string::npos) << line.Text;
+}
+
+}  // namespace
+
+namespace {
+
+// The goodbye at the end of the program blocks only as long as it must: not at all for a connection that
+// never started or has ended, not past the close deadline for a peer that never answers, and never for
+// a handshake still under way (abandoned at once). The silent peer still gets the close frame.
+TEST_F(WebSocketHardeningTest, CloseAndWaitBlocksNoLongerThanTheCloseDeadline) {
+    struct Case {
+        const char* Name;
+        std::function<RawPeer::Script()> Script;
+        std::string Stage;  // "unstarted", "connecting", "open" or "ended"
+        std::chrono::milliseconds AtLeast, AtMost;
+        std::uint16_t PeerSees;  // the close code the peer received; 0: none
+    };
+    const std::vector<Case> cases = {
+        {"never connected", RawScripts::UpgradeThenSilent, "unstarted", 0ms, 50ms, 0},
+        {"handshake unanswered", RawScripts::Silent, "connecting", 0ms, 100ms, 0},
+        {"open, close unanswered", RawScripts::UpgradeThenSilent, "open", 140ms, 600ms, 4000},
+        {"already ended", RawScripts::UpgradeThenSilent, "ended", 0ms, 50ms, 1000},
+    };
+    std::list<std::vector<std::string>> journals;  // each outlives its connection's late reports
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RawPeer peer(c.Script());
+        std::vector<std::string>& e = journals.emplace_back();
+        WebSocket& ws =
+            c.Stage == "open" || c.Stage == "ended" ? Open(peer.WsUrl(), e) : Make(peer.WsUrl(), e);
+        if (c.Stage == "connecting")
+            ws.Connect();
+        if (c.Stage == "ended") {
+            ws.Close();
+            ASSERT_TRUE(FramesUntil([&] { return Ended(e); }, Within(2s)));
+        }
+        const auto started = std::chrono::steady_clock::now();
+        ws.CloseAndWait(4000, "bye");
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_GE(took, c.AtLeast);
+        EXPECT_LE(took, c.AtMost);
+        EXPECT_EQ(ws.GetState(), WebSocketState::Closed);
+        if (c.PeerSees != 0) {
+            ASSERT_TRUE(peer.WaitForEnded(1));
+            EXPECT_EQ(TestPeers::FirstCloseCode(peer.Received(0)), c.PeerSees);
+        }
+    }
 }
 
 }  // namespace

@@ -69,6 +69,23 @@ TEST_F(RemoteConfigTest, SuccessReadsValuesAndRecordsAttributes) {
     EXPECT_FALSE(log.Contains(kDevice));
 }
 
+// 0.0.0.0 reaches the loopback peer on Linux but is not a loopback address: it stands for a plain http
+// service elsewhere, which gets the configuration request without the device id.
+TEST_F(RemoteConfigTest, TheUsersAttributesStayHomeOverPlainHttpToAnotherMachine) {
+    SetBaseUrl("http://0.0.0.0:" + peer.BaseUrl().substr(peer.BaseUrl().rfind(':') + 1));
+    Platform::LogCapture log;
+    EXPECT_EQ(FetchToEnd(), std::vector{FetchStatus::Success});
+    EXPECT_EQ(GetString("motd", "x"), "hello");
+    auto fetches = peer.Fetches();
+    ASSERT_EQ(fetches.size(), 1u);
+    EXPECT_EQ(fetches[0].User, json::object());
+    EXPECT_EQ(fetches[0].App, json({{"version", "1.4.0"}}));
+    const auto warnings = log.Texts(Platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("held back"), std::string::npos) << warnings[0];
+    EXPECT_FALSE(log.Contains(kDevice));
+}
+
 TEST_F(RemoteConfigTest, GettersFallBackOnMissingAndWrongTypes) {
     peer.SetValues("staging", {{"text", "yes"}, {"flag", true}, {"none", nullptr}});
     FetchToEnd();
