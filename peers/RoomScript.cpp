@@ -95,13 +95,88 @@ void RoomScript::RefuseEntering(std::optional<std::string> errorText) {
     refusal_ = std::move(errorText);
 }
 
+void RoomScript::SetRuleFor(std::uint16_t messageType, std::string name, RuleFn rule) {
+    std::lock_guard lock(mutex_);
+    rules_[messageType] = NamedRule{std::move(name), std::move(rule)};
+}
+
+std::optional<std::vector<Bytes>> RoomScript::AnswerByRule(std::uint16_t messageType, const Bytes& frame) {
+    NamedRule rule;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = rules_.find(messageType);
+        if (it == rules_.end())
+            return std::nullopt;
+        rule = it->second;
+    }
+    RequestRecord decoded;
+    std::vector<Bytes> answers;
+    try {
+        answers = rule.Answer(frame, decoded);
+    } catch (const std::exception&) {
+        return std::vector<Bytes>{};  // a body that does not decode asks nothing
+    }
+    if (!decoded)
+        return std::vector<Bytes>{};
+    std::lock_guard lock(mutex_);
+    requests_.Add(Request{rule.Name, std::move(decoded)});
+    if (answersHeld_) {
+        for (Bytes& answer : answers)
+            heldAnswers_.push_back(std::move(answer));
+        return std::vector<Bytes>{};
+    }
+    return answers;
+}
+
+void RoomScript::HoldAnswers() {
+    std::lock_guard lock(mutex_);
+    answersHeld_ = true;
+}
+
+void RoomScript::ReleaseAnswers() {
+    std::vector<Bytes> frames;
+    {
+        std::lock_guard lock(mutex_);
+        answersHeld_ = false;
+        frames = std::exchange(heldAnswers_, {});
+    }
+    for (auto& frame : frames)
+        peer_.SendBinary(std::move(frame));
+}
+
+std::vector<std::string> RoomScript::Requests() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const Request& r : requests_.Copy())
+        names.push_back(r.Name);
+    return names;
+}
+
+std::vector<RoomScript::RequestRecord> RoomScript::RequestRecords() const {
+    std::lock_guard lock(mutex_);
+    std::vector<RequestRecord> records;
+    for (const Request& r : requests_.Copy())
+        records.push_back(r.Record);
+    return records;
+}
+
+bool RoomScript::WaitForRequests(std::size_t count, Timeout timeout) const {
+    return Poll(
+        [&] {
+            std::lock_guard lock(mutex_);
+            return requests_.Total() >= count;
+        },
+        timeout);
+}
+
 std::vector<Bytes> RoomScript::Answer(const Bytes& frame) {
-    // Only entering and positions are the room's; everything else the client sends is left alone.
+    // Entering and positions are the room's own; other requests go to their rule, if one is set, and
+    // everything else the client sends is left alone.
     if (frame.size() < 2)
         return {};
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
     if (number != D::EnterRoomRequest::Type && number != D::PlayerPos::Type)
-        return {};
+        return AnswerByRule(number, frame).value_or(std::vector<Bytes>{});
     Backend::Net::MessageHandler codec;
     std::optional<std::string> room;
     bool entering = false;
@@ -269,6 +344,7 @@ void RoomScript::SetJournalLimits(JournalLimits limits) {
     std::lock_guard lock(mutex_);
     entered_.SetLimits(limits);
     positions_.SetLimits(limits);
+    requests_.SetLimits(limits);
 }
 
 std::vector<std::string> RoomScript::EnteredRooms() const {

@@ -14,10 +14,26 @@
 //   room.Move(7, {3.5f, 0, 3}, 90);
 //   ASSERT_TRUE(room.WaitForPositions(2));
 //
+// Other requests are answered by rules, one per record kind, which a test or the sandbox sets; each
+// request a rule is set for is kept, decoded, in a journal of requests, and its answers can be held until
+// the test releases them (a pending reply):
+//
+//   room.SetRule<D::GetNpcDialog>([](const D::GetNpcDialog& r) {
+//       return TestPeers::RoomScript::Answers(Page(r.NpcId));
+//   });
+//   room.HoldAnswers();
+//   ... the client asks ...
+//   ASSERT_TRUE(room.WaitForRequests(1));
+//   EXPECT_EQ(room.RequestsOf<D::GetNpcDialog>().size(), 1u);
+//   room.ReleaseAnswers();
+//
 // Commands go to the most recent connection and return at once; the answers to an EnterRoomRequest are
-// sent on the peer's thread, also while pushes are held. Thread-safe.
+// sent on the peer's thread, also while pushes are held. Thread-safe; a rule runs on the peer's thread,
+// outside the script's lock, so it may call the script.
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -101,11 +117,71 @@ public:
     bool WaitForEntered(std::size_t count, Timeout timeout = Timeout(5000)) const;
     bool WaitForPositions(std::size_t count, Timeout timeout = Timeout(5000)) const;
 
+    // Requests answered by rule. The rule returns the frames to answer with, in order (none: no answer);
+    // setting a rule for a kind replaces the earlier one. EnterRoomRequest and PlayerPos are the room's
+    // own and take no rule.
+    template <Backend::Net::DispatchableRecord T>
+    void SetRule(std::function<std::vector<Bytes>(const T&)> rule) {
+        SetRuleFor(T::Type, std::string(T::FullName),
+                   [rule = std::move(rule)](const Bytes& frame, RequestRecord& decoded) {
+                       Backend::Net::MessageHandler codec;
+                       std::shared_ptr<T> request;
+                       codec.On<T>([&](const std::shared_ptr<T>& r) { request = r; });
+                       codec.Handle(frame);
+                       if (!request)
+                           return std::vector<Bytes>{};
+                       decoded = request;
+                       return rule(*request);
+                   });
+    }
+    // The frames of these records, encoded as the client decodes them, for a rule's answer.
+    template <Backend::Net::DispatchableRecord... R>
+    static std::vector<Bytes> Answers(const R&... records) {
+        std::vector<Bytes> out;
+        Backend::Net::MessageHandler codec;
+        (
+            [&] {
+                if (auto frame = codec.Serialize(records))
+                    out.push_back(std::move(*frame));
+            }(),
+            ...);
+        return out;
+    }
+    // Answers by rule wait from HoldAnswers until ReleaseAnswers, then go in the order they were made.
+    void HoldAnswers();
+    void ReleaseAnswers();
+    // The requests answered by rule, in arrival order: their record names, and the decoded records of one
+    // kind (the newest within the journal's limits; the wait counts every one).
+    std::vector<std::string> Requests() const;
+    template <Backend::Net::DispatchableRecord T>
+    std::vector<T> RequestsOf() const {
+        std::vector<T> out;
+        for (const RequestRecord& r : RequestRecords())
+            if (auto typed = std::dynamic_pointer_cast<const T>(r))
+                out.push_back(*typed);
+        return out;
+    }
+    bool WaitForRequests(std::size_t count, Timeout timeout = Timeout(5000)) const;
+
     // The frames that answer one frame a client sent (none for what is not the room's), recording what
     // the room records. Called on the peer's thread.
     std::vector<Bytes> Answer(const Bytes& frame);
 
 private:
+    using RequestRecord = std::shared_ptr<const Backend::Common::Data::IMessage>;
+    using RuleFn = std::function<std::vector<Bytes>(const Bytes& frame, RequestRecord& decoded)>;
+    struct NamedRule {
+        std::string Name;
+        RuleFn Answer;
+    };
+    struct Request {
+        std::string Name;
+        RequestRecord Record;
+    };
+    void SetRuleFor(std::uint16_t messageType, std::string name, RuleFn rule);
+    std::vector<RequestRecord> RequestRecords() const;
+    std::optional<std::vector<Bytes>> AnswerByRule(std::uint16_t messageType, const Bytes& frame);
+
     GameServerPeer& peer_;
     mutable std::mutex mutex_;
     Player local_;                                                // guarded by mutex_
@@ -116,6 +192,10 @@ private:
     std::vector<Bytes> heldFrames_;                               // guarded by mutex_
     Journal<std::string> entered_;                                // guarded by mutex_
     Journal<Backend::Gloamkin::Data::PlayerPos> positions_;       // guarded by mutex_
+    std::map<std::uint16_t, NamedRule> rules_;                    // guarded by mutex_
+    Journal<Request> requests_;                                   // guarded by mutex_
+    bool answersHeld_ = false;                                    // guarded by mutex_
+    std::vector<Bytes> heldAnswers_;                              // guarded by mutex_
 };
 
 }  // namespace TestPeers
