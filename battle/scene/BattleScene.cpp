@@ -55,15 +55,27 @@ Image& BarAt(RectTransform& parent, std::string name, glm::vec2 offset, glm::vec
 }
 
 // Scale tweens: shown at 1, hidden at 0 (a rectangle of size 0 takes no taps).
+// A scale tween of a UI rectangle goes through the rectangle, so its layout (what is drawn and what takes
+// a tap) follows the scale.
+Platform::TweenTarget UiScale(RectTransform& rt) {
+    RectTransform* r = &rt;
+    return Platform::TweenTarget::Of(
+        Platform::TweenTarget::Kind::Scale, rt.GetGameObject(),
+        [r] { return glm::vec4(r->GetTransform().LocalScale(), 0.0f); },
+        [r](glm::vec4 v) {
+            r->SetLocalScale({v.x, v.y});
+        });
+}
+
 void ScaleTweens(Platform::GameObject& go, const char* enter, const char* exit, float duration) {
     auto& in = go.AddComponent<Platform::TweenComponent>();
     in.id = enter;
-    in.target = Platform::TweenTarget::Scale(go.GetTransform());
+    in.target = UiScale(RectTransform::Of(go));
     in.endValue = {1, 1, 1, 0};
     in.duration = duration;
     auto& out = go.AddComponent<Platform::TweenComponent>();
     out.id = exit;
-    out.target = Platform::TweenTarget::Scale(go.GetTransform());
+    out.target = UiScale(RectTransform::Of(go));
     out.endValue = {0, 0, 0, 0};
     out.duration = duration;
 }
@@ -261,7 +273,7 @@ void BattleScene::Build(Platform::Scene) {
     Text& banner = LabelAt(canvas, "Banner", {0.5f, 1}, {0, -80}, {1100, 70}, 44);
     battle.abilityOverlayText = &banner;
     auto& bannerTween = banner.GetGameObject().AddComponent<Platform::TweenComponent>();
-    bannerTween.target = Platform::TweenTarget::Scale(banner.GetTransform());
+    bannerTween.target = UiScale(RectTransform::Of(banner.GetGameObject()));
     bannerTween.startValue = glm::vec4{0, 0, 0, 0};
     bannerTween.endValue = {1, 1, 1, 0};
     bannerTween.duration = 0.2f;
