@@ -27,7 +27,8 @@ R::StatePtr Me(std::vector<R::MonsterPtr> mine, std::int32_t round = 0) {
     std::vector<std::int32_t> control{0};
     if (mine.size() > 1)
         control.push_back(1);
-    return R::State("b1", round, {R::Fighter(BattleFixture::kMe, true, control, mine), R::Fighter(0, false, {2}, {wild})},
+    return R::State("b1", round,
+                    {R::Fighter(BattleFixture::kMe, true, control, mine), R::Fighter(0, false, {2}, {wild})},
                     slots);
 }
 

@@ -91,9 +91,12 @@ R::StatePtr Round(bool teamA, std::int32_t round, std::int32_t wildHp, std::vect
     auto b = R::Monster("m2", 2, 30, 30, 10, 10, {"rest", "slash"});
     auto w = R::Monster("w1", 2, wildHp, 30, 10, 10, {"rest"});
     if (teamA)
-        return R::State("b1", round, {R::Fighter(BattleFixture::kMe, true, {0, 1}, {a, b}), R::Fighter(0, false, {2}, {w})},
-                        {a, b, w}, std::move(results), winner);
-    return R::State("b1", round, {R::Fighter(0, true, {0}, {w}), R::Fighter(BattleFixture::kMe, false, {1, 2}, {b, a})},
+        return R::State(
+            "b1", round,
+            {R::Fighter(BattleFixture::kMe, true, {0, 1}, {a, b}), R::Fighter(0, false, {2}, {w})}, {a, b, w},
+            std::move(results), winner);
+    return R::State("b1", round,
+                    {R::Fighter(0, true, {0}, {w}), R::Fighter(BattleFixture::kMe, false, {1, 2}, {b, a})},
                     {w, b, a}, std::move(results), winner);
 }
 
@@ -140,8 +143,8 @@ TEST(BattleWinnerTest, TheWinningTeamDecidesTheTextOrTheNextTurn) {
         std::int32_t winner;
         const char* shown;  // "" : no result, the next input phase
     };
-    const Case cases[] = {{true, 1, "You won!"}, {true, 2, "You lost!"}, {false, 1, "You lost!"},
-                          {false, 2, "You won!"}, {true, 0, ""},         {true, -3, ""}};
+    const Case cases[] = {{true, 1, "You won!"},  {true, 2, "You lost!"}, {false, 1, "You lost!"},
+                          {false, 2, "You won!"}, {true, 0, ""},          {true, -3, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.teamA) + " " + std::to_string(c.winner));
         One f;
@@ -205,8 +208,9 @@ TEST_F(BattleFixture, AMonsterSwappedIntoAFaintedPositionCanBeTappedAndFaintAgai
     auto m3 = R::Monster("m3", 2, 25, 40, 20, 20, {"rest"});
     auto w = R::Monster("w1", 2, 30, 30, 10, 10, {"rest"});
     auto state = [&](std::int32_t round, R::MonsterPtr first, std::vector<R::ResultPtr> results = {}) {
-        return R::State("b1", round, {R::Fighter(kMe, true, {0, 1}, {first, m2, m1 == first ? m3 : m1}),
-                                      R::Fighter(0, false, {2}, {w})},
+        return R::State("b1", round,
+                        {R::Fighter(kMe, true, {0, 1}, {first, m2, m1 == first ? m3 : m1}),
+                         R::Fighter(0, false, {2}, {w})},
                         {first, m2, w}, std::move(results));
     };
     Platform::LogCapture log;
