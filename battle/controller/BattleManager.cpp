@@ -8,13 +8,16 @@
 #include "backend/net/DataStore.h"
 #include "backend/net/Server.h"
 #include "backend/net/SocketClient.h"
-#include "battle/controller/BattleShell.h"
 #include "platform/engine/Cursor.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "shell/Shell.h"
 #include "shell/data/SceneData.h"
+#include "shell/managers/AudioManager.h"
+#include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
 #include "shell/ui/NotificationUI.h"
 
 namespace Harrowlane::Core::Battle {
@@ -69,7 +72,8 @@ void BattleManager::Awake() {
     auto wire = [this](const Platform::Ref<Platform::UI::Button>& button, void (BattleManager::*handler)()) {
         if (auto* b = button.Get())
             buttons_ += b->onClick.Subscribe([this, handler] {
-                BattleShell::PlayButtonClick();
+                if (auto* audio = Shell::Audio())
+                    audio->PlayButtonClick();
                 (this->*handler)();
             });
     };
@@ -289,13 +293,19 @@ void BattleManager::Bind() {
                         const std::vector<Platform::Ref<MonsterSlot>>& side) {
         for (const auto& f : team) {
             for (std::int32_t s : f->ControlSlots) {
+                if (s < 0 || static_cast<std::size_t>(s) >= Data->Slots.size()) {
+                    // A number the state has no slot for takes no position (and empties none).
+                    Log::Warning("fighter {} controls slot {}, outside the {} slots: skipped", f->Id, s,
+                                 Data->Slots.size());
+                    continue;
+                }
                 const auto position = static_cast<std::size_t>(D::BattleData::SidePosition(s));
                 MonsterSlot* slot = position < side.size() ? side[position].Get() : nullptr;
                 if (!slot)
                     continue;
                 const bool wasBound = slot->IsBound();
                 const bool mine = f == MyFighter;
-                slot->UpdateData(s, s >= 0 ? Data->GetSlot(s) : nullptr, f, mine);
+                slot->UpdateData(s, Data->GetSlot(s), f, mine);
                 if (!slot->IsBound())
                     continue;
                 bound.push_back(slot);
@@ -400,7 +410,8 @@ void BattleManager::OnAbilityAction(ActionPtr action) {
     }
     abilityAction = std::move(action);
     waitingForPlayerAction = false;
-    BattleShell::PlayButtonClick();
+    if (auto* audio = Shell::Audio())
+        audio->PlayButtonClick();
 }
 
 void BattleManager::OnMonsterSelected(int slot) {
@@ -417,7 +428,8 @@ void BattleManager::OnMonsterSelected(int slot) {
     waitingForPlayerAction = false;
     if (auto* panel = monsterPanel.Get())
         panel->SetActive(false);
-    BattleShell::PlayButtonClick();
+    if (auto* audio = Shell::Audio())
+        audio->PlayButtonClick();
 }
 
 void BattleManager::UseItem(std::shared_ptr<D::ItemData> item) {
@@ -451,14 +463,14 @@ void BattleManager::OnInventoryClicked() {
 
 Platform::Routine BattleManager::EndBattleCR(Platform::Ref<BattleManager> self) {
     self->HideBattleUI();
-    co_await Platform::WaitForSeconds(BattleShell::TransitionSeconds());
+    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
     if (self)
         self->EndBattleScene();
 }
 
 Platform::Routine BattleManager::OnSwapClickedCR(Platform::Ref<BattleManager> self) {
     self->HideBattleUI();
-    co_await Platform::WaitForSeconds(BattleShell::TransitionSeconds());
+    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
     if (!self || !self->waitingForPlayerAction)
         co_return;
     if (auto* swap = self->monsterSwap.Get())
@@ -470,7 +482,7 @@ Platform::Routine BattleManager::OnSwapClickedCR(Platform::Ref<BattleManager> se
 
 Platform::Routine BattleManager::OnInventoryClickedCR(Platform::Ref<BattleManager> self) {
     self->HideBattleUI();
-    co_await Platform::WaitForSeconds(BattleShell::TransitionSeconds());
+    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
     if (!self)
         co_return;
     if (auto* menu = self->abilitySelection.Get())
@@ -478,13 +490,15 @@ Platform::Routine BattleManager::OnInventoryClickedCR(Platform::Ref<BattleManage
     if (auto* swap = self->monsterSwap.Get())
         swap->Close();
     const std::string inventory(Data::SceneData::INVENTORY);
-    auto scenes = BattleShell::Scenes();
-    if (scenes)
+    bool asked = false;
+    if (auto* scenes = Shell::Scenes()) {
+        asked = true;
         co_await scenes->LoadOverlaySceneCR(inventory, 0.0f);
+    }
     if (!self)
         co_return;
     // Without an inventory the battle screen comes back, so the turn can go on.
-    if (!scenes || !Platform::SceneManager::GetSceneByName(inventory).IsLoaded())
+    if (!asked || !Platform::SceneManager::GetSceneByName(inventory).IsLoaded())
         self->ShowBattleUI();
 }
 
@@ -498,9 +512,8 @@ void BattleManager::ShowResultScreen(const std::string& result) {
     if (playback_.IsRunning())
         StopCoroutine(playback_);
     waitingStates_.clear();
-    if (auto ui = BattleShell::UI())
-        if (auto* notifications = ui->NotificationUI())
-            notifications->CloseHintPanel();
+    if (auto* notifications = Shell::Notifications())
+        notifications->CloseHintPanel();
     std::vector<std::shared_ptr<D::MonsterData>> mine;
     if (MyFighter)
         for (const auto& entry : MyFighter->Monsters)
@@ -515,7 +528,7 @@ void BattleManager::EndBattleScene() {
         return;
     left_ = true;
     Send(D::LeaveBattleRequest{});
-    if (auto* game = BattleShell::Game())
+    if (auto* game = Shell::Game())
         game->EndBattle();
 }
 

@@ -3,10 +3,11 @@
 #include "backend/data/BaseAction.h"
 #include "backend/data/config/AbilityConf.h"
 #include "battle/controller/BattleManager.h"
-#include "battle/controller/BattleShell.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
+#include "shell/Shell.h"
+#include "shell/managers/AudioManager.h"
 
 using Harrowlane::Core::Battle::BattleManager;
 using Platform::Log;
@@ -62,7 +63,8 @@ void AbilitySelectionUI::Close() {
     if (auto* b = abilityBtn.Get())
         b->SetActive(true);
     Reset();
-    Harrowlane::Core::Battle::BattleShell::PlayButtonClick();
+    if (auto* audio = Harrowlane::Core::Shell::Audio())
+        audio->PlayButtonClick();
 }
 
 void AbilitySelectionUI::Reset() {
@@ -96,7 +98,8 @@ void AbilitySelectionUI::AbilitySelected(const std::shared_ptr<D::AbilityData>& 
         hint->SetActive(true);
     if (controller)
         controller->SetEnemyMonstersInteractable(true);
-    Harrowlane::Core::Battle::BattleShell::PlayButtonClick();
+    if (auto* audio = Harrowlane::Core::Shell::Audio())
+        audio->PlayButtonClick();
 }
 
 void AbilitySelectionUI::OnMonsterSelected(int slot) {

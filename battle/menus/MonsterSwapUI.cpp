@@ -3,14 +3,15 @@
 #include "backend/data/BaseAction.h"
 #include "backend/data/config/MonsterConf.h"
 #include "battle/controller/BattleManager.h"
-#include "battle/controller/BattleShell.h"
 #include "battle/menus/AbilityUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
+#include "shell/Shell.h"
+#include "shell/managers/AudioManager.h"
 
 using Harrowlane::Core::Battle::BattleManager;
-namespace BattleShell = Harrowlane::Core::Battle::BattleShell;
+namespace Shell = Harrowlane::Core::Shell;
 using Platform::Log;
 namespace D = Backend::Gloamkin::Data;
 
@@ -136,7 +137,8 @@ void MonsterSwapUI::RefreshSquadUI() {
 
 void MonsterSwapUI::OnMonsterClicked(const std::string& monsterID) {
     OnMonsterSelected(monsterID);
-    BattleShell::PlayButtonClick();
+    if (auto* audio = Shell::Audio())
+        audio->PlayButtonClick();
 }
 
 void MonsterSwapUI::OnMonsterSelected(const std::string& monsterID) {
@@ -167,7 +169,8 @@ void MonsterSwapUI::OnMonsterChosen() {
 
 void MonsterSwapUI::CloseUI() {
     StartCoroutine(CloseUICR(this));
-    BattleShell::PlayButtonClick();
+    if (auto* audio = Shell::Audio())
+        audio->PlayButtonClick();
 }
 
 void MonsterSwapUI::Close() {
@@ -185,7 +188,7 @@ Platform::Routine MonsterSwapUI::CloseUICR(Platform::Ref<MonsterSwapUI> self) {
     for (auto& tween : self->exitTweens_)
         if (auto* t = tween.Get())
             t->Restart(false);
-    co_await Platform::WaitForSeconds(BattleShell::TransitionSeconds());
+    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
     if (!self)
         co_return;
     // The screen comes back before the menu deactivates, which ends this routine.

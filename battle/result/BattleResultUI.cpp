@@ -2,10 +2,11 @@
 
 #include "backend/data/config/MonsterConf.h"
 #include "battle/controller/BattleManager.h"
-#include "battle/controller/BattleShell.h"
 #include "battle/menus/AbilityUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Templates.h"
+#include "shell/Shell.h"
+#include "shell/managers/AudioManager.h"
 
 using Harrowlane::Core::Battle::BattleManager;
 
@@ -84,7 +85,7 @@ Platform::Routine BattleResultUI::CloseResultCR(Platform::Ref<BattleResultUI> se
     for (auto& tween : self->exitTweens_)
         if (auto* t = tween.Get())
             t->Restart(false);
-    co_await Platform::WaitForSeconds(Harrowlane::Core::Battle::BattleShell::TransitionSeconds());
+    co_await Platform::WaitForSeconds(Harrowlane::Core::Shell::TransitionSeconds());
     if (auto* controller = BattleManager::instance())
         controller->EndBattleScene();
 }

@@ -1,5 +1,7 @@
 #include "battle/scene/BattleScene.h"
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,15 +55,27 @@ Image& BarAt(RectTransform& parent, std::string name, glm::vec2 offset, glm::vec
 }
 
 // Scale tweens: shown at 1, hidden at 0 (a rectangle of size 0 takes no taps).
+// A scale tween of a UI rectangle goes through the rectangle, so its layout (what is drawn and what takes
+// a tap) follows the scale.
+Platform::TweenTarget UiScale(RectTransform& rt) {
+    RectTransform* r = &rt;
+    return Platform::TweenTarget::Of(
+        Platform::TweenTarget::Kind::Scale, rt.GetGameObject(),
+        [r] { return glm::vec4(r->GetTransform().LocalScale(), 0.0f); },
+        [r](glm::vec4 v) {
+            r->SetLocalScale({v.x, v.y});
+        });
+}
+
 void ScaleTweens(Platform::GameObject& go, const char* enter, const char* exit, float duration) {
     auto& in = go.AddComponent<Platform::TweenComponent>();
     in.id = enter;
-    in.target = Platform::TweenTarget::Scale(go.GetTransform());
+    in.target = UiScale(RectTransform::Of(go));
     in.endValue = {1, 1, 1, 0};
     in.duration = duration;
     auto& out = go.AddComponent<Platform::TweenComponent>();
     out.id = exit;
-    out.target = Platform::TweenTarget::Scale(go.GetTransform());
+    out.target = UiScale(RectTransform::Of(go));
     out.endValue = {0, 0, 0, 0};
     out.duration = duration;
 }
@@ -259,7 +273,7 @@ void BattleScene::Build(Platform::Scene) {
     Text& banner = LabelAt(canvas, "Banner", {0.5f, 1}, {0, -80}, {1100, 70}, 44);
     battle.abilityOverlayText = &banner;
     auto& bannerTween = banner.GetGameObject().AddComponent<Platform::TweenComponent>();
-    bannerTween.target = Platform::TweenTarget::Scale(banner.GetTransform());
+    bannerTween.target = UiScale(RectTransform::Of(banner.GetGameObject()));
     bannerTween.startValue = glm::vec4{0, 0, 0, 0};
     bannerTween.endValue = {1, 1, 1, 0};
     bannerTween.duration = 0.2f;
@@ -347,16 +361,32 @@ std::string BattleScene::ModelAddress(std::int32_t type) {
            std::string(Level::EncounterObject::TemplateExtension);
 }
 
+// A monster drawn by code until the content has pictures: a body of the species' colour, 160 x 200
+// pixels (1.6 x 2 world units, the size of the model's collider), with two eyes.
+std::shared_ptr<const Platform::Sprite> BattleScene::ModelPicture(glm::vec4 color) {
+    auto sprite = std::make_shared<Platform::Sprite>();
+    sprite->Size = {160, 200};
+    const auto c = glm::u8vec4(glm::clamp(color, 0.0f, 1.0f) * 255.0f);
+    sprite->Pixels.reserve(160 * 200 * 4);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const glm::vec2 p{(static_cast<float>(x) - 80.0f) / 78.0f,
+                              (static_cast<float>(y) - 105.0f) / 95.0f};
+            const bool body = glm::dot(p, p) <= 1.0f;
+            const glm::vec2 eye{std::fabs(static_cast<float>(x) - 80.0f) - 28.0f,
+                                static_cast<float>(y) - 70.0f};
+            const bool isEye = body && glm::dot(eye, eye) <= 100.0f;
+            const glm::u8vec4 px = !body ? glm::u8vec4(0) : isEye ? glm::u8vec4(20, 20, 30, 255) : c;
+            sprite->Pixels.insert(sprite->Pixels.end(), {px.r, px.g, px.b, px.a});
+        }
+    return sprite;
+}
+
 void BattleScene::RegisterModel(std::int32_t type, glm::vec4 color) {
     Platform::Templates::Register(ModelAddress(type), [type, color](Platform::GameObject& root) {
         root.SetName("Monster" + std::to_string(type));
         auto& look = root.AddComponent<Platform::SpriteRenderer>();
-        auto sprite = std::make_shared<Platform::Sprite>();
-        sprite->Size = {8, 8};
-        const auto c = glm::u8vec4(color * 255.0f);
-        for (int i = 0; i < 64; ++i)
-            sprite->Pixels.insert(sprite->Pixels.end(), {c.r, c.g, c.b, c.a});
-        look.sprite = sprite;
+        look.sprite = ModelPicture(color);
         auto controller = std::make_shared<Platform::AnimatorController>();
         Platform::AnimatorState idle, attack;
         idle.name = "Idle";

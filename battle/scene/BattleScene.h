@@ -11,12 +11,14 @@
 //   BattleScene::Register();                       // the scene and the templates of its menus
 //   BattleScene::RegisterModel(7, {0.9, 0.4, 0.2, 1});   // the model template of species 7
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
 
 namespace Harrowlane::Core::Battle {
 
@@ -33,6 +35,8 @@ struct BattleScene {
     // its root and an animator with "Idle" and the trigger "NormalAttack".
     static std::string ModelAddress(std::int32_t type);
     static void RegisterModel(std::int32_t type, glm::vec4 color);
+    // The picture such a template shows: a body of that colour, 160 x 200 pixels.
+    static std::shared_ptr<const Platform::Sprite> ModelPicture(glm::vec4 color);
 };
 
 // The battle's registration, beside the world's: the scene and its templates.

@@ -10,6 +10,7 @@
 #include "platform/engine/CameraFacingShape.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ground.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace Platform::Render {
 namespace {
@@ -30,9 +31,13 @@ struct Projector {
     }
 };
 
+// How many pixels of a sprite renderer's picture make one world unit (at scale 1).
+constexpr float kPixelsPerUnit = 100.0f;
+
 struct Item {
-    const CameraFacingShape* shape;
-    glm::vec3 view;  // the object's position in view space
+    const CameraFacingShape* shape;  // either a shape...
+    const SpriteRenderer* renderer;  // ...or a sprite renderer
+    glm::vec3 view;                  // the object's position in view space
 };
 
 // A convex polygon in clip space cut to the view volume (-w..w on each axis, w above zero), one plane
@@ -99,6 +104,22 @@ void DrawGrounds(Surface& surface, const glm::mat4& view, const glm::mat4& proje
 
 }  // namespace
 
+template <class At>
+void WorldPainter::DrawSpriteRenderer(const SpriteRenderer& r, const At& at) {
+    const glm::vec3 scale = r.GetTransform().LossyScale();
+    const glm::vec2 size = glm::vec2(r.sprite->Size) / kPixelsPerUnit * glm::vec2(scale.x, scale.y);
+    const glm::vec2 lo{-size.x * 0.5f, 0.0f}, hi{size.x * 0.5f, size.y};
+    const auto p00 = at(lo), p10 = at({hi.x, lo.y}), p11 = at(hi), p01 = at({lo.x, hi.y});
+    if (!p00 || !p10 || !p11 || !p01)
+        return;
+    const float u0 = r.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    const float v0 = r.flipY ? 0.0f : 1.0f, v1 = 1.0f - v0;  // v0 at the feet
+    const std::vector<Vertex> triangles = {{*p00, r.color, {u0, v0}}, {*p10, r.color, {u1, v0}},
+                                           {*p11, r.color, {u1, v1}}, {*p00, r.color, {u0, v0}},
+                                           {*p11, r.color, {u1, v1}}, {*p01, r.color, {u0, v1}}};
+    surface_.DrawTriangles(triangles, sprites_.Get(r.sprite));
+}
+
 void WorldPainter::Draw(const Camera& camera) {
     const Rect viewport = camera.PixelRect();
     if (!(viewport.width > 0) || !(viewport.height > 0))
@@ -107,7 +128,16 @@ void WorldPainter::Draw(const Camera& camera) {
     const Projector project{camera.ProjectionMatrix(), viewport};
     std::vector<Item> items;
     for (const CameraFacingShape* b : CameraFacingShape::Enabled()) {
-        items.push_back({b, glm::vec3(view * glm::vec4(b->GetTransform().Position(), 1.0f))});
+        items.push_back({b, nullptr, glm::vec3(view * glm::vec4(b->GetTransform().Position(), 1.0f))});
+    }
+    // Sprite renderers have no list of their own: one walk of the objects finds the visible ones.
+    for (GameObject* go : GameObject::All()) {
+        if (!go->ActiveInHierarchy() || go->IsDestroyRequested())
+            continue;
+        for (const SpriteRenderer* r : go->GetComponents<SpriteRenderer>())
+            if (r->isVisible())
+                items.push_back(
+                    {nullptr, r, glm::vec3(view * glm::vec4(r->GetTransform().Position(), 1.0f))});
     }
     // View space looks down -z: the most negative z is the farthest. Equal depths keep creation order.
     std::stable_sort(items.begin(), items.end(),
@@ -116,10 +146,14 @@ void WorldPainter::Draw(const Camera& camera) {
     // The ground first: what stands on it is drawn over it.
     DrawGrounds(surface_, view, project.projection, viewport);
     for (const Item& item : items) {
+        auto at = [&](glm::vec2 offset) { return project(item.view + glm::vec3(offset, 0.0f)); };
+        if (item.renderer) {
+            DrawSpriteRenderer(*item.renderer, at);
+            continue;
+        }
         const CameraFacingShape& b = *item.shape;
         // Corners in view space: the camera's right and up, so the shape faces it.
         const glm::vec2 lo = -b.pivot * b.size, hi = (glm::vec2(1.0f) - b.pivot) * b.size;
-        auto at = [&](glm::vec2 offset) { return project(item.view + glm::vec3(offset, 0.0f)); };
         SDL_Texture* texture = sprites_.Get(b.sprite);
         std::vector<Vertex> triangles;
         if (b.shape == CameraFacingShape::Shape::Ellipse && !texture) {

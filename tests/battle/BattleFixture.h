@@ -15,6 +15,8 @@
 #include "battle/controller/BattleManager.h"
 #include "battle/scene/BattleScene.h"
 #include "peers/BattlePeer.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -37,7 +39,8 @@ inline const char* kConf = R"json({
   "Abilities": [
     {"Id": "rest", "Name": "Rest", "Type": "Rest"},
     {"Id": "slash", "Name": "Slash", "Type": "Normal", "Sp": 2, "EffectId": "Slash"},
-    {"Id": "blaze", "Name": "Blaze", "Type": "Elemental", "Sp": 50, "Element": "Pyro", "EffectId": "Fire Ball"}
+    {"Id": "blaze", "Name": "Blaze", "Type": "Elemental", "Sp": 50, "Element": "Pyro", "EffectId": "Fire Ball"},
+    {"Id": "nova", "Name": "Nova", "Type": "Ultimate", "Lp": 3, "EffectId": "Nova"}
   ],
   "Items": [{"Id": 7, "Name": "Net", "ItemType": "Catch"}]
 })json";
@@ -78,6 +81,22 @@ public:
         return R::State("b1", round,
                         {R::Fighter(kMe, true, {0, 1}, {m1, m2, m3}), R::Fighter(0, false, {2}, {wild})},
                         {m1, m2, wild});
+    }
+    // Model templates for both species, listed in the catalog (without them every model load fails).
+    static void WithModels() {
+        std::string entries;
+        for (std::int32_t type : {1, 2}) {
+            Harrowlane::Core::Battle::BattleScene::RegisterModel(type, {0.8f, 0.4f, 0.2f, 1.0f});
+            entries += std::string(entries.empty() ? "" : ",") + R"({"address":")" +
+                       Harrowlane::Core::Battle::BattleScene::ModelAddress(type) + R"(","kind":"template"})";
+        }
+        EXPECT_TRUE(Platform::Content::LoadCatalog(R"({"entries":[)" + entries + "]}", "battle-models"));
+    }
+    // The model a position shows, by its template's name ("" for none).
+    static std::string ModelOf(const Harrowlane::Core::Battle::MonsterSlot& slot) {
+        auto* obj = slot.monsterObj.Get();
+        auto* animator = obj ? obj->monsterAnimator.Get() : nullptr;
+        return animator ? animator->GetGameObject().Name() : "";
     }
     void Deliver(const std::shared_ptr<D::BattleData>& state) {
         Backend::Server::RaiseEvent(*state);

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/CameraFacingShape.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace RenderTest {
@@ -49,6 +50,49 @@ TEST_F(WorldDrawTest, AShapeStandsOnItsPositionAtItsSize) {
         EXPECT_TRUE(p.IsColor(160, 116, kBlack));
         EXPECT_TRUE(p.IsColor(188, 144, kBlack));
         EXPECT_EQ(p.IsColor(138, 122, kRed), c.cornerFilled);
+    }
+}
+
+// A sprite renderer is a billboard too: 100 pixels a unit at its object's scale, feet on its position,
+// flipped as it says; a disabled one or one on an inactive object draws nothing.
+TEST_F(WorldDrawTest, ASpriteRendererStandsOnItsPositionAsABillboard) {
+    auto halves = std::make_shared<Sprite>();  // 200 x 200: red on the left, blue on the right
+    halves->Size = {200, 200};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            halves->Pixels.insert(halves->Pixels.end(), {static_cast<std::uint8_t>(x < 100 ? 255 : 0), 0,
+                                                         static_cast<std::uint8_t>(x < 100 ? 0 : 255), 255});
+    struct Case {
+        const char* name;
+        bool flipX;
+        float scale;
+        bool enabled, active;
+        glm::u8vec4 left, right, beyond;  // at x 148, 172 and 184 + 6 (y 144)
+    };
+    const Case cases[] = {
+        {"as drawn", false, 1, true, true, kRed, kBlue, kBlack},
+        {"flipped", true, 1, true, true, kBlue, kRed, kBlack},
+        {"twice as large", false, 2, true, true, kRed, kBlue, kBlue},
+        {"disabled", false, 1, false, true, kBlack, kBlack, kBlack},
+        {"on an inactive object", false, 1, true, false, kBlack, kBlack, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderWorld world;
+        NewCamera();
+        GameObject& go = GameObject::Create("Model");
+        go.GetTransform().SetPosition({0, 0, 10});
+        go.GetTransform().SetLocalScale(glm::vec3(c.scale));
+        auto& r = go.AddComponent<SpriteRenderer>();
+        r.sprite = halves;
+        r.flipX = c.flipX;
+        r.SetEnabled(c.enabled);
+        go.SetActive(c.active);
+        const Picture p = world.Frame();
+        EXPECT_TRUE(p.IsColor(148, 144, c.left));
+        EXPECT_TRUE(p.IsColor(172, 144, c.right));
+        EXPECT_TRUE(p.IsColor(190, 144, c.beyond));
+        EXPECT_TRUE(p.IsColor(160, 116, kBlack));  // nothing below the feet
     }
 }
 
