@@ -10,8 +10,11 @@ namespace Platform {
 void FeedbackList::Initialize() {
     for (auto& feedback : Feedbacks)
         if (feedback)
-            Guarded([&] { return "FeedbackList on '" + Name() + "': initialising " + feedback->Label + " failed"; },
-                    [&] { feedback->Initialization(*this); });
+            Guarded(
+                [&] {
+                    return "FeedbackList on '" + Name() + "': initialising " + feedback->Label + " failed";
+                },
+                [&] { feedback->Initialization(*this); });
 }
 
 void FeedbackList::Play() {
@@ -50,8 +53,9 @@ Routine FeedbackList::PlayOneCR(Ref<FeedbackList> self, std::size_t index, std::
             co_return;
         Feedback& feedback = *self->Feedbacks[index];
         FeedbackList& list = *self;
-        Guarded([&] { return "FeedbackList on '" + list.Name() + "': playing " + feedback.Label + " failed"; },
-                [&] { feedback.Play(list); });
+        Guarded(
+            [&] { return "FeedbackList on '" + list.Name() + "': playing " + feedback.Label + " failed"; },
+            [&] { feedback.Play(list); });
     }
 }
 

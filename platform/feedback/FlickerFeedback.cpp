@@ -31,14 +31,15 @@ void FlickerFeedback::CustomPlayFeedback(FeedbackList& owner) {
         initialColor_ = renderer->color;
         haveInitial_ = true;
     }
-    const double period = std::isfinite(FlickerPeriod) && FlickerPeriod > 0.0f ? FlickerPeriod : kShortestPeriod;
+    const double period =
+        std::isfinite(FlickerPeriod) && FlickerPeriod > 0.0f ? FlickerPeriod : kShortestPeriod;
     if (SafeDuration() <= 0.0f)
         return;
     running_ = owner.StartCoroutine(FlickerCR(renderer, initialColor_, FlickerColor, SafeDuration(), period));
 }
 
-Routine FlickerFeedback::FlickerCR(Ref<SpriteRenderer> renderer, glm::vec4 rest, glm::vec4 flash, double duration,
-                                   double period) {
+Routine FlickerFeedback::FlickerCR(Ref<SpriteRenderer> renderer, glm::vec4 rest, glm::vec4 flash,
+                                   double duration, double period) {
     const double start = Time::timeAsDouble();
     bool flashed = false;
     while (renderer && Time::timeAsDouble() - start < duration) {
