@@ -34,7 +34,8 @@ struct AnimationRunner {
             Animation* a = r.Get();
             if (!a || !a->IsActiveAndEnabled() || !a->isPlaying())
                 continue;
-            Guarded([&] { return "Animation on '" + a->Name() + "': advance failed"; }, [&] { a->Advance(dt); });
+            Guarded([&] { return "Animation on '" + a->Name() + "': advance failed"; },
+                    [&] { a->Advance(dt); });
         }
     }
 };
@@ -58,7 +59,8 @@ std::pair<const Key*, const Key*> Around(const std::vector<Key>& keys, float t, 
         return {&keys.front(), &keys.front()};
     if (t >= keys.back().time)
         return {&keys.back(), &keys.back()};
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;

@@ -48,7 +48,7 @@ TEST_F(AnimationTest, WritesItsKeysAsTimePassesThenStopsOnTheLastPose) {
         bool playing;
     };
     const Case cases[] = {
-        {0, {0, 0, 0}, 0, true},   {2, {4, 0, 0}, 18, true},  {5, {10, 0, 0}, 45, true},
+        {0, {0, 0, 0}, 0, true},      {2, {4, 0, 0}, 18, true},    {5, {10, 0, 0}, 45, true},
         {8, {10, 2.4f, 0}, 72, true}, {10, {10, 4, 0}, 90, false}, {15, {10, 4, 0}, 90, false},
     };
     anim.Play(FlyBy());
