@@ -24,7 +24,15 @@
 namespace Harrowlane::Core::Battle {
 
 // Which object of the current action a reference stands for.
-enum class BattleObject { Skip = 0, Self = 1, Target0 = 2, Target1 = 3, Target2 = 4, Target3 = 5, Background = 6 };
+enum class BattleObject {
+    Skip = 0,
+    Self = 1,
+    Target0 = 2,
+    Target1 = 3,
+    Target2 = 4,
+    Target3 = 5,
+    Background = 6
+};
 
 struct BattlePositionFeedback : Platform::PositionFeedback {
     BattleObject AnimatePositionTargetE = BattleObject::Skip;
@@ -79,7 +87,7 @@ public:
     BattleObject ParentTargetE = BattleObject::Skip;
     Platform::Ref<Platform::GameObject> LookAtTarget;  // its transform
     BattleObject LookAtTargetE = BattleObject::Skip;
-    std::int32_t animSlot = 0;                                   // not read
+    std::int32_t animSlot = 0;                                        // not read
     Platform::Ref<Platform::VirtualCamera> monsterSwapVirtualCamera;  // not read
 
 protected:
@@ -87,7 +95,8 @@ protected:
     void CustomPlayFeedback(Platform::FeedbackList& owner) override;
 
 private:
-    static Platform::Routine ResetCR(Platform::Ref<Platform::GameObject> cam, Platform::Ref<Platform::Animation> player,
+    static Platform::Routine ResetCR(Platform::Ref<Platform::GameObject> cam,
+                                     Platform::Ref<Platform::Animation> player,
                                      Platform::Ref<Platform::VirtualCamera> vcam, double seconds);
 };
 

@@ -5,7 +5,8 @@
 namespace Harrowlane::Core::Battle {
 
 std::string EffectCache::Address(std::string_view effectId) {
-    return std::string(Folder) + std::string(effectId) + std::string(Level::EncounterObject::TemplateExtension);
+    return std::string(Folder) + std::string(effectId) +
+           std::string(Level::EncounterObject::TemplateExtension);
 }
 
 Platform::ContentHandle<Platform::TemplateAsset> EffectCache::Request(const std::string& effectId) {

@@ -89,9 +89,8 @@ void CameraFlight(FeedbackList& list) {
 
 void Register(std::string_view id, void (*build)(GameObject&, FeedbackList&)) {
     const std::string name(id);
-    Platform::Templates::Register(EffectCache::Address(id), [name, build](GameObject& root) {
-        build(root, Root(root, name));
-    });
+    Platform::Templates::Register(EffectCache::Address(id),
+                                  [name, build](GameObject& root) { build(root, Root(root, name)); });
 }
 
 void SwapOut(GameObject&, FeedbackList& list) {

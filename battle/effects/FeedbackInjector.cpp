@@ -46,19 +46,20 @@ void FeedbackInjector::InjectObjectReferences(Platform::Feedback* f) {
     if (!f)
         return;
     if (auto* move = As<Platform::PositionFeedback>(f)) {
-        move->AnimatePositionTarget = GetBattleObject(Choice(f, &BattlePositionFeedback::AnimatePositionTargetE),
-                                                      move->AnimatePositionTarget.Get());
-        move->InitialPositionTransform = GetBattleTransform(
-            Choice(f, &BattlePositionFeedback::InitialPositionTransformE), move->InitialPositionTransform.Get());
+        move->AnimatePositionTarget = GetBattleObject(
+            Choice(f, &BattlePositionFeedback::AnimatePositionTargetE), move->AnimatePositionTarget.Get());
+        move->InitialPositionTransform =
+            GetBattleTransform(Choice(f, &BattlePositionFeedback::InitialPositionTransformE),
+                               move->InitialPositionTransform.Get());
         move->DestinationPositionTransform =
             GetBattleTransform(Choice(f, &BattlePositionFeedback::DestinationPositionTransformE),
                                move->DestinationPositionTransform.Get());
     } else if (auto* turn = As<Platform::RotationFeedback>(f)) {
-        turn->AnimateRotationTarget = GetBattleTransform(Choice(f, &BattleRotationFeedback::AnimateRotationTargetE),
-                                                         turn->AnimateRotationTarget.Get());
+        turn->AnimateRotationTarget = GetBattleTransform(
+            Choice(f, &BattleRotationFeedback::AnimateRotationTargetE), turn->AnimateRotationTarget.Get());
     } else if (auto* scale = As<Platform::ScaleFeedback>(f)) {
-        scale->AnimateScaleTarget =
-            GetBattleTransform(Choice(f, &BattleScaleFeedback::AnimateScaleTargetE), scale->AnimateScaleTarget.Get());
+        scale->AnimateScaleTarget = GetBattleTransform(Choice(f, &BattleScaleFeedback::AnimateScaleTargetE),
+                                                       scale->AnimateScaleTarget.Get());
     } else if (auto* stats = As<StatsUpdateFeedback>(f)) {
         MonsterSlot* slot = GetBattleMonster(stats->EventTargetTransform);
         if (slot) {
@@ -72,8 +73,8 @@ void FeedbackInjector::InjectObjectReferences(Platform::Feedback* f) {
         }
     } else if (auto* place = As<PlacePositionFeedback>(f)) {
         place->PlacementTarget = GetBattleObject(place->PlacementTargetE, place->PlacementTarget.Get());
-        place->DestinationPositionTransform =
-            GetBattleTransform(place->DestinationPositionTransformE, place->DestinationPositionTransform.Get());
+        place->DestinationPositionTransform = GetBattleTransform(place->DestinationPositionTransformE,
+                                                                 place->DestinationPositionTransform.Get());
     } else if (auto* look = As<PlacePositionLookAtFeedback>(f)) {
         look->PlacementTarget = GetBattleObject(look->PlacementTargetE, look->PlacementTarget.Get());
         look->DestinationPositionTransform =
@@ -84,8 +85,8 @@ void FeedbackInjector::InjectObjectReferences(Platform::Feedback* f) {
         wiggle->TargetWiggle =
             GetBattleWiggle(Choice(f, &BattleWiggleFeedback::TargetWiggleE), wiggle->TargetWiggle.Get());
     } else if (auto* flicker = As<Platform::FlickerFeedback>(f)) {
-        flicker->BoundRenderer =
-            GetBattleRenderer(Choice(f, &BattleFlickerFeedback::BoundRendererTargetE), flicker->BoundRenderer.Get());
+        flicker->BoundRenderer = GetBattleRenderer(Choice(f, &BattleFlickerFeedback::BoundRendererTargetE),
+                                                   flicker->BoundRenderer.Get());
     } else if (auto* clip = As<CameraClipFeedback>(f)) {
         clip->feedbackCam = feedbackCam;
         clip->ParentTarget = GetBattleTransform(clip->ParentTargetE, clip->ParentTarget.Get());

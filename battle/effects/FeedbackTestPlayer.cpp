@@ -33,7 +33,8 @@ Platform::GameObject* FeedbackTestPlayer::Resolve(BattleObject choice, Platform:
 void FeedbackTestPlayer::Start() {
     Platform::GameObject* instance = Platform::Templates::Instantiate(feedbackTemplate);
     if (!instance) {
-        Platform::Log::Warning("FeedbackTestPlayer: no template at " + Platform::Log::OneLine(feedbackTemplate));
+        Platform::Log::Warning("FeedbackTestPlayer: no template at " +
+                               Platform::Log::OneLine(feedbackTemplate));
         return;
     }
     instance_ = instance;
@@ -48,13 +49,15 @@ void FeedbackTestPlayer::Start() {
         if (kind == "PositionFeedback") {
             auto* move = static_cast<Platform::PositionFeedback*>(f.get());
             auto* battle = dynamic_cast<BattlePositionFeedback*>(move);
-            move->AnimatePositionTarget = Resolve(battle ? battle->AnimatePositionTargetE : BattleObject::Skip,
-                                                  move->AnimatePositionTarget.Get());
+            move->AnimatePositionTarget =
+                Resolve(battle ? battle->AnimatePositionTargetE : BattleObject::Skip,
+                        move->AnimatePositionTarget.Get());
         } else if (kind == "RotationFeedback") {
             auto* turn = static_cast<Platform::RotationFeedback*>(f.get());
             auto* battle = dynamic_cast<BattleRotationFeedback*>(turn);
-            turn->AnimateRotationTarget = Resolve(battle ? battle->AnimateRotationTargetE : BattleObject::Skip,
-                                                  turn->AnimateRotationTarget.Get());
+            turn->AnimateRotationTarget =
+                Resolve(battle ? battle->AnimateRotationTargetE : BattleObject::Skip,
+                        turn->AnimateRotationTarget.Get());
         } else if (kind == "ScaleFeedback") {
             auto* scale = static_cast<Platform::ScaleFeedback*>(f.get());
             auto* battle = dynamic_cast<BattleScaleFeedback*>(scale);

@@ -21,8 +21,9 @@ Platform::Routine BattleManager::LoadEffect(Platform::Ref<BattleManager> self, s
         co_return;
     auto asset = handle.IsValid() ? handle.Result() : nullptr;
     if (!asset) {
-        Log::Warning("Effect " + Log::OneLine(effectID) + " could not be loaded" +
-                     (handle.IsValid() && handle.HasFailed() ? ": " + Log::OneLine(handle.Error()) : std::string()));
+        Log::Warning(
+            "Effect " + Log::OneLine(effectID) + " could not be loaded" +
+            (handle.IsValid() && handle.HasFailed() ? ": " + Log::OneLine(handle.Error()) : std::string()));
         co_return;
     }
     Platform::GameObject* instance = Platform::Templates::Instantiate(asset->Address);

@@ -41,9 +41,8 @@ public:
     std::vector<MonsterSlot*> slots;
 
     EffectsFixture() {
-        Platform::Templates::Register(kModel, [](GameObject& root) {
-            root.AddComponent<Platform::SpriteRenderer>();
-        });
+        Platform::Templates::Register(
+            kModel, [](GameObject& root) { root.AddComponent<Platform::SpriteRenderer>(); });
         background.AddComponent<Platform::SpriteRenderer>();
         background.AddComponent<Platform::Wiggle>();
         cam.AddComponent<Platform::VirtualCamera>();
@@ -68,9 +67,13 @@ public:
         slot.monsterObj = &object;
         return slot;
     }
-    GameObject& Holder(int n) const { return slots[static_cast<std::size_t>(n)]->monsterObj->GetGameObject(); }
+    GameObject& Holder(int n) const {
+        return slots[static_cast<std::size_t>(n)]->monsterObj->GetGameObject();
+    }
     Platform::SpriteRenderer* ModelRenderer(int n) const {
-        return slots[static_cast<std::size_t>(n)]->monsterObj->Model()->GetComponent<Platform::SpriteRenderer>();
+        return slots[static_cast<std::size_t>(n)]
+            ->monsterObj->Model()
+            ->GetComponent<Platform::SpriteRenderer>();
     }
 
     // An effect instance of its own with the given feedbacks.
@@ -86,7 +89,9 @@ public:
         return {&root, &list, &player};
     }
 
-    void Seconds(double s) { engine->StepFrames(static_cast<int>(s / TestSupport::kFrame + 0.5), TestSupport::kFrame); }
+    void Seconds(double s) {
+        engine->StepFrames(static_cast<int>(s / TestSupport::kFrame + 0.5), TestSupport::kFrame);
+    }
 };
 
 }  // namespace EffectsTest

@@ -22,8 +22,8 @@ public:
 struct BindCase {
     const char* name;
     std::function<Platform::Feedback&(Platform::FeedbackList&)> add;  // the feedback with its choice
-    bool preset;                                                     // the template's reference is set
-    std::function<const void*(Platform::Feedback&)> bound;           // what the reference holds after
+    bool preset;                                                      // the template's reference is set
+    std::function<const void*(Platform::Feedback&)> bound;            // what the reference holds after
     std::function<const void*(FeedbackInjectorTest&)> expected;
     const char* warning;  // a warning line expected, or nullptr
 };
@@ -44,9 +44,7 @@ TEST_F(FeedbackInjectorTest, EachKindAndChoiceBindsTheObjectOfTheAction) {
     auto moved = [](Platform::Feedback& f) -> const void* {
         return As<Platform::PositionFeedback>(f).AnimatePositionTarget.Get();
     };
-    auto holder = [](int n) {
-        return [n](FeedbackInjectorTest& t) -> const void* { return &t.Holder(n); };
-    };
+    auto holder = [](int n) { return [n](FeedbackInjectorTest& t) -> const void* { return &t.Holder(n); }; };
     auto none = [](FeedbackInjectorTest&) -> const void* { return nullptr; };
     auto presetObject = [](FeedbackInjectorTest& t) -> const void* { return &t.preset; };
     auto flicker = [](B choice) {
@@ -78,7 +76,8 @@ TEST_F(FeedbackInjectorTest, EachKindAndChoiceBindsTheObjectOfTheAction) {
              f.DestinationPositionTransformE = B::Target0;
              return f;
          },
-         false, [](Platform::Feedback& f) -> const void* {
+         false,
+         [](Platform::Feedback& f) -> const void* {
              return As<Platform::PositionFeedback>(f).DestinationPositionTransform.Get();
          },
          holder(1), nullptr},
@@ -88,7 +87,8 @@ TEST_F(FeedbackInjectorTest, EachKindAndChoiceBindsTheObjectOfTheAction) {
              f.AnimateRotationTargetE = B::Target0;
              return f;
          },
-         false, [](Platform::Feedback& f) -> const void* {
+         false,
+         [](Platform::Feedback& f) -> const void* {
              return As<Platform::RotationFeedback>(f).AnimateRotationTarget.Get();
          },
          holder(1), nullptr},
@@ -98,7 +98,8 @@ TEST_F(FeedbackInjectorTest, EachKindAndChoiceBindsTheObjectOfTheAction) {
              f.AnimateScaleTargetE = B::Self;
              return f;
          },
-         false, [](Platform::Feedback& f) -> const void* {
+         false,
+         [](Platform::Feedback& f) -> const void* {
              return As<Platform::ScaleFeedback>(f).AnimateScaleTarget.Get();
          },
          holder(0), nullptr},
@@ -108,7 +109,8 @@ TEST_F(FeedbackInjectorTest, EachKindAndChoiceBindsTheObjectOfTheAction) {
              f.TargetWiggleE = B::Target1;
              return f;
          },
-         false, [](Platform::Feedback& f) -> const void* {
+         false,
+         [](Platform::Feedback& f) -> const void* {
              return As<Platform::WiggleFeedback>(f).TargetWiggle.Get();
          },
          [](FeedbackInjectorTest& t) -> const void* { return t.Holder(2).GetComponent<Platform::Wiggle>(); },
@@ -116,7 +118,9 @@ TEST_F(FeedbackInjectorTest, EachKindAndChoiceBindsTheObjectOfTheAction) {
         {"flicker Self: the model's renderer, not the highlight's", flicker(B::Self), false, flickered,
          [](FeedbackInjectorTest& t) -> const void* { return t.ModelRenderer(0); }, nullptr},
         {"flicker Background", flicker(B::Background), false, flickered,
-         [](FeedbackInjectorTest& t) -> const void* { return t.background.GetComponent<Platform::SpriteRenderer>(); },
+         [](FeedbackInjectorTest& t) -> const void* {
+             return t.background.GetComponent<Platform::SpriteRenderer>();
+         },
          nullptr},
         {"placement Target0",
          [](Platform::FeedbackList& l) -> Platform::Feedback& {
@@ -125,7 +129,8 @@ TEST_F(FeedbackInjectorTest, EachKindAndChoiceBindsTheObjectOfTheAction) {
              f.DestinationPositionTransformE = B::Target0;
              return f;
          },
-         false, [](Platform::Feedback& f) -> const void* {
+         false,
+         [](Platform::Feedback& f) -> const void* {
              return As<PlacePositionFeedback>(f).DestinationPositionTransform.Get();
          },
          holder(1), nullptr},
@@ -195,10 +200,8 @@ TEST_F(FeedbackInjectorTest, StatsUpdatesReachTheChosenSlotAndNoneForSkipOrBackg
         int slot;  // -1: nobody
     };
     const Case cases[] = {
-        {B::Target0, EventType::HPEvent, 1},
-        {B::Target1, EventType::HPEvent, 2},
-        {B::Self, EventType::SPEvent, 0},
-        {B::Skip, EventType::HPEvent, -1},
+        {B::Target0, EventType::HPEvent, 1},     {B::Target1, EventType::HPEvent, 2},
+        {B::Self, EventType::SPEvent, 0},        {B::Skip, EventType::HPEvent, -1},
         {B::Background, EventType::HPEvent, -1},
     };
     for (const auto& c : cases) {
@@ -214,8 +217,9 @@ TEST_F(FeedbackInjectorTest, StatsUpdatesReachTheChosenSlotAndNoneForSkipOrBackg
         e.list->Play();
         for (int i = 0; i < 5; ++i) {
             const bool hit = i == c.slot;
-            const bool updated = c.type == EventType::HPEvent ? slots[static_cast<std::size_t>(i)]->shouldUpdateHP
-                                                              : slots[static_cast<std::size_t>(i)]->shouldUpdateSP;
+            const bool updated = c.type == EventType::HPEvent
+                                     ? slots[static_cast<std::size_t>(i)]->shouldUpdateHP
+                                     : slots[static_cast<std::size_t>(i)]->shouldUpdateSP;
             EXPECT_EQ(updated, hit) << "slot " << i;
         }
         EXPECT_EQ(log.Contains(Platform::LogLevel::Warning, "Battle Monster is Null"), c.slot < 0);
@@ -276,7 +280,8 @@ TEST_F(FeedbackInjectorTest, PlacementsPlaceAtInitialisationOrWarn) {
         {"no target", false, false, true, false, "The placement position target for Net is null"},
         {"no destination", false, true, false, false, "The destination position target for Net is null"},
         {"look-at placed", true, true, true, true, nullptr},
-        {"look-at without a target", true, false, true, true, "The placement rotation target for Net is null"},
+        {"look-at without a target", true, false, true, true,
+         "The placement rotation target for Net is null"},
         {"look-at without a destination", true, true, false, true, "destination position target for Net"},
         {"look-at without its look-at", true, true, true, false, "look-at target for Net"},
     };

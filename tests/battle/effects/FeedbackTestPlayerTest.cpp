@@ -41,8 +41,9 @@ TEST_F(EffectsFixture, TheTestPlayerFillsMovesTurnsAndScalesWithItsOwnMapping) {
     const GameObject* expected[] = {m[0], m[2], &background, m[1], m[3], nullptr};
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(moved(i), expected[i]) << "choice " << i + 1;
-        EXPECT_EQ(static_cast<Platform::PositionFeedback&>(*list.Feedbacks[i]).DestinationPositionTransform.Get(),
-                  nullptr);
+        EXPECT_EQ(
+            static_cast<Platform::PositionFeedback&>(*list.Feedbacks[i]).DestinationPositionTransform.Get(),
+            nullptr);
     }
     EXPECT_EQ(static_cast<Platform::RotationFeedback&>(*list.Feedbacks[6]).AnimateRotationTarget.Get(), m[1]);
     EXPECT_EQ(static_cast<Platform::ScaleFeedback&>(*list.Feedbacks[7]).AnimateScaleTarget.Get(), m[3]);
