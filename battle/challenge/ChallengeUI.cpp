@@ -79,7 +79,8 @@ void ChallengeUI::Update() {
     if (!player)
         player = hit.gameObject()->GetComponentInParent<PlayerController>();
     if (!player) {
-        Log::Warning("'" + Log::OneLine(hit.gameObject()->Name()) + "' is tagged Player but has no PlayerController");
+        Log::Warning("'" + Log::OneLine(hit.gameObject()->Name()) +
+                     "' is tagged Player but has no PlayerController");
         return;
     }
     player->OnPlayerClicked();
@@ -99,7 +100,8 @@ void ChallengeUI::Enable(bool enable) {
         Clear();
 }
 
-void ChallengeUI::ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float y, float z) {
+void ChallengeUI::ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float y,
+                                     float z) {
     if (!isEnabled) {
         Log::Warning("Challenge Ui is not enabled, aborting ShowOutChallengeUI");
         return;
@@ -108,7 +110,8 @@ void ChallengeUI::ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponen
         text->SetText("Challenge Player" + std::to_string(opponentID) + " ?");
     yesClick_.Reset();
     if (auto* yes = outChallengeYesBtn.Get()) {
-        yesClick_ = yes->onClick.Subscribe([this, playerID, opponentID] { OnOutChallengeYesClicked(playerID, opponentID); });
+        yesClick_ = yes->onClick.Subscribe(
+            [this, playerID, opponentID] { OnOutChallengeYesClicked(playerID, opponentID); });
     }
     Show(outChallengePanel, true);
     auto* panel = outChallengePanel.Get();
@@ -118,7 +121,8 @@ void ChallengeUI::ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponen
     const glm::vec3 s = camera->WorldToScreenPoint({x, y, z});
     const float w = static_cast<float>(Platform::Screen::width());
     const float h = static_cast<float>(Platform::Screen::height());
-    panel->SetScreenPosition({std::clamp(s.x, 0.1f * w, 0.9f * w), std::clamp(s.y + 0.2f * h, 0.1f * h, 0.9f * h)});
+    panel->SetScreenPosition(
+        {std::clamp(s.x, 0.1f * w, 0.9f * w), std::clamp(s.y + 0.2f * h, 0.1f * h, 0.9f * h)});
 }
 
 void ChallengeUI::OnOutChallengeYesClicked(std::int32_t playerID, std::int32_t opponentID) {

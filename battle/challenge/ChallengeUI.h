@@ -47,7 +47,8 @@ public:
     void Init() override { isEnabled = true; }
     void Clear() override;
     void Enable(bool enable);
-    void ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float y, float z) override;
+    void ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float y,
+                            float z) override;
     void ShowInChallengeUI(const Backend::Gloamkin::Data::ChallengePlayer& msg) override;
 
     bool IsCountingDown() const { return inchallengeCR_.IsRunning(); }
