@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/challenge/ChallengeUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
@@ -100,6 +101,38 @@ TreasureHuntQuest& BuildTreasureHunt(RectTransform& canvas) {
     return hunt;
 }
 
+// The two challenge prompts, hidden until asked for: the outgoing one beside a tapped avatar, the incoming
+// one at the top with its countdown bar.
+ChallengeUI& BuildChallengePrompts(RectTransform& canvas) {
+    auto& prompts = canvas.GetGameObject().AddComponent<ChallengeUI>();
+    RectTransform& out = Placed("ChallengePlayerPanel", canvas, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 220.0f});
+    TapTarget(out, kRowFace);
+    prompts.outChallengePanel = out;
+    prompts.outChallengeText = &Label(Placed("Question", out, {0.5f, 1.0f}, {0.0f, -50.0f}, {520.0f, 70.0f}),
+                                      40.0f, TextAlignment::Center);
+    prompts.outChallengeYesBtn = &PushButton(
+        Placed("ChallengeYesButton", out, {0.5f, 0.0f}, {-130.0f, 60.0f}, {220.0f, 90.0f}), "Yes");
+    prompts.outChallengeNoBtn =
+        &PushButton(Placed("ChallengeNoButton", out, {0.5f, 0.0f}, {130.0f, 60.0f}, {220.0f, 90.0f}), "No");
+    out.GetGameObject().SetActive(false);
+
+    RectTransform& in =
+        Placed("IncomingChallengePanel", canvas, {0.5f, 1.0f}, {0.0f, -170.0f}, {760.0f, 260.0f});
+    TapTarget(in, kRowFace);
+    prompts.inChallengePanel = in;
+    prompts.inChallengeText = &Label(Placed("Challenger", in, {0.5f, 1.0f}, {0.0f, -45.0f}, {720.0f, 60.0f}),
+                                     38.0f, TextAlignment::Center);
+    RectTransform& bar = Placed("CountdownBack", in, {0.5f, 0.5f}, {0.0f, 10.0f}, {680.0f, 18.0f});
+    Picture(bar, kRing);
+    prompts.inChallengeFillImage = &FillBar(Stretched("Countdown", bar), kKnob);
+    prompts.inChallengeAcceptBtn = &PushButton(
+        Placed("ChallengeAcceptButton", in, {0.5f, 0.0f}, {-150.0f, 60.0f}, {260.0f, 90.0f}), "Accept");
+    prompts.inChallengeDeclineBtn = &PushButton(
+        Placed("ChallengeDeclineButton", in, {0.5f, 0.0f}, {150.0f, 60.0f}, {260.0f, 90.0f}), "Decline");
+    in.GetGameObject().SetActive(false);
+    return prompts;
+}
+
 }  // namespace
 
 void InGameScene::Build(Scene) {
@@ -127,6 +160,7 @@ void InGameScene::Build(Scene) {
     hud.joystick = joystick;
     hud.sprintButton = sprint;
     hud.treasureHunt = hunt;
+    BuildChallengePrompts(canvas);
 }
 
 void InGameScene::Register() {

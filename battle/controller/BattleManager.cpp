@@ -102,6 +102,7 @@ void BattleManager::OnEnable() {
 }
 
 void BattleManager::OnDisable() {
+    effects_.ReleaseAll();
     sprites_.ReleaseAll();
     handlers_.Clear();
 }

@@ -40,6 +40,8 @@
 #include "backend/data/ItemData.h"
 #include "backend/data/PlayerLeftBattle.h"
 #include "battle/camera/BattleCamManager.h"
+#include "battle/effects/EffectCache.h"
+#include "battle/effects/EffectPlayer.h"
 #include "battle/field/MonsterSlot.h"
 #include "battle/menus/AbilitySelectionUI.h"
 #include "battle/menus/MonsterSwapUI.h"
@@ -115,6 +117,13 @@ public:
     void LoadAbilitySprite(std::string_view name, Platform::UI::Image& imageContainer);
     UI::SpriteCache& Sprites() { return sprites_; }
 
+    // The battle's effects: LoadEffect leaves a new instance of the id's template in effectPlayer, or
+    // none (with a warning) when the template is missing, so a failed load never leaves the previous
+    // instance in its place. A nested routine: co_await it in playback.
+    Platform::Ref<EffectPlayer> effectPlayer;
+    static Platform::Routine LoadEffect(Platform::Ref<BattleManager> self, std::string effectID);
+    EffectCache& Effects() { return effects_; }
+
     // Where the battle stands (for tests and tools).
     bool InInputPhase() const { return inputPhase_.IsRunning(); }
     bool InPlayback() const { return playback_.IsRunning(); }
@@ -171,6 +180,7 @@ private:
     void ShowReactionEffect(const Backend::Gloamkin::Data::BaseResult& result);
     std::vector<MonsterSlot*> AllSlots() const;
 
+    EffectCache effects_;
     UI::SpriteCache sprites_;
     std::vector<Platform::Ref<Platform::TweenComponent>> entryTweens_, exitTweens_;
     Platform::Subscriptions buttons_, handlers_;

@@ -8,6 +8,8 @@
 
 #include "battle/camera/BattleCamManager.h"
 #include "battle/controller/BattleManager.h"
+#include "battle/effects/BattleEffects.h"
+#include "battle/effects/EffectTemplates.h"
 #include "battle/field/MonsterObject.h"
 #include "battle/field/MonsterSlot.h"
 #include "battle/menus/AbilityButton.h"
@@ -353,6 +355,7 @@ void BattleScene::Build(Platform::Scene) {
     resultModal.panel.GetGameObject().SetActive(false);
     battle.BattleResultUI = &result;
 
+    AddEffectsTo(battle);
     managerObject.SetActive(true);
 }
 
@@ -410,6 +413,7 @@ void BattleScene::RegisterModel(std::int32_t type, glm::vec4 color) {
 
 void BattleScene::Register() {
     RegisterTemplates();
+    EffectTemplates::RegisterBattleEffects();
     Platform::SceneManager::Register(
         std::string(Name), [](Platform::Scene scene) { Build(scene); }, true);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -249,6 +250,19 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
 glm::vec2 RectTransform::LocalToScreen(glm::vec2 localPoint) const {
     const Resolved& r = Resolve();
     return r.pivotPoint + localPoint * r.unitsToPixels;
+}
+
+void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
+    if (!std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y))
+        return;
+    const glm::vec2 now = LocalToScreen({0, 0});
+    // Anchored positions are in the parent's units.
+    const RectTransform* parent = ParentRect();
+    const glm::vec2 units = parent ? parent->UnitsToPixels() : glm::vec2(1.0f);
+    glm::vec2 move = screenPoint - now;
+    move.x = units.x != 0.0f ? move.x / units.x : 0.0f;
+    move.y = units.y != 0.0f ? move.y / units.y : 0.0f;
+    SetAnchoredPosition(anchoredPosition() + move);
 }
 
 }  // namespace Platform::UI

@@ -94,6 +94,10 @@ public:
     glm::vec2 ScreenToLocal(glm::vec2 screenPoint) const;
     glm::vec2 LocalToScreen(glm::vec2 localPoint) const;
     bool ContainsScreenPoint(glm::vec2 screenPoint) const { return Contains(ScreenRect(), screenPoint); }
+    // Moves the rectangle (through its anchored position, in the parent's units) so that its pivot lies
+    // on the screen point. Under a parent of scale 0 that axis cannot move and stays; a point that is not
+    // finite moves nothing.
+    void SetScreenPosition(glm::vec2 screenPoint);
 
 protected:
     void OnDestroy() override { MarkLayoutChanged(); }

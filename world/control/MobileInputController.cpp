@@ -54,17 +54,8 @@ void MobileInputController::Release() {
 }
 
 void MobileInputController::PlaceKnob(glm::vec2 screenPoint) {
-    RectTransform* knob = Knob.Get();
-    if (!knob)
-        return;
-    const glm::vec2 now = knob->LocalToScreen({0, 0});
-    // Anchored positions are in the parent's units.
-    const RectTransform* parent = knob->ParentRect();
-    const glm::vec2 units = parent ? parent->UnitsToPixels() : glm::vec2(1.0f);
-    glm::vec2 move = screenPoint - now;
-    move.x = units.x != 0.0f ? move.x / units.x : 0.0f;
-    move.y = units.y != 0.0f ? move.y / units.y : 0.0f;
-    knob->SetAnchoredPosition(knob->anchoredPosition() + move);
+    if (RectTransform* knob = Knob.Get())
+        knob->SetScreenPosition(screenPoint);
 }
 
 void MobileInputController::EnableInteract() {

@@ -1,5 +1,9 @@
 #include "platform/ui/RectTransform.h"
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "tests/support/UiFixture.h"
 
 namespace UiTest {
@@ -283,6 +287,36 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsKeepsTheAnchors) {
     bar.SetSizeWithCurrentAnchors(Axis::Vertical, 30);
     EXPECT_EQ(bar.sizeDelta(), glm::vec2(40, 30));
     EXPECT_FLOAT_EQ(bar.rect().width, 1000);
+}
+
+TEST_F(RectTransformTest, SetScreenPositionPutsThePivotOnThePoint) {
+    struct Case {
+        const char* name;
+        glm::vec2 parentScale, pivot, point;
+        glm::vec2 expectedPivot;  // on the screen, after the move
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"unscaled parent", {1, 1}, {0.5f, 0.5f}, {300, 700}, {300, 700}},
+        {"scaled parent", {2, 0.5f}, {0, 0}, {500, 150}, {500, 150}},
+        {"off the screen", {1, 1}, {1, 1}, {-40, 2000}, {-40, 2000}},
+        {"parent squashed flat on y: that axis stays", {1, 0}, {0.5f, 0.5f}, {300, 700}, {300, 100}},
+        {"not a number moves nothing", {1, 1}, {0.5f, 0.5f}, {nan, 10}, {150, 150}},
+    };
+    RectTransform& canvas = NewCanvas("Canvas");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform& parent = NewRect(std::string(c.name) + " parent", canvas, {100, 100, 400, 400});
+        parent.SetLocalScale(c.parentScale);
+        RectTransform& rt = NewRect(c.name, parent, {0, 0, 100, 100});
+        rt.SetPivot(c.pivot);
+        if (c.parentScale == glm::vec2(1, 1))
+            rt.SetAnchoredPosition({50, 50});
+        rt.SetScreenPosition(c.point);
+        const glm::vec2 got = rt.LocalToScreen({0, 0});
+        EXPECT_NEAR(got.x, c.expectedPivot.x, 1e-3f);
+        EXPECT_NEAR(got.y, c.expectedPivot.y, 1e-3f);
+    }
 }
 
 }  // namespace
