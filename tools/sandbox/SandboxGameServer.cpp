@@ -17,11 +17,13 @@
 #include "backend/data/EnterRoomResponse.h"
 #include "backend/data/PlayerData.h"
 #include "backend/data/PlayerInfo.h"
+#include "backend/data/PlayerPos.h"
 #include "backend/data/PlayerStateUpdate.h"
 #include "backend/data/QuestData.h"
 #include "backend/net/MessageHandler.h"
 #include "peers/Redact.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxDialogue.h"
 
 namespace Tools {
 
@@ -108,13 +110,14 @@ void SandboxGameServer::Walk(std::stop_token stop) {
 }
 
 std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes& frame) {
-    // Only the two questions this server answers are decoded; everything else a client sends (moves,
-    // menus) is no question for it.
+    // Only the two questions this server answers are decoded here; the room script answers what it has
+    // rules for (the keeper's dialogue), and everything else a client sends (moves, menus) is no question.
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
-        return {};
+        return script_ && number != D::PlayerPos::Type && PlayerOn(connection) ? script_->Answer(frame)
+                                                                               : std::vector<Bytes>{};
     // Decoding runs through the client's own dispatcher, so the sandbox reads exactly what the client
     // writes.
     Backend::Net::MessageHandler codec;
@@ -279,6 +282,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
+    SandboxDialogue::AddTo(*script_, world_);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);
