@@ -12,6 +12,7 @@
 #include "backend/net/Server.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Utf8.h"
@@ -79,6 +80,22 @@ std::string Typed(std::string_view text, std::size_t typed) {
     out += DialogueUI::Invisible;
     out += text.substr(shown.size());
     return out;
+}
+
+// The shop overlay over the world. While it is not in the content (or fails to load), the world is not
+// left covered: the camera and the HUD's drag would stay locked with nothing on screen.
+Platform::Routine OpenShopCR() {
+    const std::string store(Harrowlane::Core::Data::SceneData::STORE);
+    auto* scenes = Shell::Scenes();
+    if (auto* ui = Shell::WorldUI())
+        ui->OverlayUI(true);
+    if (scenes)
+        co_await scenes->LoadOverlaySceneCR(store, 0);
+    if (Platform::SceneManager::GetSceneByName(store).IsLoaded())
+        co_return;
+    Log::Warning("The shop did not open; the world stays in play");
+    if (auto* ui = Shell::WorldUI())
+        ui->OverlayUI(false);
 }
 
 }  // namespace
@@ -509,12 +526,8 @@ void DialogueUI::EndDialogue() {
     if (ExampleCharacterCamera* camera = FollowCamera())
         camera->ClearCameraZoomDistance();
     Backend::DataStore* store = Backend::Server::Store();
-    if (store && store->OpenShopId) {
-        if (auto* scenes = Shell::Scenes())
-            scenes->LoadOverlayScene(std::string(Harrowlane::Core::Data::SceneData::STORE), 0);
-        if (ui)
-            ui->OverlayUI(true);
-    }
+    if (store && store->OpenShopId)
+        Shell::RunOnGame(OpenShopCR());
 }
 
 void DialogueUI::Clear() {

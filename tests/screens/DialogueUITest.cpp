@@ -318,9 +318,10 @@ TEST(DialogueUITest, BlankLinesPassAndAPageWithoutOptionsEnds) {
         ui.Deliver(c.page);
         for (int i = 0; i < c.confirms; ++i)
             ui.Confirm();  // the first completes the typing of "Have a look"
-        ui.Frame(2);
+        ui.Frame(4);
         EXPECT_EQ(!ui.box->IsDialogueActive(), c.ended);
-        EXPECT_EQ(ui.Walking(), c.ended && !c.shop);
+        // A shop whose screen does not load leaves the world uncovered.
+        EXPECT_EQ(ui.Walking(), c.ended);
         if (!c.ended) {
             EXPECT_EQ(ui.Shown(), c.shown);
         }
