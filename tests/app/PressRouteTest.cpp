@@ -68,6 +68,8 @@ protected:
     static Tools::SandboxOptions Options() {
         Tools::SandboxOptions options;
         options.FreePorts = true;
+        // The keeper stays where it stands: the walk to it is the person's.
+        options.World.GreetSeconds = 0;
         return options;
     }
 

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/data/AuthRequest.h"
+#include "backend/data/EnterRoomRequest.h"
 #include "backend/data/GetNpcDialog.h"
 #include "backend/data/NpcDialog.h"
 #include "backend/data/SelectDialogOption.h"
+#include "backend/data/UpdateNpc.h"
 #include "backend/net/MessageHandler.h"
 #include "peers/AccountServicePeer.h"
 #include "peers/GameServerPeer.h"
@@ -127,6 +131,41 @@ TEST_F(SandboxDialogueTest, AnotherCharacterOrNoLoginGetsNoConversation) {
     EXPECT_TRUE(Open("keeper").empty());
     LogIn();
     EXPECT_EQ(Open("stranger"), std::vector<Shown>{Shown{}});
+}
+
+// A while after the player first entered, the keeper comes over within talking reach of the spawn
+// point: a room entered from then on places it there.
+TEST(SandboxKeeperTest, TheKeeperComesOverToGreetThePlayer) {
+    TestPeers::AccountServicePeer accounts{"HL-DEV"};
+    const std::string player = accounts.AddAccount("wren@example.org", "lantern", "wren", "Wren");
+    Tools::SandboxWorld world;
+    world.GreetSeconds = 0.2f;
+    Tools::SandboxGameServer server(accounts, world);
+    TestPeers::GameServerPeer peer;
+    server.ServeOn(peer);
+    D::AuthRequest auth;
+    auth.Token = accounts.IssueTicket(player);
+    server.Answer(0, Encode(auth));
+    D::EnterRoomRequest enter;
+    enter.RoomId = world.StartRoom;
+    const auto keeperAt = [&] {
+        std::string at;
+        Backend::Net::MessageHandler codec;
+        codec.On<D::UpdateNpc>([&](const std::shared_ptr<D::UpdateNpc>& r) {
+            if (r->Npc && r->Npc->Id == world.CharacterId && r->Npc->Pos)
+                at = r->Npc->Pos->ToString();
+        });
+        for (const Bytes& frame : server.Answer(0, Encode(enter)))
+            codec.Handle(frame);
+        return at;
+    };
+    EXPECT_EQ(keeperAt(), "-4_0_4");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string at;
+    while ((at = keeperAt()) != "-1_0_1" && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(at, "-1_0_1");
+    server.Stop();
 }
 
 }  // namespace

@@ -94,16 +94,26 @@ void SandboxGameServer::Walk(std::stop_token stop) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto next = start;
+    bool greeted = world_.GreetSeconds <= 0;
     while (!stop.stop_requested()) {
         next += std::chrono::milliseconds(100);
         std::this_thread::sleep_until(next);
         bool entered;
+        std::optional<Clock::time_point> firstEntered;
         {
             std::lock_guard lock(mutex_);
             entered = entered_;
+            firstEntered = firstEntered_;
         }
         if (!entered)
             continue;
+        if (!greeted && firstEntered &&
+            Clock::now() - *firstEntered >= std::chrono::duration<double>(world_.GreetSeconds)) {
+            greeted = true;
+            // Also where a later entering (after a battle, a room change) finds it.
+            script_->AddCharacter(world_.CharacterId, true, world_.GreetPos);
+            script_->PlaceCharacter(world_.CharacterId, true, world_.GreetPos);
+        }
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
         script_->Move(world_.WandererId, WandererAt(t), WandererHeading(t));
     }
@@ -230,6 +240,8 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
         std::lock_guard lock(mutex_);
         room_ = *roomId;
         entered_ = script_ != nullptr;
+        if (entered_ && !firstEntered_)
+            firstEntered_ = std::chrono::steady_clock::now();
     }
     if (script_) {
         std::vector<Bytes> out = script_->Answer(frame);
