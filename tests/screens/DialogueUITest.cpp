@@ -438,6 +438,37 @@ TEST(DialogueUITest, TheFirstAnswerTappedIsTheOneSent) {
     EXPECT_EQ(ui.script->RequestsOf<D::SelectDialogOption>().back().Index, 1);
 }
 
+// Something to talk to that is no room character: the box says so and gives the player the world back.
+TEST(DialogueUITest, OnlyARoomCharacterOpensADialogue) {
+    struct Stranger : Platform::Component, Harrowlane::Core::Managers::NpcControl {};
+    Box ui;
+    auto& stranger = Platform::GameObject::Create("Stranger").AddComponent<Stranger>();
+    Platform::LogCapture log;
+    ui.game->UIManager->StartDialogue(stranger);
+    ui.Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "A dialogue opens only with a room's character"));
+    EXPECT_FALSE(ui.box->IsDialogueActive());
+    EXPECT_FALSE(Box::Active("DialogueMsgButton"));
+    EXPECT_TRUE(ui.Walking());
+    EXPECT_TRUE(Platform::FindObjectOfType<HUDUI>()->IsShown());
+}
+
+// A silent character's dialogue runs with the box hidden; the keys still move it on to its end.
+TEST(DialogueUITest, ASilentCharactersDialogueRunsHidden) {
+    Box ui;
+    ui.keeper->Config.IsSilent = true;
+    ui.Open();
+    EXPECT_TRUE(ui.box->IsDialogueActive());
+    EXPECT_FALSE(Box::Active("DialogueMsgButton"));
+    EXPECT_FALSE(Box::Active("ChoicePanel"));
+    ui.Deliver(Page({Line("Keeper: ..."), Line("Keeper: Hm")}));
+    ui.Confirm();
+    EXPECT_EQ(ui.box->CurrentLine(), 1);
+    ui.Confirm();
+    EXPECT_FALSE(ui.box->IsDialogueActive());
+    EXPECT_TRUE(ui.Walking());
+}
+
 // A dialogue cleared while a choice fades sends nothing: the conversation is gone.
 TEST(DialogueUITest, AChoiceFadingWhenTheDialogueIsClearedSendsNothing) {
     Box ui(true);
