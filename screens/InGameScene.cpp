@@ -7,8 +7,10 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/UI.h"
+#include "screens/DialogueBox.h"
 #include "screens/HUDUI.h"
 #include "screens/InteractionUI.h"
+#include "screens/QuestPopups.h"
 #include "screens/QuestUI.h"
 #include "screens/SprintButton.h"
 #include "screens/TreasureHuntQuest.h"
@@ -147,12 +149,14 @@ void InGameScene::Build(Scene) {
     MobileInputController& joystick = BuildJoystick(canvas);
     RectTransform& sprint = BuildSprintButton(canvas, joystick);
     TreasureHuntQuest& hunt = BuildTreasureHunt(canvas);
+    DialogueBox::Build(canvas);
 
     // On the canvas, which stays active while their parts hide, so the managers always find them. Objects
     // built into a scene wake once the builder has returned, so the references are in place by then.
     auto& quests = root.AddComponent<QuestUI>();
     quests.questTrackerUITemplate = std::string(QuestRowTemplate);
     quests.questTrackerContainer = tracker;
+    BuildQuestPopups(canvas, quests);
     auto& interactions = root.AddComponent<InteractionUI>();
     interactions.interactionButtonTemplate = std::string(InteractionButtonTemplate);
     interactions.interactionBtnContainer = list;
@@ -167,4 +171,5 @@ void InGameScene::Register() {
     Platform::SceneManager::Register(std::string(Name), &Build, true);
     Platform::Templates::Register(std::string(QuestRowTemplate), &BuildQuestRow);
     Platform::Templates::Register(std::string(InteractionButtonTemplate), &BuildInteractionButton);
+    DialogueBox::RegisterTemplates();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The remote overlay scene "ingame", the world UI above the room: one screen-space canvas carrying the
-// HUD (HUDUI), the interaction list (InteractionUI) and the quest tracker (QuestUI). Remote: it loads
-// only when the content catalog lists it as a scene. The HUD's menu buttons, toasts and popups, the
-// dialogue box and the challenge prompts come with their own screens.
+// HUD (HUDUI), the interaction list (InteractionUI), the quest tracker (QuestUI) and the dialogue box
+// (DialogueUI). Remote: it loads only when the content catalog lists it as a scene. The HUD's menu
+// buttons, toasts and popups and the challenge prompts come with their own screens.
 //
 // Layout, at a reference resolution of 1920 x 1080, back to front:
 //   QuestTracker     top left: the tracker's rows, stacked down from its top (QuestTrackerRow template)
@@ -12,6 +12,7 @@
 //   SprintButton     the other bottom corner, 109 units up: held, the avatar sprints
 //   TreasureHunt     MapButton (top right, shown while the treasure-hunt quest runs) and MapPanel (a
 //                    modal map with its DigSpot0..2 and MapClose), both hidden at first
+//   DialogueBox      the dialogue box (screens/DialogueBox.h), hidden until a dialogue opens
 // The joystick's pivot is its bottom-left corner and the sprint button's its bottom-right one, so the
 // HUD's two placements mirror each other: left-handed, the ring spans x 62..440 and the sprint button
 // 1620..1806; right-handed, the ring 1480..1858 and the button 114..300.

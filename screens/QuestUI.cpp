@@ -8,7 +8,9 @@
 #include "platform/ui/Text.h"
 #include "screens/HUDUI.h"
 #include "screens/TreasureHuntQuest.h"
+#include "shell/Shell.h"
 #include "shell/managers/QuestManager.h"
+#include "shell/managers/UIManager.h"
 
 using Harrowlane::Core::Data::QuestUIData;
 
@@ -20,7 +22,56 @@ void Discard(Platform::GameObject& widget) {
     Platform::Destroy(widget);
 }
 
+void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
+    if (Platform::GameObject* o = object.Get())
+        o->SetActive(active);
+}
+
+void SetText(const Platform::Ref<Platform::UI::Text>& label, std::string text) {
+    if (Platform::UI::Text* l = label.Get())
+        l->SetText(std::move(text));
+}
+
+bool Shown(const Platform::Ref<Platform::GameObject>& object) {
+    return object && object->ActiveSelf();
+}
+
 }  // namespace
+
+void QuestUI::OnEnable() {
+    const auto closeTo = [this](const Platform::Ref<Platform::GameObject>& panel) {
+        return [this, &panel] {
+            SetActive(panel, false);
+            if (auto* ui = Harrowlane::Core::Shell::WorldUI())
+                ui->ShowPendingQuestEvents();
+        };
+    };
+    if (Platform::UI::Button* close = newQuestCloseButton.Get())
+        subscriptions_ += close->onClick.Subscribe(closeTo(newQuestPanel));
+    if (Platform::UI::Button* close = questCompleteCloseButton.Get())
+        subscriptions_ += close->onClick.Subscribe(closeTo(questCompletePanel));
+}
+
+void QuestUI::Clear() {
+    SetActive(newQuestPanel, false);
+    SetActive(questCompletePanel, false);
+}
+
+void QuestUI::ShowNewQuest(const QuestUIData& quest) {
+    SetText(newQuestTitle, "New Quest: " + quest.title);
+    SetText(newQuestDescription, quest.description);
+    SetActive(questIcon, quest.StoryId() == Harrowlane::Core::Managers::QuestManager::TreasureHuntStoryId);
+    SetActive(newQuestPanel, true);
+}
+
+void QuestUI::ShowQuestCompleted(const QuestUIData& quest) {
+    SetText(questCompleteTitle, quest.title);
+    SetActive(questCompletePanel, true);
+}
+
+bool QuestUI::IsQuestUIOn() const {
+    return Shown(newQuestPanel) || Shown(questCompletePanel);
+}
 
 void QuestUI::AddQuestUIs(const std::vector<QuestUIData>& quests) {
     rows_.clear();

@@ -6,8 +6,12 @@
 // shows the quest's title) and questTrackerContainer (the rectangle whose layout group stacks the rows).
 // Without them the tracker keeps its rows only (Rows()), so the managers' tests run without widgets.
 // A rebuild (AddQuestUIs) destroys every row under the container, inactive ones included, before it adds
-// the list's. The treasure-hunt quest's row also shows the HUD's map button. The new-quest and
-// completed popups come with the quest screens; Clear has nothing to close yet.
+// the list's. The treasure-hunt quest's row also shows the HUD's map button.
+//
+// Two popups: the new-quest one (title "New Quest: <title>", the description, and the treasure-hunt
+// icon for that quest only) and the quest-completed one (the title). Each close button hides its popup;
+// Clear hides both and leaves the rows. The quest manager opens neither today; IsQuestUIOn tells whether
+// one is up. The close buttons are wired while the tracker is enabled.
 //
 // A quest of no type or a global one gets no row; updating or removing a quest without a row is a
 // warning and changes nothing.
@@ -15,9 +19,12 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "shell/controls/QuestUIControl.h"
 
 class QuestUI : public Platform::Component, public Harrowlane::Core::Managers::QuestUIControl {
@@ -33,6 +40,16 @@ public:
 
     std::string questTrackerUITemplate;
     Platform::Ref<Platform::UI::RectTransform> questTrackerContainer;
+    // The new-quest popup.
+    Platform::Ref<Platform::GameObject> newQuestPanel;
+    Platform::Ref<Platform::UI::Text> newQuestTitle;
+    Platform::Ref<Platform::UI::Text> newQuestDescription;
+    Platform::Ref<Platform::UI::Button> newQuestCloseButton;
+    Platform::Ref<Platform::GameObject> questIcon;
+    // The quest-completed popup.
+    Platform::Ref<Platform::GameObject> questCompletePanel;
+    Platform::Ref<Platform::UI::Text> questCompleteTitle;
+    Platform::Ref<Platform::UI::Button> questCompleteCloseButton;
 
     void Init(const std::vector<Harrowlane::Core::Data::QuestUIData>& quests) override {
         AddQuestUIs(quests);
@@ -42,11 +59,20 @@ public:
     void AddQuestUI(const Harrowlane::Core::Data::QuestUIData& quest) override;
     void UpdateQuestUI(const Harrowlane::Core::Data::QuestUIData& quest) override;
     void RemoveQuestUI(const Harrowlane::Core::Data::QuestUIData& quest) override;
-    void Clear() override {}
+    // Both popups hidden; the rows stay until the next rebuild.
+    void Clear() override;
+    void ShowNewQuest(const Harrowlane::Core::Data::QuestUIData& quest);
+    void ShowQuestCompleted(const Harrowlane::Core::Data::QuestUIData& quest);
+    // Either popup is up.
+    bool IsQuestUIOn() const;
     // The container's layout, laid out at once.
     void RebuildLayout();
 
     const std::vector<Row>& Rows() const { return rows_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { subscriptions_.Clear(); }
 
 private:
     // The row's widget from the template under the container, showing title; none without either.
@@ -54,4 +80,5 @@ private:
     static void ShowTitle(Platform::GameObject* widget, const std::string& title);
 
     std::vector<Row> rows_;
+    Platform::Subscriptions subscriptions_;
 };

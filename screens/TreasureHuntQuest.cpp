@@ -45,6 +45,13 @@ void TreasureHuntQuest::CloseMap() {
         ui->OnMapClosed();
 }
 
+void TreasureHuntQuest::OnCompleteQuest() {
+    // Hiding an open map without its close would leave the player's movement off.
+    if (IsMapOpen())
+        CloseMap();
+    Clear();
+}
+
 void TreasureHuntQuest::Clear() {
     Show(mapButton, false);
     Show(mapPanel, false);

@@ -6,7 +6,9 @@
 // The scene sets the references; while the component is enabled, a click on mapButton's Button opens the
 // map (the panel shows and the player stops walking) and a click on MapClose closes it (the panel hides
 // and the player walks again). Clear (the HUD is cleared, or the quest is finished) hides the button
-// and the panel and leaves movement as it is. Any reference may be missing: what it would do is skipped.
+// and the panel and leaves movement as it is. The quest's completion closes an open map first, as its
+// close button does, so the player is not left standing. Any reference may be missing: what it would do
+// is skipped.
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ public:
     // The treasure-hunt quest got its tracker row: the map button shows and the spots follow it.
     void QuestInit(const Backend::Gloamkin::Data::QuestData& quest);
     void QuestDataUpdated(const Backend::Gloamkin::Data::QuestData& quest) override;
-    void OnCompleteQuest() override { Clear(); }
+    // The map closes if it is open (the player walks again), then the button and the panel go.
+    void OnCompleteQuest() override;
     // The map button and the map panel go.
     void Clear();
 

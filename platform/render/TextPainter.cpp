@@ -5,44 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/Utf8.h"
+
 namespace Platform::Render {
 namespace {
 
 // About two seconds at the frame rates the client runs at.
 constexpr std::uint64_t kKeepFrames = 120;
-
-// Length of the valid sequence starting at s[i], or 0.
-std::size_t ValidSequence(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80)
-        return 1;
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size())
-        return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
 
 // Words, runs of spaces and line breaks, each kept whole.
 enum class TokenKind { Word, Space, Break };
@@ -71,21 +40,6 @@ std::vector<Token> Tokens(std::string_view text) {
 }
 
 }  // namespace
-
-std::string ValidUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = ValidSequence(text, i);
-        if (n == 0) {
-            ++i;
-            continue;
-        }
-        out.append(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
 
 TextPainter::~TextPainter() {
     for (auto& [key, word] : words_)
@@ -139,7 +93,7 @@ std::vector<TextPainter::Line> TextPainter::LayOut(const TextBlock& block) {
     };
     float x = 0;
     for (const StyledRun& run : block.runs) {
-        const std::string text = ValidUtf8(run.text);
+        const std::string text = Utf8::ValidUtf8(run.text);
         TTF_Font* font = fonts_.Get(run.pixelSize, run.style);
         for (const Token& token : Tokens(text)) {
             if (token.kind == TokenKind::Break) {

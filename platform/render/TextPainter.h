@@ -4,7 +4,8 @@
 // texture rendered once in white and tinted, so a colour change or a typing effect costs no new
 // texture. Word textures unused for a while are released.
 //
-// Text that is not valid UTF-8 (a server text, a broken file) is drawn without the invalid bytes.
+// Text that is not valid UTF-8 (a server text, a broken file) is drawn without the invalid bytes
+// (Utf8::ValidUtf8).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,10 +19,6 @@
 #include "platform/ui/Text.h"
 
 namespace Platform::Render {
-
-// The text without its invalid UTF-8 sequences (stray continuation bytes, overlong forms, surrogates,
-// code points past U+10FFFF, sequences cut short).
-std::string ValidUtf8(std::string_view text);
 
 struct StyledRun {
     std::string text;

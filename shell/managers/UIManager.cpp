@@ -232,8 +232,9 @@ void UIManager::StartDialogue(NpcControl& npc) {
         interactions->Enable(false);
     hud->EnableUI(false);
     SetMovement(false);
-    dialogue->StartDialogue(npc);
+    // Before the box opens: a box that ends the dialogue at once (nothing to talk to) lifts it again.
     isUIOverlayed = true;
+    dialogue->StartDialogue(npc);
 }
 
 void UIManager::EndDialouge() {

@@ -1,7 +1,10 @@
 #include "shell/ui/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -37,6 +40,45 @@ std::string NumberText::Span(std::int64_t ticks) {
 std::string NumberText::Span(Backend::Common::DateTime to, Backend::Common::DateTime from) {
     // Both lie in 0..MaxTicks, so the difference cannot overflow.
     return Span(to.Ticks - from.Ticks);
+}
+
+std::string NumberText::Percent(double value, int decimals) {
+    return Fixed(value * 100.0, decimals) + "%";
+}
+
+std::string NumberText::Shortest(double value) {
+    if (!std::isfinite(value))
+        value = 0.0;
+    value += 0.0;  // -0 shows as 0
+    // The shortest digits that read back as the value, as "d.ddde+XX".
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (ec != std::errc())
+        return "0";
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t e = text.find('e');
+    const bool negative = text.front() == '-';
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    std::string out = negative ? "-" : "";
+    // Fifteen integer digits and more, or a value below 0.0001, in exponent form.
+    if (exponent >= 15 || exponent < -4) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
+        out += fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out;
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole)
+        return out + digits + std::string(whole - digits.size(), '0');
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
 }  // namespace Harrowlane::Core::UI

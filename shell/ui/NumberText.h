@@ -20,6 +20,12 @@ struct NumberText {
     static std::string Span(std::int64_t ticks);
     // The span from `from` to `to`, as above.
     static std::string Span(Backend::Common::DateTime to, Backend::Common::DateTime from);
+    // A share as a percentage with that many decimals ("P0": 1.5 shows "150%"), rounded as Fixed, with no
+    // space before the sign and no group separators, whatever the machine's language.
+    static std::string Percent(double value, int decimals);
+    // The shortest text that reads back as the same number, as a plain "{0}" shows it: 1.5 shows "1.5",
+    // 2 shows "2", 0.1 shows "0.1", 1e21 shows "1E+21".
+    static std::string Shortest(double value);
 };
 
 }  // namespace Harrowlane::Core::UI

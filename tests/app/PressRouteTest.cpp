@@ -1,7 +1,7 @@
 // The whole client against the local sandbox, set up as the executable sets itself up (the shell's
 // scenes, the rooms, the world UI), frame by frame on the manual clock from an empty data folder: routes
 // of presses from the boot to the room and on into the HUD, and a person's walk to the room's character
-// with the HUD's joystick.
+// with the HUD's joystick and a talk with it.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "app/ClientOptions.h"
 #include "app/HeadlessPress.h"
 #include "backend/data/config/Conf.h"
+#include "backend/net/Server.h"
 #include "platform/account/Settings.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/credentials/MemoryCredentialStore.h"
@@ -31,6 +32,7 @@
 #include "platform/engine/Vector3.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/DialogueUI.h"
 #include "screens/HUDUI.h"
 #include "screens/InteractionUI.h"
 #include "screens/ScreenScenes.h"
@@ -66,6 +68,8 @@ protected:
     static Tools::SandboxOptions Options() {
         Tools::SandboxOptions options;
         options.FreePorts = true;
+        // The keeper stays where it stands: the walk to it is the person's.
+        options.World.GreetSeconds = 0;
         return options;
     }
 
@@ -181,8 +185,9 @@ TEST_F(PressRouteTest, ARouteReachesTheRoomAndTheHUDOrSaysWhereItStopped) {
 
 // In the room, the HUD lists the sandbox's quests and stands its joystick on the settings' side; a finger
 // held on the joystick towards the keeper walks the avatar there, and the interaction list then offers
-// to talk to the keeper (which, with no dialogue box yet, leaves the world UI standing). The sound banks,
-// buses and events the run looks up are all there.
+// to talk to the keeper; a tap on it opens the dialogue box, and the keeper's shop answer ends it with the
+// shop named (whose screen is not there yet, so the player walks on). The sound banks, buses and events
+// the run looks up are all there.
 TEST_F(PressRouteTest, AFingerOnTheJoystickWalksToTheKeeperWhoIsThenListed) {
     Boot();
     Platform::LogCapture log;
@@ -228,14 +233,39 @@ TEST_F(PressRouteTest, AFingerOnTheJoystickWalksToTheKeeperWhoIsThenListed) {
         Platform::GameObject::Find("InteractionButton_keeper")->GetComponentInChildren<Platform::UI::Text>();
     EXPECT_EQ(label->text(), "Talk to Keeper");
 
-    // Its button, tapped: with no dialogue box to open, the world UI stays as it is and the avatar can
-    // still walk.
+    // Its button, tapped: the dialogue box opens over a hidden HUD and the keeper greets the player.
     HeadlessPress& talk = HeadlessPress::Create("InteractionButton_keeper");
     ASSERT_TRUE(Until([&] { return talk.Pressed(); }, 60));
+    auto* box = Platform::FindObjectOfType<DialogueUI>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(Until([&] { return box->Page() != nullptr && !box->IsTyping(); }, 300));
+    EXPECT_EQ(box->NpcName->text(), "Keeper");
+    EXPECT_EQ(box->DialogText->text(), "Welcome to the sandbox, traveller!");
+    EXPECT_FALSE(Shown("Joystick"));
+    EXPECT_TRUE(GameManager::Instance()->UIManager->IsUIOverlayed());
+
+    // Through the greeting to the answers; the shop's answer ends the dialogue on its last line. The
+    // shop screen is not there yet: its load fails with a line and the player walks on.
+    HeadlessPress& next = HeadlessPress::Create("DialogueMsgButton");
+    ASSERT_TRUE(Until([&] { return next.Pressed(); }, 60));
+    ASSERT_TRUE(Until([&] { return !box->IsTyping(); }, 120));
+    HeadlessPress& last = HeadlessPress::Create("DialogueMsgButton");
+    ASSERT_TRUE(Until([&] { return last.Pressed(); }, 60));
+    ASSERT_TRUE(Until([&] { return Shown("DialogOption1"); }, 60));
+    HeadlessPress& shop = HeadlessPress::Create("DialogOption1");
+    ASSERT_TRUE(Until([&] { return shop.Pressed(); }, 60));
+    ASSERT_TRUE(Until([&] { return box->Page() && box->DialogText->text().starts_with("Have"); }, 300));
+    ASSERT_TRUE(Until([&] { return !box->IsTyping(); }, 120));
+    HeadlessPress& bye = HeadlessPress::Create("DialogueMsgButton");
+    ASSERT_TRUE(Until([&] { return bye.Pressed(); }, 60));
+    ASSERT_TRUE(Until([&] { return !box->IsDialogueActive(); }, 60));
+    EXPECT_EQ(Backend::Server::Store()->OpenShopId, std::optional<std::string>("keeper"));
+    EXPECT_TRUE(Until([&] { return Shown("InteractionButton_keeper") && Shown("Joystick"); }, 60));
     TestSupport::RunFrames(30);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "No dialogue box is loaded"));
-    EXPECT_TRUE(Shown("InteractionButton_keeper"));
+    EXPECT_TRUE(InTheRoom());
     EXPECT_TRUE(Shown("Joystick"));
+    EXPECT_TRUE(log.Contains("Store"));
+    // Nothing covers the world: the camera drag works again.
     EXPECT_FALSE(GameManager::Instance()->UIManager->IsUIOverlayed());
 
     for (const std::string& warning : log.Texts(Platform::LogLevel::Warning)) {

@@ -138,7 +138,8 @@ TEST_F(ChallengePrompts, TheOutgoingPromptNamesTheOpponentStaysOnScreenAndSendsO
     // An avatar high above the camera: its screen point lies above the top, so the panel is held at 90 %.
     prompts->ShowOutChallengeUI(1, 99, 0.0f, 40.0f, 0.0f);
     EXPECT_TRUE(Shown("ChallengePlayerPanel"));
-    EXPECT_EQ(GameObject::Find("Question")->GetComponent<Platform::UI::Text>()->text(), "Challenge Player99 ?");
+    EXPECT_EQ(GameObject::Find("Question")->GetComponent<Platform::UI::Text>()->text(),
+              "Challenge Player99 ?");
     auto* panel = GameObject::Find("ChallengePlayerPanel")->GetComponent<Platform::UI::RectTransform>();
     const glm::vec2 at = panel->LocalToScreen({0, 0});
     EXPECT_NEAR(at.y, 0.9f * 1080.0f, 0.5f);
@@ -157,8 +158,8 @@ TEST_F(ChallengePrompts, TheOutgoingPromptNamesTheOpponentStaysOnScreenAndSendsO
 TEST_F(ChallengePrompts, ATapThatTheInterfaceTakesIsNoTapOnTheAvatarBehindIt) {
     PlayerController& other = Avatar(2, false, {0, 0, 0});
     Frames(2);
-    const glm::vec3 screen = Platform::Camera::main()->WorldToScreenPoint(other.GetTransform().Position() +
-                                                                           glm::vec3(0, 1, 0));
+    const glm::vec3 screen =
+        Platform::Camera::main()->WorldToScreenPoint(other.GetTransform().Position() + glm::vec3(0, 1, 0));
     const glm::vec2 point{screen.x, screen.y};
     TapAt(point);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "Player Hit"));

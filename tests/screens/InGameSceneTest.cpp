@@ -17,7 +17,9 @@
 #include "screens/InteractionUI.h"
 #include "screens/QuestUI.h"
 #include "screens/TreasureHuntQuest.h"
+#include "shell/controls/PlayerControllerControl.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/QuestManager.h"
 #include "shell/managers/UIManager.h"
 #include "tests/support/UiFixture.h"
 
@@ -241,6 +243,81 @@ TEST(InGameSceneTest, TheMapButtonOpensTheTreasureMapAndItsCloseButtonClosesIt) 
 
     ui.hud->Clear();
     EXPECT_FALSE(InGame::Shown("MapButton"));
+}
+
+// The local avatar as far as movement goes.
+struct Walker : Component, Harrowlane::Core::Managers::PlayerControllerControl {
+    bool IsControlled() const override { return true; }
+    void SetPlayerMovementEnable(bool enable) override { walks = enable; }
+    bool walks = true;
+};
+
+// The treasure hunt finishing while its map is open closes the map as its close button does: the player
+// walks again and the world is no longer covered; finishing it with the map shut leaves movement alone.
+TEST(InGameSceneTest, FinishingTheTreasureHuntWithTheMapOpenLetsThePlayerWalk) {
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "map open" : "map shut");
+        InGame ui;
+        GameManager* game = GameManager::Instance();
+        auto& walker = GameObject::Create("Avatar").AddComponent<Walker>();
+        game->SetPlayerController(&walker);
+        game->QuestManager->OnPlayerQuestsData({Quest("t", "Dig", "^Story", "quest_treasure_hunt").data});
+        ui.Step();
+        ASSERT_TRUE(InGame::Shown("MapButton"));
+        if (open) {
+            ui.Tap(Center(InGame::ScreenRectOf("MapButton")));
+            ASSERT_TRUE(InGame::Shown("MapPanel"));
+            ASSERT_FALSE(walker.walks);
+        } else {
+            walker.walks = false;  // held by something else: the map must not let the player go
+        }
+
+        game->QuestManager->OnQuestUpdate(
+            Quest("t", "Dig", "^Story", "quest_treasure_hunt", {{"currentPath", {{"^->", "exit"}}}}).data);
+        ui.Step();
+        EXPECT_FALSE(InGame::Shown("MapPanel"));
+        EXPECT_FALSE(InGame::Shown("MapButton"));
+        EXPECT_EQ(walker.walks, open);
+        EXPECT_EQ(game->UIManager->IsUIOverlayed(), false);
+        EXPECT_TRUE(InGame::Labels("QuestTracker").empty());
+    }
+}
+
+// The tracker's popups: the new quest's title and description, its icon for the treasure hunt alone;
+// the completed quest's title; each close button hides its own, and Clear hides both.
+TEST(InGameSceneTest, TheQuestPopupsShowTheQuestAndCloseByTheirButtons) {
+    InGame ui;
+    EXPECT_FALSE(ui.tracker->IsQuestUIOn());
+    QuestUIData well =
+        Quest("q1", "Find the well", "^Story", "story_a", {{"description", "^Somewhere east"}});
+    QuestUIData hunt = Quest("t", "Dig", "^Story", "quest_treasure_hunt");
+    ui.tracker->ShowNewQuest(well);
+    ui.Step();
+    ASSERT_TRUE(InGame::Shown("NewQuestPanel"));
+    EXPECT_EQ(ui.tracker->newQuestTitle->text(), "New Quest: Find the well");
+    EXPECT_EQ(ui.tracker->newQuestDescription->text(), "Somewhere east");
+    EXPECT_FALSE(InGame::Shown("QuestIcon"));
+    EXPECT_TRUE(ui.tracker->IsQuestUIOn());
+    ui.tracker->ShowNewQuest(hunt);
+    EXPECT_TRUE(InGame::Shown("QuestIcon"));
+    ui.Step();
+    ui.Tap(Center(InGame::ScreenRectOf("NewQuestClose")));
+    EXPECT_FALSE(InGame::Shown("NewQuestPanel"));
+    EXPECT_FALSE(ui.tracker->IsQuestUIOn());
+
+    ui.tracker->ShowQuestCompleted(well);
+    ui.Step();
+    ASSERT_TRUE(InGame::Shown("QuestCompletePanel"));
+    EXPECT_EQ(ui.tracker->questCompleteTitle->text(), "Find the well");
+    ui.Tap(Center(InGame::ScreenRectOf("QuestCompleteClose")));
+    EXPECT_FALSE(InGame::Shown("QuestCompletePanel"));
+
+    ui.tracker->AddQuestUIs({well});
+    ui.tracker->ShowNewQuest(hunt);
+    ui.tracker->ShowQuestCompleted(well);
+    ui.tracker->Clear();
+    EXPECT_FALSE(ui.tracker->IsQuestUIOn());
+    EXPECT_EQ(InGame::Labels("QuestTracker"), Texts{"Find the well"});
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #   room    harrowlane --screenshot --frames FRAMES --press PlayButton: the route presses Play, the
 #           sandbox's room comes up with the world UI over it, and the picture shows the HUD's joystick
 #           drawn in its rectangle (bottom left, as a fresh settings record places it).
+#   dialogue  harrowlane --screenshot --frames FRAMES --press PlayButton,InteractionButton_keeper: in the
+#           room the keeper comes over to greet the player, the route taps its button in the interaction
+#           list, and the picture shows the dialogue box's text box drawn in its rectangle.
 #
-# Usage: window_smoke.sh window|menu|room SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+# Usage: window_smoke.sh window|menu|room|dialogue SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -73,6 +76,7 @@ case "$mode" in
   window) shown=(--window) ;;
   menu) shown=(--screenshot "$shot") ;;
   room) shown=(--screenshot "$shot" --press PlayButton) ;;
+  dialogue) shown=(--screenshot "$shot" --press PlayButton,InteractionButton_keeper) ;;
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
@@ -125,6 +129,24 @@ if [[ "$mode" == room ]]; then
   ((inside >= 95)) || fail "only $inside% of the joystick's rectangle differs from the ground"
   ((beside <= 5)) || fail "$beside% of the strip right of the joystick differs from the ground"
   echo "window smoke: the room shows the HUD's joystick ($inside% of its rectangle drawn)"
+  exit 0
+fi
+
+if [[ "$mode" == dialogue ]]; then
+  grep -q "pressed InteractionButton_keeper (2 of 2)" "$work/client" ||
+    fail "the route did not tap the keeper's button in $frames frames"
+  talk_mark='dialog: lines: '
+  grep -q "$talk_mark" "$work/client" || fail "no dialogue page came in $frames frames"
+  up_before_shot "$talk_mark" "the dialogue page"
+  # The text box at 1920 x 1080 is 1500 x 260, centred, 40 pixels above the bottom edge (rows top down:
+  # 780..1039); the ground is sampled left of it, where nothing else is drawn.
+  share() { "$probe_bin" "$shot" "$@" 100 1000 | sed -n 's/^differ //p'; }
+  inside="$(share 214 784 1492 252)"
+  beside="$(share 150 784 50 252)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of the text box's rectangle differs from the ground"
+  ((beside <= 5)) || fail "$beside% of the strip left of the text box differs from the ground"
+  echo "window smoke: the room shows the dialogue box ($inside% of its text box drawn)"
   exit 0
 fi
 

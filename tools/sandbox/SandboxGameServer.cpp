@@ -17,11 +17,13 @@
 #include "backend/data/EnterRoomResponse.h"
 #include "backend/data/PlayerData.h"
 #include "backend/data/PlayerInfo.h"
+#include "backend/data/PlayerPos.h"
 #include "backend/data/PlayerStateUpdate.h"
 #include "backend/data/QuestData.h"
 #include "backend/net/MessageHandler.h"
 #include "peers/Redact.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxDialogue.h"
 
 namespace Tools {
 
@@ -92,29 +94,40 @@ void SandboxGameServer::Walk(std::stop_token stop) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto next = start;
+    bool greeted = world_.GreetSeconds <= 0;
     while (!stop.stop_requested()) {
         next += std::chrono::milliseconds(100);
         std::this_thread::sleep_until(next);
         bool entered;
+        std::optional<Clock::time_point> firstEntered;
         {
             std::lock_guard lock(mutex_);
             entered = entered_;
+            firstEntered = firstEntered_;
         }
         if (!entered)
             continue;
+        if (!greeted && firstEntered &&
+            Clock::now() - *firstEntered >= std::chrono::duration<double>(world_.GreetSeconds)) {
+            greeted = true;
+            // Also where a later entering (after a battle, a room change) finds it.
+            script_->AddCharacter(world_.CharacterId, true, world_.GreetPos);
+            script_->PlaceCharacter(world_.CharacterId, true, world_.GreetPos);
+        }
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
         script_->Move(world_.WandererId, WandererAt(t), WandererHeading(t));
     }
 }
 
 std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes& frame) {
-    // Only the two questions this server answers are decoded; everything else a client sends (moves,
-    // menus) is no question for it.
+    // Only the two questions this server answers are decoded here; the room script answers what it has
+    // rules for (the keeper's dialogue), and everything else a client sends (moves, menus) is no question.
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
-        return {};
+        return script_ && number != D::PlayerPos::Type && PlayerOn(connection) ? script_->Answer(frame)
+                                                                               : std::vector<Bytes>{};
     // Decoding runs through the client's own dispatcher, so the sandbox reads exactly what the client
     // writes.
     Backend::Net::MessageHandler codec;
@@ -227,6 +240,8 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
         std::lock_guard lock(mutex_);
         room_ = *roomId;
         entered_ = script_ != nullptr;
+        if (entered_ && !firstEntered_)
+            firstEntered_ = std::chrono::steady_clock::now();
     }
     if (script_) {
         std::vector<Bytes> out = script_->Answer(frame);
@@ -279,6 +294,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
+    SandboxDialogue::AddTo(*script_, world_);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);

@@ -18,6 +18,7 @@
 // the ticket itself in a log line); other records are ignored. Served on a peer, the peer's record of
 // frames keeps AuthRequests without their ticket and code (Redacted). Answer runs on the peer's thread
 // and is guarded, so it may be called from any thread.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,6 +65,11 @@ struct SandboxWorld {
     float LapSeconds = 8;
     std::string CharacterId = "keeper";
     Backend::Common::Data::Vec3 CharacterPos{-4, 0, 4};
+    // This long after the player first entered a room, the character walks over to greet them and stands
+    // at GreetPos, within talking reach of where the player was spawned (so a run that presses the
+    // character's button without walking gets to talk); 0 keeps it where it stands.
+    float GreetSeconds = 6;
+    Backend::Common::Data::Vec3 GreetPos{-1, 0, 1};
     // One wild encounter, placed after the character, of the configuration's one species.
     std::vector<std::int32_t> EncounterMonsters = {1};
     Backend::Common::Data::Vec3 EncounterPos{2, 0, 8};
@@ -124,10 +130,11 @@ private:
     const TestPeers::AccountServicePeer& accounts_;
     const SandboxWorld world_;
     mutable std::mutex mutex_;
-    std::string room_;                               // guarded by mutex_
-    std::map<std::string, std::int32_t> numbers_;    // account id -> player number; guarded by mutex_
-    std::map<std::size_t, std::string> players_;     // connection -> account id; guarded by mutex_
-    bool entered_ = false;                           // a room was entered; guarded by mutex_
+    std::string room_;                             // guarded by mutex_
+    std::map<std::string, std::int32_t> numbers_;  // account id -> player number; guarded by mutex_
+    std::map<std::size_t, std::string> players_;   // connection -> account id; guarded by mutex_
+    bool entered_ = false;                         // a room was entered; guarded by mutex_
+    std::optional<std::chrono::steady_clock::time_point> firstEntered_;  // guarded by mutex_
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
     std::jthread walk_;
 };
