@@ -22,8 +22,8 @@ constexpr Color kCell{0.2f, 0.22f, 0.3f, 1.0f};
 constexpr Color kHighlight{1.0f, 0.8f, 0.25f, 1.0f};
 constexpr Color kPanel{0.08f, 0.09f, 0.12f, 1.0f};
 constexpr Color kHighlightTab{1.0f, 0.82f, 0.3f, 1.0f};
-constexpr const char* kTabs[InventoryScene::Categories] = {"Cosmetic", "Abilities", "Evolve", "Key",  "EXP",
-                                                            "Gear",     "Heal",      "Catch",  "Potential", "NFT"};
+constexpr const char* kTabs[InventoryScene::Categories] = {
+    "Cosmetic", "Abilities", "Evolve", "Key", "EXP", "Gear", "Heal", "Catch", "Potential", "NFT"};
 
 void BuildCell(GameObject& root) {
     root.SetName("ItemCell");
@@ -33,18 +33,19 @@ void BuildCell(GameObject& root) {
     RectTransform& highlight = Stretched("Highlight", cell);
     Picture(highlight, kHighlight);
     highlight.GetGameObject().SetActive(false);
-    RectTransform& face = Placed("Face", cell, {0.5f, 0.5f}, {0.0f, 0.0f}, InventoryScene::CellSize - glm::vec2(12.0f));
+    RectTransform& face =
+        Placed("Face", cell, {0.5f, 0.5f}, {0.0f, 0.0f}, InventoryScene::CellSize - glm::vec2(12.0f));
     auto& button = root.AddComponent<InventoryItem>();
     button.SelectBtn = PushButton(face);
     face.GetGameObject().GetComponent<Image>()->color = kCell;
     RectTransform& icon = Placed("Icon", face, {0.5f, 1.0f}, {0.0f, -16.0f}, {128.0f, 128.0f});
     button.Icon = Picture(icon, {1.0f, 1.0f, 1.0f, 0.0f});
-    button.TitleText =
-        Label(Placed("Title", face, {0.5f, 0.0f}, {0.0f, 44.0f}, {176.0f, 36.0f}), 24.0f, TextAlignment::Center);
-    button.AmountText =
-        Label(Placed("Amount", face, {0.0f, 0.0f}, {10.0f, 8.0f}, {80.0f, 32.0f}), 24.0f, TextAlignment::Left);
-    button.SerialText =
-        Label(Placed("Serial", face, {1.0f, 0.0f}, {-10.0f, 8.0f}, {90.0f, 32.0f}), 22.0f, TextAlignment::Right);
+    button.TitleText = Label(Placed("Title", face, {0.5f, 0.0f}, {0.0f, 44.0f}, {176.0f, 36.0f}), 24.0f,
+                             TextAlignment::Center);
+    button.AmountText = Label(Placed("Amount", face, {0.0f, 0.0f}, {10.0f, 8.0f}, {80.0f, 32.0f}), 24.0f,
+                              TextAlignment::Left);
+    button.SerialText = Label(Placed("Serial", face, {1.0f, 0.0f}, {-10.0f, 8.0f}, {90.0f, 32.0f}), 22.0f,
+                              TextAlignment::Right);
     button.Highlight = highlight.GetGameObject();
 }
 
@@ -62,7 +63,8 @@ void InventoryScene::Build(Scene) {
 
     // The tabs.
     const glm::vec2 tab{140.0f, 72.0f};
-    ui.RecentCategoryBtn = PushButton(Placed("RecentCategoryBtn", window, {0.0f, 1.0f}, {100.0f, -56.0f}, tab), "Recent");
+    ui.RecentCategoryBtn =
+        PushButton(Placed("RecentCategoryBtn", window, {0.0f, 1.0f}, {100.0f, -56.0f}, tab), "Recent");
     for (int i = 0; i < Categories; ++i) {
         RectTransform& rt = Placed("CategoryButton" + std::to_string(i), window, {0.0f, 1.0f},
                                    {100.0f + 148.0f * static_cast<float>(i + 1), -56.0f}, tab);
@@ -70,7 +72,8 @@ void InventoryScene::Build(Scene) {
         rt.GetGameObject().GetComponentInChildren<Text>()->fontSize = 24.0f;
     }
     ui.RecentCategoryBtn->GetGameObject().GetComponentInChildren<Text>()->fontSize = 24.0f;
-    ui.CloseButton = PushButton(Placed("CloseButton", window, {1.0f, 1.0f}, {-90.0f, -56.0f}, {140.0f, 72.0f}), "Close");
+    ui.CloseButton =
+        PushButton(Placed("CloseButton", window, {1.0f, 1.0f}, {-90.0f, -56.0f}, {140.0f, 72.0f}), "Close");
 
     // The list: a masked viewport whose content grows with the grid and scrolls up and down.
     RectTransform& list = Placed("ItemList", window, {0.0f, 0.5f}, {540.0f, 0.0f}, {1040.0f, 740.0f});
@@ -84,7 +87,8 @@ void InventoryScene::Build(Scene) {
     grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = Columns;
     grid.padding = {20, 20, 20, 20};
-    content.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     auto& scroll = list.GetGameObject().AddComponent<ScrollRect>();
     scroll.content = content;
     scroll.horizontal = false;
@@ -94,10 +98,15 @@ void InventoryScene::Build(Scene) {
     RectTransform& details = Placed("Details", window, {1.0f, 0.5f}, {-380.0f, 0.0f}, {680.0f, 740.0f});
     Picture(details, kPanel);
     ui.itemDetailsPanel = details.GetGameObject();
-    ui.SelectedIcon = Picture(Placed("Icon", details, {0.5f, 1.0f}, {0.0f, -130.0f}, {200.0f, 200.0f}), {1, 1, 1, 0});
-    ui.SelectedTitle = Label(Placed("Title", details, {0.5f, 1.0f}, {0.0f, -270.0f}, {640.0f, 56.0f}), 40.0f, TextAlignment::Center);
-    ui.SelectedRarity = Label(Placed("Rarity", details, {0.5f, 1.0f}, {0.0f, -320.0f}, {640.0f, 40.0f}), 30.0f, TextAlignment::Center);
-    ui.SelectedDescription = Label(Placed("Description", details, {0.5f, 1.0f}, {0.0f, -430.0f}, {620.0f, 160.0f}), 28.0f, TextAlignment::TopLeft);
+    ui.SelectedIcon =
+        Picture(Placed("Icon", details, {0.5f, 1.0f}, {0.0f, -130.0f}, {200.0f, 200.0f}), {1, 1, 1, 0});
+    ui.SelectedTitle = Label(Placed("Title", details, {0.5f, 1.0f}, {0.0f, -270.0f}, {640.0f, 56.0f}), 40.0f,
+                             TextAlignment::Center);
+    ui.SelectedRarity = Label(Placed("Rarity", details, {0.5f, 1.0f}, {0.0f, -320.0f}, {640.0f, 40.0f}),
+                              30.0f, TextAlignment::Center);
+    ui.SelectedDescription =
+        Label(Placed("Description", details, {0.5f, 1.0f}, {0.0f, -430.0f}, {620.0f, 160.0f}), 28.0f,
+              TextAlignment::TopLeft);
     RectTransform& use = Placed("UseButton", details, {0.5f, 0.0f}, {0.0f, 70.0f}, {420.0f, 96.0f});
     ui.SelectedUse = PushButton(use, InventoryUI::UseText);
     ui.SelectedButtonText = use.GetGameObject().GetComponentInChildren<Text>();
@@ -107,9 +116,12 @@ void InventoryScene::Build(Scene) {
     ui.RedeemInfoObj = note.GetGameObject();
 
     // The money.
-    ui.CoinsText = Label(Placed("Coins", window, {0.0f, 0.0f}, {260.0f, 50.0f}, {400.0f, 56.0f}), 36.0f, TextAlignment::Left, "0");
-    ui.DiamondsText = Label(Placed("Diamonds", window, {0.0f, 0.0f}, {700.0f, 50.0f}, {300.0f, 56.0f}), 36.0f, TextAlignment::Left, "0");
-    ui.DiamondsButton = PushButton(Placed("DiamondsButton", window, {0.0f, 0.0f}, {980.0f, 50.0f}, {200.0f, 64.0f}), "+");
+    ui.CoinsText = Label(Placed("Coins", window, {0.0f, 0.0f}, {260.0f, 50.0f}, {400.0f, 56.0f}), 36.0f,
+                         TextAlignment::Left, "0");
+    ui.DiamondsText = Label(Placed("Diamonds", window, {0.0f, 0.0f}, {700.0f, 50.0f}, {300.0f, 56.0f}), 36.0f,
+                            TextAlignment::Left, "0");
+    ui.DiamondsButton =
+        PushButton(Placed("DiamondsButton", window, {0.0f, 0.0f}, {980.0f, 50.0f}, {200.0f, 64.0f}), "+");
 }
 
 void InventoryScene::Register() {

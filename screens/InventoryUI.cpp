@@ -56,16 +56,16 @@ bool InventoryUI::CanUse(std::int32_t itemType) {
         return itemType == static_cast<std::int32_t>(T::Heal) ||
                (itemType == static_cast<std::int32_t>(T::Catch) && !battle->IsPvp);
     switch (itemType) {
-    case static_cast<std::int32_t>(T::Abilities):
-    case static_cast<std::int32_t>(T::Evolve):
-    case static_cast<std::int32_t>(T::Key):
-    case static_cast<std::int32_t>(T::EXP):
-    case static_cast<std::int32_t>(T::Gear):
-    case static_cast<std::int32_t>(T::Heal):
-    case static_cast<std::int32_t>(T::Potential):
-        return true;
-    default:
-        return false;
+        case static_cast<std::int32_t>(T::Abilities):
+        case static_cast<std::int32_t>(T::Evolve):
+        case static_cast<std::int32_t>(T::Key):
+        case static_cast<std::int32_t>(T::EXP):
+        case static_cast<std::int32_t>(T::Gear):
+        case static_cast<std::int32_t>(T::Heal):
+        case static_cast<std::int32_t>(T::Potential):
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -170,12 +170,14 @@ void InventoryUI::OnSelectedCategory(std::int32_t category) {
             continue;
         if (category == Recent) {
             list.push_back(item);
-        } else if (const auto conf = item->Config(); conf && static_cast<std::int32_t>(conf->ItemType) == category) {
+        } else if (const auto conf = item->Config();
+                   conf && static_cast<std::int32_t>(conf->ItemType) == category) {
             list.push_back(item);
         }
     }
     if (category == Recent)
-        std::ranges::stable_sort(list, [](const ItemPtr& a, const ItemPtr& b) { return a->Created > b->Created; });
+        std::ranges::stable_sort(list,
+                                 [](const ItemPtr& a, const ItemPtr& b) { return a->Created > b->Created; });
     CreateItemWidgets(list);
     ScreenBuild::RestartAll(scrollTweens_);
 }
@@ -187,7 +189,8 @@ InventoryItem* InventoryUI::TakeCell() {
     Platform::UI::RectTransform* container = Container.Get();
     if (!container || ItemTemplate.empty())
         return nullptr;
-    Platform::GameObject* made = Platform::Templates::Instantiate(ItemTemplate, container->GetGameObject().GetTransform());
+    Platform::GameObject* made =
+        Platform::Templates::Instantiate(ItemTemplate, container->GetGameObject().GetTransform());
     InventoryItem* cell = made ? made->GetComponent<InventoryItem>() : nullptr;
     if (!cell) {
         Log::Error("The inventory's cell template \"{}\" has no item cell", Log::OneLine(ItemTemplate));

@@ -26,9 +26,15 @@ struct Tab {
     ItemType type;
     const char* caption;
 };
-constexpr Tab kTabs[] = {{ItemType::Heal, "Heal"},         {ItemType::Catch, "Catch"}, {ItemType::EXP, "EXP"},
-                         {ItemType::Potential, "Potential"}, {ItemType::Gear, "Gear"},   {ItemType::Evolve, "Evolve"},
-                         {ItemType::Abilities, "Abilities"}, {ItemType::Key, "Key"},     {ItemType::Cosmetic, "Cosmetic"},
+constexpr Tab kTabs[] = {{ItemType::Heal, "Heal"},
+                         {ItemType::Catch, "Catch"},
+                         {ItemType::EXP, "EXP"},
+                         {ItemType::Potential, "Potential"},
+                         {ItemType::Gear, "Gear"},
+                         {ItemType::Evolve, "Evolve"},
+                         {ItemType::Abilities, "Abilities"},
+                         {ItemType::Key, "Key"},
+                         {ItemType::Cosmetic, "Cosmetic"},
                          {ItemType::NFT, "NFT"}};
 
 void BuildCell(GameObject& root) {
@@ -38,15 +44,16 @@ void BuildCell(GameObject& root) {
     RectTransform& highlight = Stretched("Highlight", cell);
     Picture(highlight, kHighlight);
     highlight.GetGameObject().SetActive(false);
-    RectTransform& face = Placed("Face", cell, {0.5f, 0.5f}, {0.0f, 0.0f}, ShopScene::CellSize - glm::vec2(10.0f));
+    RectTransform& face =
+        Placed("Face", cell, {0.5f, 0.5f}, {0.0f, 0.0f}, ShopScene::CellSize - glm::vec2(10.0f));
     auto& offer = root.AddComponent<ShopItem>();
     offer.SelectBtn = PushButton(face);
     face.GetGameObject().GetComponent<Image>()->color = kCell;
     offer.Icon = Picture(Placed("Icon", face, {0.0f, 0.5f}, {60.0f, 0.0f}, {88.0f, 88.0f}), {1, 1, 1, 0});
-    offer.TitleText =
-        Label(Placed("Title", face, {0.0f, 0.5f}, {420.0f, 0.0f}, {600.0f, 60.0f}), 36.0f, TextAlignment::Left);
-    offer.PriceText =
-        Label(Placed("Price", face, {1.0f, 0.5f}, {-130.0f, 0.0f}, {220.0f, 60.0f}), 36.0f, TextAlignment::Right);
+    offer.TitleText = Label(Placed("Title", face, {0.0f, 0.5f}, {420.0f, 0.0f}, {600.0f, 60.0f}), 36.0f,
+                            TextAlignment::Left);
+    offer.PriceText = Label(Placed("Price", face, {1.0f, 0.5f}, {-130.0f, 0.0f}, {220.0f, 60.0f}), 36.0f,
+                            TextAlignment::Right);
     offer.Highlight = highlight.GetGameObject();
 }
 
@@ -73,12 +80,14 @@ void ShopScene::Build(Scene) {
     row.spacing = 8.0f;
     row.childAlignment = TextAlignment::Left;
     for (const Tab& tab : kTabs) {
-        RectTransform& rt = Placed(std::string("Category") + tab.caption, tabs, {0.0f, 0.5f}, {0.0f, 0.0f}, {160.0f, 72.0f});
+        RectTransform& rt =
+            Placed(std::string("Category") + tab.caption, tabs, {0.0f, 0.5f}, {0.0f, 0.0f}, {160.0f, 72.0f});
         Button& button = PushButton(rt, tab.caption);
         SmallCaption(rt);
         ui.CategoryButtons.push_back({tab.type, &button});
     }
-    ui.CloseButton = PushButton(Placed("CloseButton", window, {1.0f, 1.0f}, {-90.0f, -56.0f}, {140.0f, 72.0f}), "Close");
+    ui.CloseButton =
+        PushButton(Placed("CloseButton", window, {1.0f, 1.0f}, {-90.0f, -56.0f}, {140.0f, 72.0f}), "Close");
 
     RectTransform& list = Placed("ItemList", window, {0.0f, 0.5f}, {540.0f, 0.0f}, {1040.0f, 740.0f});
     Picture(list, kPanel);
@@ -89,7 +98,8 @@ void ShopScene::Build(Scene) {
     stack.spacing = 8.0f;
     stack.childAlignment = TextAlignment::Top;
     stack.padding = {20, 20, 20, 20};
-    content.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     auto& scroll = list.GetGameObject().AddComponent<ScrollRect>();
     scroll.content = content;
     scroll.horizontal = false;
@@ -98,17 +108,28 @@ void ShopScene::Build(Scene) {
     RectTransform& details = Placed("Details", window, {1.0f, 0.5f}, {-380.0f, 0.0f}, {680.0f, 740.0f});
     Picture(details, kPanel);
     ui.ItemDetailsPanel = details.GetGameObject();
-    ui.SelectedIcon = Picture(Placed("Icon", details, {0.5f, 1.0f}, {0.0f, -130.0f}, {200.0f, 200.0f}), {1, 1, 1, 0});
-    ui.SelectedTitle = Label(Placed("Title", details, {0.5f, 1.0f}, {0.0f, -270.0f}, {640.0f, 56.0f}), 40.0f, TextAlignment::Center);
-    ui.SelectedDescription = Label(Placed("Description", details, {0.5f, 1.0f}, {0.0f, -380.0f}, {620.0f, 140.0f}), 28.0f, TextAlignment::TopLeft);
-    ui.AmountDownButton = PushButton(Placed("AmountDown", details, {0.5f, 0.0f}, {-200.0f, 250.0f}, {96.0f, 96.0f}), "-");
-    ui.SelectedAmountText = Label(Placed("Amount", details, {0.5f, 0.0f}, {0.0f, 250.0f}, {240.0f, 80.0f}), 44.0f, TextAlignment::Center, "1");
-    ui.AmountUpButton = PushButton(Placed("AmountUp", details, {0.5f, 0.0f}, {200.0f, 250.0f}, {96.0f, 96.0f}), "+");
-    ui.SelectedPrice = Label(Placed("Price", details, {0.5f, 0.0f}, {0.0f, 160.0f}, {500.0f, 64.0f}), 40.0f, TextAlignment::Center);
-    ui.ConfirmButton = PushButton(Placed("ConfirmButton", details, {0.5f, 0.0f}, {-150.0f, 60.0f}, {280.0f, 96.0f}), "Buy");
-    ui.CancelButton = PushButton(Placed("CancelButton", details, {0.5f, 0.0f}, {150.0f, 60.0f}, {280.0f, 96.0f}), "Reset");
+    ui.SelectedIcon =
+        Picture(Placed("Icon", details, {0.5f, 1.0f}, {0.0f, -130.0f}, {200.0f, 200.0f}), {1, 1, 1, 0});
+    ui.SelectedTitle = Label(Placed("Title", details, {0.5f, 1.0f}, {0.0f, -270.0f}, {640.0f, 56.0f}), 40.0f,
+                             TextAlignment::Center);
+    ui.SelectedDescription =
+        Label(Placed("Description", details, {0.5f, 1.0f}, {0.0f, -380.0f}, {620.0f, 140.0f}), 28.0f,
+              TextAlignment::TopLeft);
+    ui.AmountDownButton =
+        PushButton(Placed("AmountDown", details, {0.5f, 0.0f}, {-200.0f, 250.0f}, {96.0f, 96.0f}), "-");
+    ui.SelectedAmountText = Label(Placed("Amount", details, {0.5f, 0.0f}, {0.0f, 250.0f}, {240.0f, 80.0f}),
+                                  44.0f, TextAlignment::Center, "1");
+    ui.AmountUpButton =
+        PushButton(Placed("AmountUp", details, {0.5f, 0.0f}, {200.0f, 250.0f}, {96.0f, 96.0f}), "+");
+    ui.SelectedPrice = Label(Placed("Price", details, {0.5f, 0.0f}, {0.0f, 160.0f}, {500.0f, 64.0f}), 40.0f,
+                             TextAlignment::Center);
+    ui.ConfirmButton =
+        PushButton(Placed("ConfirmButton", details, {0.5f, 0.0f}, {-150.0f, 60.0f}, {280.0f, 96.0f}), "Buy");
+    ui.CancelButton =
+        PushButton(Placed("CancelButton", details, {0.5f, 0.0f}, {150.0f, 60.0f}, {280.0f, 96.0f}), "Reset");
 
-    ui.PlayerCoins = Label(Placed("Coins", window, {0.0f, 0.0f}, {260.0f, 50.0f}, {400.0f, 56.0f}), 36.0f, TextAlignment::Left, "0");
+    ui.PlayerCoins = Label(Placed("Coins", window, {0.0f, 0.0f}, {260.0f, 50.0f}, {400.0f, 56.0f}), 36.0f,
+                           TextAlignment::Left, "0");
 }
 
 void ShopScene::Register() {

@@ -112,8 +112,8 @@ void ShopUI::OnSelectedCategory(ItemType type) {
         Platform::UI::Button* button = category.Button.Get();
         if (!button)
             continue;
-        const bool offered =
-            std::ranges::any_of(items_, [&](const OfferPtr& offer) { return TypeOf(offer) == category.Type; });
+        const bool offered = std::ranges::any_of(
+            items_, [&](const OfferPtr& offer) { return TypeOf(offer) == category.Type; });
         button->GetGameObject().SetActive(offered);
         Tint(*button, category.Type == type);
     }

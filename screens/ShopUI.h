@@ -54,7 +54,8 @@ public:
     Platform::Ref<Platform::UI::RectTransform> Container;
     Platform::Ref<Platform::GameObject> ItemDetailsPanel;
     std::vector<CategoryButton> CategoryButtons;
-    Platform::Ref<Platform::UI::Button> CloseButton, AmountDownButton, AmountUpButton, ConfirmButton, CancelButton;
+    Platform::Ref<Platform::UI::Button> CloseButton, AmountDownButton, AmountUpButton, ConfirmButton,
+        CancelButton;
     Platform::Ref<Platform::UI::Text> PlayerCoins, SelectedTitle, SelectedDescription, SelectedPrice,
         SelectedAmountText;
     Platform::Ref<Platform::UI::Image> SelectedIcon;
