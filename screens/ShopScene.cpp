@@ -121,12 +121,15 @@ void ShopScene::Build(Scene) {
                                   44.0f, TextAlignment::Center, "1");
     ui.AmountUpButton =
         PushButton(Placed("AmountUp", details, {0.5f, 0.0f}, {200.0f, 250.0f}, {96.0f, 96.0f}), "+");
-    ui.SelectedPrice = Label(Placed("Price", details, {0.5f, 0.0f}, {0.0f, 160.0f}, {500.0f, 64.0f}), 40.0f,
+    ui.SelectedPrice = Label(Placed("Total", details, {0.5f, 0.0f}, {0.0f, 160.0f}, {500.0f, 64.0f}), 40.0f,
                              TextAlignment::Center);
     ui.ConfirmButton =
         PushButton(Placed("ConfirmButton", details, {0.5f, 0.0f}, {-150.0f, 60.0f}, {280.0f, 96.0f}), "Buy");
     ui.CancelButton =
         PushButton(Placed("CancelButton", details, {0.5f, 0.0f}, {150.0f, 60.0f}, {280.0f, 96.0f}), "Reset");
+
+    // Hidden until an offer is shown.
+    details.GetGameObject().SetActive(false);
 
     ui.PlayerCoins = Label(Placed("Coins", window, {0.0f, 0.0f}, {260.0f, 50.0f}, {400.0f, 56.0f}), 36.0f,
                            TextAlignment::Left, "0");

@@ -7,7 +7,7 @@
 //   Category<Type>      the category tabs along its top, one per item type, shown when offered
 //   ItemList            left: the offer cells (OfferCell template) stacked in a scrolled list
 //   Details             right: the chosen offer's icon, title, description, AmountDown, Amount, AmountUp,
-//                       Price, ConfirmButton and CancelButton
+//                       Total, ConfirmButton and CancelButton
 //   Coins               the player's coins at the bottom; CloseButton top right
 #include <string_view>
 

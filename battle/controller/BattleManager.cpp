@@ -477,15 +477,9 @@ Platform::Routine BattleManager::OnInventoryClickedCR(Platform::Ref<BattleManage
         menu->Close();
     if (auto* swap = self->monsterSwap.Get())
         swap->Close();
-    const std::string inventory(Data::SceneData::INVENTORY);
-    auto scenes = BattleShell::Scenes();
-    if (scenes)
-        co_await scenes->LoadOverlaySceneCR(inventory, 0.0f);
-    if (!self)
-        co_return;
-    // Without an inventory the battle screen comes back, so the turn can go on.
-    if (!scenes || !Platform::SceneManager::GetSceneByName(inventory).IsLoaded())
-        self->ShowBattleUI();
+    // The inventory brings the battle screen back when it closes.
+    if (auto scenes = BattleShell::Scenes())
+        co_await scenes->LoadOverlaySceneCR(std::string(Data::SceneData::INVENTORY), 0.0f);
 }
 
 // The end -------------------------------------------------------------------------------------------

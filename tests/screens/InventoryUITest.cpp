@@ -65,7 +65,9 @@ TEST_F(InventoryTest, WhatCanBeUsedDependsOnTheBattleAndTheType) {
     const Case cases[] = {
         {"no battle", Fight::None, {false, true, true, true, true, true, true, false, true, false}},
         {"wild battle", Fight::Wild, {false, false, false, false, false, false, true, true, false, false}},
-        {"player battle", Fight::Player, {false, false, false, false, false, false, true, false, false, false}},
+        {"player battle",
+         Fight::Player,
+         {false, false, false, false, false, false, true, false, false, false}},
     };
     OpenInventory();
     for (const Case& c : cases) {

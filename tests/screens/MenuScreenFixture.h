@@ -112,7 +112,8 @@ public:
         TapAt(Platform::UI::Center(go->GetComponent<Platform::UI::RectTransform>()->ScreenRect()));
     }
     void Tap(Platform::Component& widget) {
-        TapAt(Platform::UI::Center(widget.GetGameObject().GetComponent<Platform::UI::RectTransform>()->ScreenRect()));
+        TapAt(Platform::UI::Center(
+            widget.GetGameObject().GetComponent<Platform::UI::RectTransform>()->ScreenRect()));
     }
 
 private:
