@@ -19,7 +19,8 @@ using Strings = std::vector<std::string>;
 TEST_F(BattleFixture, AHealItemFromTheInventoryGoesToTheTappedTarget) {
     nlohmann::json conf = nlohmann::json::parse(kConf);
     conf["Items"].push_back({{"Id", 6}, {"Name", "Potion"}, {"ItemType", "Heal"}});
-    conf["Items"].push_back({{"Id", 9}, {"Name", "Token"}, {"ItemType", "NFT"}, {"IsNft", true}, {"IsConvertable", true}});
+    conf["Items"].push_back(
+        {{"Id", 9}, {"Name", "Token"}, {"ItemType", "NFT"}, {"IsNft", true}, {"IsConvertable", true}});
     std::string error;
     ASSERT_NE(D::Config::Conf::Load(conf.dump(), &error), nullptr) << error;
     InventoryScene::Register();

@@ -98,8 +98,9 @@ TEST_F(ShopTest, TheOpenShopIsAskedForAndItsOffersShowByCategory) {
         const char* name;
         bool shown;
     };
-    for (const Tab& tab : {Tab{"CategoryHeal", true}, Tab{"CategoryCatch", true}, Tab{"CategoryEXP", true},
-                           Tab{"CategoryGear", false}, Tab{"CategoryNFT", false}, Tab{"CategoryCosmetic", false}})
+    for (const Tab& tab :
+         {Tab{"CategoryHeal", true}, Tab{"CategoryCatch", true}, Tab{"CategoryEXP", true},
+          Tab{"CategoryGear", false}, Tab{"CategoryNFT", false}, Tab{"CategoryCosmetic", false}})
         EXPECT_EQ(Shown(tab.name), tab.shown) << tab.name;
 }
 
@@ -122,10 +123,8 @@ TEST_F(ShopTest, TheAmountStaysWithinItsBoundsAndTheTotalFollowsIt) {
         const char* total;
     };
     const Step steps[] = {
-        {"AmountDown", 1, "1", "3000000"},
-        {"AmountUp", 2, "3", "9000000"},
-        {"AmountUp", 998, "1000", "3000000000"},
-        {"AmountDown", 1, "999", "2997000000"},
+        {"AmountDown", 1, "1", "3000000"},       {"AmountUp", 2, "3", "9000000"},
+        {"AmountUp", 998, "1000", "3000000000"}, {"AmountDown", 1, "999", "2997000000"},
         {"AmountUp", 1, "1000", "3000000000"},
     };
     for (const Step& s : steps) {

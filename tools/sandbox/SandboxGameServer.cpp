@@ -113,8 +113,9 @@ std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    // The screens' requests go to the room script's rules (no rule: no answer), once the player is known.
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
-        return {};
+        return script_ && PlayerOn(connection) ? script_->Answer(frame) : std::vector<Bytes>{};
     // Decoding runs through the client's own dispatcher, so the sandbox reads exactly what the client
     // writes.
     Backend::Net::MessageHandler codec;
@@ -203,6 +204,8 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
     result.GameVersion = world_.GameVersion;
     D::PlayerStateUpdate state;
     state.Player = player;
+    shop_.SetPlayer(*player);
+    state.Items = shop_.Stacks();
     for (const SandboxQuest& quest : world_.Quests)
         state.Quests.push_back(QuestOf(quest));
 
@@ -258,7 +261,8 @@ std::string SandboxGameServer::ConfigsBody() const {
                                                                          {"CritDMG", 50},
                                                                          {"Heal", 1},
                                                                          {"Shield", 2},
-                                                                         {"Resistance", 3}}}}})}};
+                                                                         {"Resistance", 3}}}}})},
+                                  {"Items", SandboxItemConfs()}};
     return nlohmann::json(document.dump()).dump();
 }
 
@@ -279,6 +283,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
+    shop_.ServeOn(*script_);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);

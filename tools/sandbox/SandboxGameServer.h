@@ -33,6 +33,7 @@
 #include "peers/AccountServicePeer.h"
 #include "peers/GameServerPeer.h"
 #include "peers/RoomScript.h"
+#include "tools/sandbox/SandboxShop.h"
 
 namespace Tools {
 
@@ -129,6 +130,7 @@ private:
     std::map<std::size_t, std::string> players_;     // connection -> account id; guarded by mutex_
     bool entered_ = false;                           // a room was entered; guarded by mutex_
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
+    SandboxShop shop_;
     std::jthread walk_;
 };
 
