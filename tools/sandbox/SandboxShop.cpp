@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "backend/common/GameError.h"
-#include "backend/data/ShopData.h"
 #include "backend/data/BuyShopItem.h"
 #include "backend/data/GetShopData.h"
+#include "backend/data/ShopData.h"
 #include "platform/content/ImageEncoder.h"
 #include "platform/engine/Log.h"
 
@@ -26,11 +26,16 @@ struct Item {
     bool IsConvertable = false;
 };
 const Item kItems[] = {
-    {1, "Small Potion", "Heal", "Common"},      {2, "Great Potion", "Heal", "Rare"},
-    {3, "Capture Net", "Catch", "Common"},      {4, "Ember Candy", "EXP", "Common"},
-    {5, "Rune Shard", "Potential", "Epic"},     {6, "Iron Band", "Gear", "Rare"},
-    {7, "Skill Scroll", "Abilities", "Rare"},   {8, "Evolution Stone", "Evolve", "Legendary"},
-    {9, "Old Key", "Key", "Common"},            {10, "Straw Hat", "Cosmetic", "Common"},
+    {1, "Small Potion", "Heal", "Common"},
+    {2, "Great Potion", "Heal", "Rare"},
+    {3, "Capture Net", "Catch", "Common"},
+    {4, "Ember Candy", "EXP", "Common"},
+    {5, "Rune Shard", "Potential", "Epic"},
+    {6, "Iron Band", "Gear", "Rare"},
+    {7, "Skill Scroll", "Abilities", "Rare"},
+    {8, "Evolution Stone", "Evolve", "Legendary"},
+    {9, "Old Key", "Key", "Common"},
+    {10, "Straw Hat", "Cosmetic", "Common"},
     {11, "Keeper Token", "NFT", "Special", true, true},
     {12, "Founder Badge", "NFT", "Special", true, false},
 };
@@ -41,8 +46,7 @@ struct Offer {
     std::int32_t Price;
 };
 const Offer kOffers[] = {
-    {"default", 1, 50}, {"default", 2, 120}, {"default", 3, 80},
-    {"keeper", 4, 30},  {"keeper", 5, 200},
+    {"default", 1, 50}, {"default", 2, 120}, {"default", 3, 80}, {"keeper", 4, 30}, {"keeper", 5, 200},
 };
 
 struct Stack {
@@ -50,8 +54,8 @@ struct Stack {
     std::int32_t ItemId, Amount, Serial, DaysAgo;
 };
 const Stack kStacks[] = {
-    {"stack-potion", 1, 5, 0, 1}, {"stack-net", 3, 3, 0, 2},     {"stack-candy", 4, 10, 0, 5},
-    {"NFT1001", 11, 1, 17, 9},    {"NFT1002", 12, 1, 3, 30},     {"stack-hat", 10, 1, 0, 3},
+    {"stack-potion", 1, 5, 0, 1}, {"stack-net", 3, 3, 0, 2},    {"stack-candy", 4, 10, 0, 5},
+    {"NFT1001", 11, 1, 17, 9},    {"NFT1002", 12, 1, 3, 30},    {"stack-hat", 10, 1, 0, 3},
     {"stack-rune", 5, 2, 0, 1},   {"stack-great", 2, 1, 0, 12},
 };
 // When the sandbox's stacks were made: days before 2026-12-01.
@@ -150,8 +154,9 @@ void SandboxShop::ServeOn(RoomScript& script) {
                                    Platform::Log::OneLine(request.ShopId.value_or("")));
         return RoomScript::Answers(shop);
     });
-    script.SetRule<D::BuyShopItem>(
-        [this](const D::BuyShopItem& request) { return Buy(request.ShopId, request.ItemId, request.Amount); });
+    script.SetRule<D::BuyShopItem>([this](const D::BuyShopItem& request) {
+        return Buy(request.ShopId, request.ItemId, request.Amount);
+    });
 }
 
 std::vector<TestPeers::Bytes> SandboxShop::Buy(const std::optional<std::string>& shopId, std::int32_t itemId,
@@ -174,7 +179,8 @@ std::vector<TestPeers::Bytes> SandboxShop::Buy(const std::optional<std::string>&
     if (cost > player_.Coins)
         return refuse("Not enough coins");
     player_.Coins = static_cast<std::int32_t>(player_.Coins - cost);
-    auto stack = std::find_if(stacks_.begin(), stacks_.end(), [&](const auto& s) { return s->ItemId == itemId; });
+    auto stack =
+        std::find_if(stacks_.begin(), stacks_.end(), [&](const auto& s) { return s->ItemId == itemId; });
     if (stack == stacks_.end()) {
         auto fresh = std::make_shared<D::ItemData>();
         fresh->Id = "bought-" + std::to_string(++bought_);

@@ -48,7 +48,7 @@ private:
                                       std::int32_t amount);
 
     mutable std::mutex mutex_;
-    Backend::Gloamkin::Data::PlayerData player_;                            // guarded by mutex_
+    Backend::Gloamkin::Data::PlayerData player_;                              // guarded by mutex_
     std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>> stacks_;  // guarded by mutex_
     int bought_ = 0;                                                          // guarded by mutex_
 };
