@@ -35,14 +35,17 @@ bool Near(glm::u8vec4 a, glm::u8vec4 b) {
 }
 
 glm::u8vec4 Bytes(Platform::UI::Color c) {
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), 255};
 }
 
 TEST(InventoryDrawTest, TheFirstCellIsDrawnInItsRectangle) {
     ShellTest::ShellFolders folders;
     const auto previous = D::Config::Conf::Data();
-    ASSERT_NE(D::Config::Conf::Load(R"({"Items": [{"Id": 1, "Name": "Potion", "ItemType": "Heal"}]})"), nullptr);
+    ASSERT_NE(D::Config::Conf::Load(R"({"Items": [{"Id": 1, "Name": "Potion", "ItemType": "Heal"}]})"),
+              nullptr);
     auto& backend = Platform::GameObject::Create("Backend");
     backend.AddComponent<Backend::Net::SocketClient>();
     backend.AddComponent<Backend::Server>();
@@ -56,7 +59,8 @@ TEST(InventoryDrawTest, TheFirstCellIsDrawnInItsRectangle) {
 
     InventoryScene::Register();
     Platform::SceneManager::Register(std::string(InventoryScene::Name), &InventoryScene::Build);
-    Platform::SceneManager::LoadSceneAsync(std::string(InventoryScene::Name), Platform::LoadSceneMode::Additive);
+    Platform::SceneManager::LoadSceneAsync(std::string(InventoryScene::Name),
+                                           Platform::LoadSceneMode::Additive);
     TestSupport::RunFrames(2);
     D::UpdateAllItems items;
     for (int i = 0; i < 3; ++i) {
@@ -82,7 +86,12 @@ TEST(InventoryDrawTest, TheFirstCellIsDrawnInItsRectangle) {
     const Platform::Rect rect = face.ScreenRect();
     ASSERT_GT(rect.width, 100.0f);
     const glm::u8vec4 faceColour = Bytes(ui->ItemWidgets()[0]->SelectBtn->targetGraphic->color);
-    const Platform::Rect list = ui->Container->GetGameObject().GetTransform().Parent()->GetGameObject().GetComponent<Platform::UI::RectTransform>()->ScreenRect();
+    const Platform::Rect list = ui->Container->GetGameObject()
+                                    .GetTransform()
+                                    .Parent()
+                                    ->GetGameObject()
+                                    .GetComponent<Platform::UI::RectTransform>()
+                                    ->ScreenRect();
     EXPECT_GE(rect.x, list.x);
     EXPECT_LE(rect.y + rect.height, list.y + list.height);
     int inside = 0, faced = 0;

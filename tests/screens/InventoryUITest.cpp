@@ -10,6 +10,7 @@
 #include "battle/controller/BattleManager.h"
 #include "platform/engine/Application.h"
 #include "screens/InventoryScene.h"
+#include "shell/Shell.h"
 #include "tests/screens/MenuScreenFixture.h"
 
 namespace {
@@ -213,6 +214,29 @@ TEST_F(InventoryTest, AnItemUpdateRebuildsAndChoosesTheFirstCellWithoutNewCells)
     EXPECT_TRUE(ui->ItemWidgets().empty());
     EXPECT_FALSE(Shown("Details"));
     EXPECT_EQ(InventoryUI::SelectedItem(), nullptr);
+}
+
+// Out of battle a plain item opens the monster screen over the inventory, which stays; closing waits
+// for the exit tweens, then unloads and shows the HUD.
+TEST_F(InventoryTest, UseOpensTheMonsterScreenAndCloseShowsTheHudAfterTheTransition) {
+    bool monsters = false;
+    Platform::SceneManager::Register(std::string(InventoryUI::MonstersScene),
+                                     [&](Platform::Scene) { monsters = true; });
+    OpenInventory();
+    DeliverItems({Stack("s", 104)});
+    Tap("UseButton");
+    Frames(3);
+    EXPECT_TRUE(monsters);
+    EXPECT_NE(Platform::FindObjectOfType<InventoryUI>(), nullptr);
+
+    Shell().OverlayUI(true);
+    Tap("CloseButton");
+    EXPECT_FALSE(Shell().IsUIOverlayed());
+    EXPECT_NE(Platform::FindObjectOfType<InventoryUI>(), nullptr);
+    EXPECT_FALSE(hud->shown);
+    Frames(static_cast<int>(Harrowlane::Core::Shell::TransitionSeconds() * 30) + 4);
+    EXPECT_EQ(Platform::FindObjectOfType<InventoryUI>(), nullptr);
+    EXPECT_TRUE(hud->shown);
 }
 
 }  // namespace

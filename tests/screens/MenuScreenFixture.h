@@ -21,6 +21,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/controls/HUDUIControl.h"
+#include "shell/managers/SceneManager.h"
+#include "shell/managers/UIManager.h"
 #include "tests/world/WorldFixture.h"
 
 namespace MenuScreenTest {
@@ -43,6 +46,15 @@ inline const char* kItems = R"json({
   ]
 })json";
 
+// The HUD as the screens reach it: shown or hidden.
+struct FakeHUD : Platform::Component, Harrowlane::Core::Managers::HUDUIControl {
+    void UpdateJoystick(bool) override {}
+    void Init() override {}
+    void Clear() override {}
+    void EnableUI(bool enable) override { shown = enable; }
+    bool shown = false;
+};
+
 class MenuScreenFixture : public ::testing::Test, public WorldTest::World {
 public:
     MenuScreenFixture() {
@@ -53,13 +65,15 @@ public:
         Platform::GameObject::Create("EventSystem").AddComponent<Platform::UI::EventSystem>();
         Backend::Server::PlayerInfo() = Info(1, "Wren");
         Connect();
+        hud = &Platform::GameObject::Create("HUD").AddComponent<FakeHUD>();
     }
     ~MenuScreenFixture() override { D::Config::Conf::SetData(previous_); }
 
-    // The scene built by `build`, loaded additively under `name` and past its first frame.
+    // The scene built by `build`, loaded as an overlay under `name` (a built-in scene: no content catalog)
+    // and past its first frame.
     void Open(const std::string& name, void (*build)(Platform::Scene)) {
         Platform::SceneManager::Register(name, build);
-        Platform::SceneManager::LoadSceneAsync(name, Platform::LoadSceneMode::Additive);
+        Harrowlane::Core::Managers::GameManager::Find()->SceneManager->LoadOverlayScene(name, 0.0f);
         Frames(3);
     }
 
@@ -115,6 +129,12 @@ public:
         TapAt(Platform::UI::Center(
             widget.GetGameObject().GetComponent<Platform::UI::RectTransform>()->ScreenRect()));
     }
+
+    static Harrowlane::Core::Managers::UIManager& Shell() {
+        return *Harrowlane::Core::Managers::GameManager::Find()->UIManager;
+    }
+
+    FakeHUD* hud = nullptr;
 
 private:
     std::shared_ptr<D::Config::Conf> previous_;

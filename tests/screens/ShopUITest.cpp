@@ -225,4 +225,15 @@ TEST_F(ShopTest, CategoriesBackAndForthMakeNoNewCells) {
     EXPECT_EQ(ui->ItemWidgets()[1]->Highlight->ActiveSelf(), false);
 }
 
+// Closing unloads the shop at once and shows the HUD again.
+TEST_F(ShopTest, CloseUnloadsAtOnceAndShowsTheHud) {
+    OpenShop("keeper");
+    Shell().OverlayUI(true);
+    Tap("CloseButton");
+    Frames(2);
+    EXPECT_EQ(Platform::FindObjectOfType<ShopUI>(), nullptr);
+    EXPECT_TRUE(hud->shown);
+    EXPECT_FALSE(Shell().IsUIOverlayed());
+}
+
 }  // namespace
