@@ -23,7 +23,7 @@ struct InventoryScene {
     static constexpr int SortingOrder = 200;
     static constexpr int Categories = 10;
     static constexpr int Columns = 5;
-    static constexpr glm::vec2 CellSize{196.0f, 236.0f};
+    static constexpr glm::vec2 CellSize{190.0f, 230.0f};
     static constexpr std::string_view CellTemplate = "UI/Inventory/ItemCell";
 
     static void Build(Platform::Scene scene);
