@@ -144,16 +144,14 @@ void InventoryUI::Tint(Platform::UI::Button* button, bool highlighted) const {
 }
 
 void InventoryUI::ClearWidgets() {
-    for (const auto& cell : itemWidgets_) {
-        if (InventoryItem* c = cell.Get()) {
+    // The cells are switched off once the new list is known (HideUnused): a cell that shows a stack again
+    // stays on, so an update of a long list does not switch every cell off and on.
+    for (const auto& cell : itemWidgets_)
+        if (cell)
             Log::Info("clear widget");
-            c->GetGameObject().SetActive(false);
-        }
-    }
     itemWidgets_.clear();
     SelectedItem() = nullptr;
-    if (auto* panel = itemDetailsPanel.Get())
-        panel->SetActive(false);
+    // The details panel is shown or hidden once the new list is built.
 }
 
 void InventoryUI::OnSelectedCategory(std::int32_t category) {
@@ -162,8 +160,12 @@ void InventoryUI::OnSelectedCategory(std::int32_t category) {
     Tint(RecentCategoryBtn.Get(), category == Recent);
     for (std::size_t i = 0; i < CategoryButtons.size(); ++i)
         Tint(CategoryButtons[i].Get(), static_cast<std::int32_t>(i) == category);
-    if (!Items)
+    if (!Items) {
+        HideUnused();
+        if (auto* panel = itemDetailsPanel.Get())
+            panel->SetActive(false);
         return;
+    }
     ItemList list;
     for (const ItemPtr& item : *Items) {
         if (!item)
@@ -183,9 +185,9 @@ void InventoryUI::OnSelectedCategory(std::int32_t category) {
 }
 
 InventoryItem* InventoryUI::TakeCell() {
-    for (const auto& cell : itemWidgetPool_)
-        if (InventoryItem* c = cell.Get(); c && !c->GetGameObject().ActiveSelf())
-            return c;
+    // The pool's cells in order, so the list's cells are always its first ones and keep their places.
+    if (itemWidgets_.size() < itemWidgetPool_.size())
+        return itemWidgetPool_[itemWidgets_.size()].Get();
     Platform::UI::RectTransform* container = Container.Get();
     if (!container || ItemTemplate.empty())
         return nullptr;
@@ -204,6 +206,7 @@ InventoryItem* InventoryUI::TakeCell() {
 
 void InventoryUI::CreateItemWidgets(const ItemList& list) {
     Log::Info("Create Item Widget {}", list.size());
+    std::erase_if(itemWidgetPool_, [](const auto& cell) { return !cell; });
     for (const ItemPtr& item : list) {
         InventoryItem* cell = TakeCell();
         if (!cell)
@@ -218,11 +221,18 @@ void InventoryUI::CreateItemWidgets(const ItemList& list) {
             spriteAssetReferences_.LoadSprite(*this, UIUtils::ItemSpriteAddress(item->ItemId), *icon);
         itemWidgets_.emplace_back(cell);
     }
+    HideUnused();
     if (auto* panel = itemDetailsPanel.Get())
         panel->SetActive(!itemWidgets_.empty());
     if (!itemWidgets_.empty())
         if (InventoryItem* first = itemWidgets_.front().Get())
             Select(*first);
+}
+
+void InventoryUI::HideUnused() {
+    for (std::size_t i = itemWidgets_.size(); i < itemWidgetPool_.size(); ++i)
+        if (InventoryItem* cell = itemWidgetPool_[i].Get())
+            cell->GetGameObject().SetActive(false);
 }
 
 void InventoryUI::OnItemSelected(InventoryItem& cell) {

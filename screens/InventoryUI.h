@@ -9,8 +9,9 @@
 // and the icon handles are given back. Close: the "OnExit" tweens, the close sound, and after the
 // screens' transition time the overlay unloads and the battle menus (in a battle) or the HUD come back.
 //
-// The list. Every rebuild (a category tap, any item update) switches the current cells off and reuses
-// them before making new ones, so the pool only grows to the largest list shown. The first cell is
+// The list. Every rebuild (a category tap, any item update) shows the list on the pool's first cells, in
+// order, makes new cells only past the pool's end and switches the rest off, so the pool only grows to
+// the largest list shown and a cell that shows a stack again is not switched off and on. The first cell is
 // chosen after each rebuild. Recent orders by creation time, newest first; stacks of equal times keep
 // the store's order.
 //
@@ -98,6 +99,8 @@ private:
     void Tint(Platform::UI::Button* button, bool highlighted) const;
     void CreateItemWidgets(const ItemList& list);
     InventoryItem* TakeCell();
+    // Switches off the pool's cells past the current list.
+    void HideUnused();
     void Select(InventoryItem& cell);
     void OnDiamonds();
     static Platform::Routine CloseCR(Platform::Ref<InventoryUI> self);

@@ -117,22 +117,20 @@ void ShopUI::OnSelectedCategory(ItemType type) {
         button->GetGameObject().SetActive(offered);
         Tint(*button, category.Type == type);
     }
-    for (const auto& cell : itemWidgets_) {
-        if (ShopItem* c = cell.Get()) {
+    // The cells past the new list are switched off once it is built: a cell that shows an offer again
+    // stays on, so a long list rebuilt does not switch every cell off and on.
+    for (const auto& cell : itemWidgets_)
+        if (cell)
             Log::Info("clear widget");
-            c->GetGameObject().SetActive(false);
-        }
-    }
     itemWidgets_.clear();
     selectedItem_ = nullptr;
-    if (auto* panel = ItemDetailsPanel.Get())
-        panel->SetActive(false);
 
     std::vector<OfferPtr> offers;
     for (const OfferPtr& offer : items_)
         if (TypeOf(offer) == type)
             offers.push_back(offer);
     Log::Info("Create Item Widget {}", offers.size());
+    std::erase_if(itemWidgetPool_, [](const auto& cell) { return !cell; });
     for (const OfferPtr& offer : offers) {
         ShopItem* cell = TakeCell();
         if (!cell)
@@ -146,6 +144,9 @@ void ShopUI::OnSelectedCategory(ItemType type) {
             UIUtils::LoadItemSprite(*this, offer->ItemId, *icon);
         itemWidgets_.emplace_back(cell);
     }
+    for (std::size_t i = itemWidgets_.size(); i < itemWidgetPool_.size(); ++i)
+        if (ShopItem* cell = itemWidgetPool_[i].Get())
+            cell->GetGameObject().SetActive(false);
     if (auto* panel = ItemDetailsPanel.Get())
         panel->SetActive(!itemWidgets_.empty());
     if (!itemWidgets_.empty())
@@ -154,9 +155,9 @@ void ShopUI::OnSelectedCategory(ItemType type) {
 }
 
 ShopItem* ShopUI::TakeCell() {
-    for (const auto& cell : itemWidgetPool_)
-        if (ShopItem* c = cell.Get(); c && !c->GetGameObject().ActiveSelf())
-            return c;
+    // The pool's cells in order, so the list's cells are always its first ones and keep their places.
+    if (itemWidgets_.size() < itemWidgetPool_.size())
+        return itemWidgetPool_[itemWidgets_.size()].Get();
     Platform::UI::RectTransform* container = Container.Get();
     if (!container || ItemTemplate.empty())
         return nullptr;
