@@ -490,17 +490,9 @@ Platform::Routine BattleManager::OnInventoryClickedCR(Platform::Ref<BattleManage
         menu->Close();
     if (auto* swap = self->monsterSwap.Get())
         swap->Close();
-    const std::string inventory(Data::SceneData::INVENTORY);
-    bool asked = false;
-    if (auto* scenes = Shell::Scenes()) {
-        asked = true;
-        co_await scenes->LoadOverlaySceneCR(inventory, 0.0f);
-    }
-    if (!self)
-        co_return;
-    // Without an inventory the battle screen comes back, so the turn can go on.
-    if (!asked || !Platform::SceneManager::GetSceneByName(inventory).IsLoaded())
-        self->ShowBattleUI();
+    // The inventory brings the battle screen back when it closes.
+    if (auto* scenes = Shell::Scenes())
+        co_await scenes->LoadOverlaySceneCR(std::string(Data::SceneData::INVENTORY), 0.0f);
 }
 
 // The end -------------------------------------------------------------------------------------------

@@ -244,8 +244,8 @@ TEST_F(PressRouteTest, AFingerOnTheJoystickWalksToTheKeeperWhoIsThenListed) {
     EXPECT_FALSE(Shown("Joystick"));
     EXPECT_TRUE(GameManager::Instance()->UIManager->IsUIOverlayed());
 
-    // Through the greeting to the answers; the shop's answer ends the dialogue on its last line. The
-    // shop screen is not there yet: its load fails with a line and the player walks on.
+    // Through the greeting to the answers; the shop's answer ends the dialogue on its last line, which
+    // opens the keeper's shop over the world; closing it gives the world back.
     HeadlessPress& next = HeadlessPress::Create("DialogueMsgButton");
     ASSERT_TRUE(Until([&] { return next.Pressed(); }, 60));
     ASSERT_TRUE(Until([&] { return !box->IsTyping(); }, 120));
@@ -260,11 +260,14 @@ TEST_F(PressRouteTest, AFingerOnTheJoystickWalksToTheKeeperWhoIsThenListed) {
     ASSERT_TRUE(Until([&] { return bye.Pressed(); }, 60));
     ASSERT_TRUE(Until([&] { return !box->IsDialogueActive(); }, 60));
     EXPECT_EQ(Backend::Server::Store()->OpenShopId, std::optional<std::string>("keeper"));
-    EXPECT_TRUE(Until([&] { return Shown("InteractionButton_keeper") && Shown("Joystick"); }, 60));
+    ASSERT_TRUE(Until([&] { return Platform::SceneManager::GetSceneByName("Store").IsLoaded(); }, 120));
+    HeadlessPress& close = HeadlessPress::Create("CloseButton");
+    ASSERT_TRUE(Until([&] { return close.Pressed(); }, 120));
+    EXPECT_TRUE(Until([&] { return Shown("InteractionButton_keeper") && Shown("Joystick"); }, 120));
     TestSupport::RunFrames(30);
     EXPECT_TRUE(InTheRoom());
     EXPECT_TRUE(Shown("Joystick"));
-    EXPECT_TRUE(log.Contains("Store"));
+    EXPECT_FALSE(Platform::SceneManager::GetSceneByName("Store").IsLoaded());
     // Nothing covers the world: the camera drag works again.
     EXPECT_FALSE(GameManager::Instance()->UIManager->IsUIOverlayed());
 

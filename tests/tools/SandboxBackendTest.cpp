@@ -34,6 +34,7 @@
 #include "platform/engine/Log.h"
 #include "tests/support/Frames.h"
 #include "tests/tools/RawHttp.h"
+#include "tools/sandbox/SandboxShop.h"
 #include "tools/sandbox/SandboxSounds.h"
 
 namespace {
@@ -126,25 +127,37 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
         std::vector<std::string> banks;
         for (const Tools::SandboxBank& bank : Tools::SandboxBanks())
             banks.push_back(bank.Address);
+        std::vector<std::string> pictures;
+        for (const Tools::SandboxPicture& picture : Tools::SandboxItemPictures())
+            pictures.push_back(picture.Address);
         struct Case {
             const char* label;
             std::vector<std::string> scenes;
             std::vector<std::string> texts;
+            std::vector<std::string> sprites;
         };
-        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks},
-                              {SandboxBackend::kPlatformLabel, {"ingame", "garden", "sandbox_room"}, {}}};
+        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, pictures},
+                              {SandboxBackend::kPlatformLabel,
+                               {"ingame", "Inventory", "Store", "garden", "sandbox_room"},
+                               {},
+                               {}}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             const auto locations = Platform::Content::Locations(c.label);
-            std::vector<std::string> scenes, texts;
+            std::vector<std::string> scenes, texts, sprites;
             for (const auto& location : locations) {
                 EXPECT_TRUE(location.Kind == Platform::ContentKind::Scene ||
-                            location.Kind == Platform::ContentKind::Text)
+                            location.Kind == Platform::ContentKind::Text ||
+                            location.Kind == Platform::ContentKind::Sprite)
                     << location.Address;
-                (location.Kind == Platform::ContentKind::Scene ? scenes : texts).push_back(location.Address);
+                (location.Kind == Platform::ContentKind::Scene  ? scenes
+                 : location.Kind == Platform::ContentKind::Text ? texts
+                                                                : sprites)
+                    .push_back(location.Address);
             }
             EXPECT_EQ(scenes, c.scenes);
             EXPECT_EQ(texts, c.texts);
+            EXPECT_EQ(sprites, c.sprites);
             auto download = Platform::ContentDelivery::Download(locations);
             ASSERT_TRUE(TestSupport::FramesUntil([&] { return download->IsDone(); }));
             EXPECT_FALSE(download->HasFailed()) << download->Error();

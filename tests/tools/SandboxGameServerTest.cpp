@@ -8,17 +8,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "backend/common/GameError.h"
 #include "backend/data/AuthRequest.h"
 #include "backend/data/AuthResult.h"
+#include "backend/data/BuyShopItem.h"
 #include "backend/data/EncounterData.h"
 #include "backend/data/EnterRoomRequest.h"
 #include "backend/data/EnterRoomResponse.h"
+#include "backend/data/GetShopData.h"
+#include "backend/data/ItemData.h"
+#include "backend/data/PlayerData.h"
 #include "backend/data/PlayerPos.h"
 #include "backend/data/PlayerStateUpdate.h"
+#include "backend/data/ShopData.h"
 #include "backend/data/SpawnPlayer.h"
 #include "backend/data/UpdateNpc.h"
 #include "backend/net/MessageHandler.h"
@@ -326,6 +332,81 @@ TEST_F(SandboxGameServerTest, TheWandererWalksALoopFacingItsWay) {
         const auto a = server->WandererAt(t), b = server->WandererAt(t + 0.1);
         EXPECT_NEAR(std::hypot(b.X - a.X, b.Z - a.Z), 0.157f, 0.001f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sandbox's shops over its room script: two shops of two categories each, purchases paid from the
+// player's coins, refused when they cannot be paid or the offer is not in the shop.
+TEST_F(SandboxGameServerTest, TheShopsSellFromThePlayersCoins) {
+    TestPeers::GameServerPeer peer;
+    server->ServeOn(peer);
+    const auto reads = Decode(server->Answer(kClient, Auth(accounts.IssueTicket(player))));
+    ASSERT_EQ(Kinds(reads), (std::vector<std::string>{"AuthResult", "PlayerStateUpdate"}));
+    const auto& stacks = reads[1].State->Items;
+    ASSERT_FALSE(stacks.empty());
+    std::set<std::int64_t> days;
+    for (const auto& stack : stacks)
+        days.insert(stack->Created.Ticks);
+    EXPECT_GT(days.size(), 3u);
+    const auto configured =
+        nlohmann::json::parse(nlohmann::json::parse(server->ConfigsBody()).get<std::string>());
+    std::set<std::string> types;
+    for (const auto& item : configured["Items"])
+        types.insert(item["ItemType"].get<std::string>());
+    EXPECT_EQ(types.size(), 10u);
+
+    struct Shop {
+        const char* id;
+        std::vector<std::int32_t> items;
+    };
+    for (const Shop& shop : {Shop{"default", {1, 2, 3}}, Shop{"keeper", {4, 5}}, Shop{"nowhere", {}}}) {
+        SCOPED_TRACE(shop.id);
+        D::GetShopData ask;
+        ask.ShopId = shop.id;
+        std::vector<std::int32_t> items;
+        Backend::Net::MessageHandler codec;
+        codec.On<D::ShopData>([&](const auto& r) {
+            EXPECT_EQ(r->ShopId, shop.id);
+            for (const auto& offer : r->Items)
+                items.push_back(offer->ItemId);
+        });
+        for (const Bytes& frame : server->Answer(kClient, Encode(ask)))
+            codec.Handle(frame);
+        EXPECT_EQ(items, shop.items);
+    }
+
+    struct Buy {
+        const char* shop;
+        std::int32_t item, amount;
+        std::vector<std::string> answers;
+    };
+    const Buy buys[] = {
+        {"keeper", 4, 3, {"item 4 x13", "coins 10"}},  // 100 - 3 x 30
+        {"keeper", 4, 1, {"error Not enough coins"}},
+        {"default", 4, 1, {"error This offer is not in the shop"}},
+        {"default", 1, 0, {"error You can buy 1 to 1000 at once"}},
+    };
+    for (const Buy& buy : buys) {
+        SCOPED_TRACE(fmt::format("{} {} x{}", buy.shop, buy.item, buy.amount));
+        D::BuyShopItem request;
+        request.ShopId = buy.shop;
+        request.ItemId = buy.item;
+        request.Amount = buy.amount;
+        std::vector<std::string> answers;
+        Backend::Net::MessageHandler codec;
+        codec.On<D::ItemData>(
+            [&](const auto& r) { answers.push_back(fmt::format("item {} x{}", r->ItemId, r->Amount)); });
+        codec.On<D::PlayerData>([&](const auto& r) { answers.push_back(fmt::format("coins {}", r->Coins)); });
+        codec.On<GameError>(
+            [&](const auto& r) { answers.push_back("error " + r->ErrorMessage.value_or("")); });
+        for (const Bytes& frame : server->Answer(kClient, Encode(request)))
+            codec.Handle(frame);
+        EXPECT_EQ(answers, buy.answers);
+    }
+    server->Stop();
 }
 
 }  // namespace

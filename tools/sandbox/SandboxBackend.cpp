@@ -10,6 +10,7 @@
 #include "peers/HttpService.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxShop.h"
 #include "tools/sandbox/SandboxSounds.h"
 
 namespace Tools {
@@ -127,7 +128,10 @@ void SandboxBackend::ServeContent() {
         std::string Name;
         const char* Label;
     };
-    std::vector<Scene> scenes{{"mainmenu", kDefaultLabel}, {"ingame", kPlatformLabel}};
+    std::vector<Scene> scenes{{"mainmenu", kDefaultLabel},
+                              {"ingame", kPlatformLabel},
+                              {"Inventory", kPlatformLabel},
+                              {"Store", kPlatformLabel}};
     for (const std::string& room : Rooms())
         if (room != "mainmenu" && room != "ingame")
             scenes.push_back({room, kPlatformLabel});
@@ -155,6 +159,16 @@ void SandboxBackend::ServeContent() {
                            {"file", bank.File},
                            {"size", bank.Bytes.size()},
                            {"sha256", TestPeers::ContentPeer::HashOf(bank.Bytes)},
+                           {"labels", {kDefaultLabel}}});
+    }
+    for (const SandboxPicture& picture : SandboxItemPictures()) {
+        contentPeer_->SetFile(kBucket, kBadge, picture.File, picture.Bytes);
+        contentFiles_.push_back(picture.File);
+        entries.push_back({{"address", picture.Address},
+                           {"kind", "sprite"},
+                           {"file", picture.File},
+                           {"size", picture.Bytes.size()},
+                           {"sha256", TestPeers::ContentPeer::HashOf(picture.Bytes)},
                            {"labels", {kDefaultLabel}}});
     }
     // The rooms' avatars come from a template the client builds itself: listed, with no file behind it.

@@ -125,6 +125,7 @@ std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    // The screens' requests go to the room script's rules (no rule: no answer), once the player is known.
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
         return script_ && number != D::PlayerPos::Type && PlayerOn(connection) ? script_->Answer(frame)
                                                                                : std::vector<Bytes>{};
@@ -216,6 +217,8 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
     result.GameVersion = world_.GameVersion;
     D::PlayerStateUpdate state;
     state.Player = player;
+    shop_.SetPlayer(*player);
+    state.Items = shop_.Stacks();
     for (const SandboxQuest& quest : world_.Quests)
         state.Quests.push_back(QuestOf(quest));
 
@@ -273,7 +276,8 @@ std::string SandboxGameServer::ConfigsBody() const {
                                                                          {"CritDMG", 50},
                                                                          {"Heal", 1},
                                                                          {"Shield", 2},
-                                                                         {"Resistance", 3}}}}})}};
+                                                                         {"Resistance", 3}}}}})},
+                                  {"Items", SandboxItemConfs()}};
     return nlohmann::json(document.dump()).dump();
 }
 
@@ -295,6 +299,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
     SandboxDialogue::AddTo(*script_, world_);
+    shop_.ServeOn(*script_);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);

@@ -34,6 +34,7 @@
 #include "peers/AccountServicePeer.h"
 #include "peers/GameServerPeer.h"
 #include "peers/RoomScript.h"
+#include "tools/sandbox/SandboxShop.h"
 
 namespace Tools {
 
@@ -136,6 +137,7 @@ private:
     bool entered_ = false;                         // a room was entered; guarded by mutex_
     std::optional<std::chrono::steady_clock::time_point> firstEntered_;  // guarded by mutex_
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
+    SandboxShop shop_;
     std::jthread walk_;
 };
 
