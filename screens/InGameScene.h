@@ -13,6 +13,7 @@
 //   TreasureHunt     MapButton (top right, shown while the treasure-hunt quest runs) and MapPanel (a
 //                    modal map with its DigSpot0..2 and MapClose), both hidden at first
 //   DialogueBox      the dialogue box (screens/DialogueBox.h), hidden until a dialogue opens
+//   NewQuestPanel, QuestCompletePanel   the tracker's modal popups (screens/QuestPopups.h), hidden
 // The joystick's pivot is its bottom-left corner and the sprint button's its bottom-right one, so the
 // HUD's two placements mirror each other: left-handed, the ring spans x 62..440 and the sprint button
 // 1620..1806; right-handed, the ring 1480..1858 and the button 114..300.
