@@ -138,6 +138,8 @@ void SeasonPassScene::Build(Scene) {
     ui.BuyButton = PushButton(buy);
     ui.BuyText = Label(Placed("BuyText", buy, {0.5f, 1.0f}, {0.0f, -10.0f}, {500.0f, 70.0f}), 34.0f,
                        TextAlignment::Center, "Buy Season Pass:");
+    // Shown once a pass with tiers is drawn.
+    buy.GetGameObject().SetActive(false);
     ui.BuyCostText = Label(Placed("BuyCostText", buy, {0.5f, 0.0f}, {0.0f, 10.0f}, {500.0f, 56.0f}), 36.0f,
                            TextAlignment::Center);
 
