@@ -100,10 +100,11 @@ void QuestScene::Build(Scene) {
         Placed("QuestDetails", content, {0.0f, 1.0f}, {760.0f, -140.0f}, {1100.0f, 780.0f});
     Stack(details, 16.0f);
     screen.QuestDetailsRect = details;
-    screen.Title = Label(Placed("Title", details, {0.0f, 1.0f}, {0.0f, 0.0f}, {1100.0f, 70.0f}), 48.0f,
+    screen.Title = Label(Placed("QuestTitle", details, {0.0f, 1.0f}, {0.0f, 0.0f}, {1100.0f, 70.0f}), 48.0f,
                          TextAlignment::Left);
-    screen.Description = Label(Placed("Description", details, {0.0f, 1.0f}, {0.0f, 0.0f}, {1100.0f, 150.0f}),
-                               32.0f, TextAlignment::TopLeft);
+    screen.Description =
+        Label(Placed("QuestDescription", details, {0.0f, 1.0f}, {0.0f, 0.0f}, {1100.0f, 150.0f}), 32.0f,
+              TextAlignment::TopLeft);
     RectTransform& tasks = Placed("TasksContainer", details, {0.0f, 1.0f}, {0.0f, 0.0f}, {1100.0f, 240.0f});
     Stack(tasks, 6.0f);
     screen.TasksContainer = tasks;

@@ -5,7 +5,8 @@
 //
 // Layout, at a reference resolution of 1920 x 1080:
 //   left      ListContainer: StoryTitle, the story entries, DailyTitle, the daily entries, stacked down
-//   right     QuestDetails: Title, Description, TasksContainer (objective lines), RewardsContainer (the
+//   right     QuestDetails: QuestTitle, QuestDescription, TasksContainer (objective lines), RewardsContainer
+//   (the
 //             XP and Coins lines, RewardTitle, the item lines)
 //   bottom    ClaimRewardsButton; CloseButton top right
 #include <string_view>
