@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <chrono>
+
+#include "platform/engine/Time.h"
 
 namespace Backend::Common {
 
@@ -164,6 +167,14 @@ std::string DateTime::ToString() const {
         text += "." + digits;
     }
     return text;
+}
+
+DateTime DateTime::UtcNow() {
+    const auto sinceEpoch = Platform::Time::UtcNow().time_since_epoch();
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, TicksPerSecond>>>(
+            sinceEpoch);
+    return FromUnixTicks(ticks.count()).value_or(MinValue());
 }
 
 }  // namespace Backend::Common

@@ -30,6 +30,8 @@ struct DateTime {
         return DateTime{ticks + UnixEpochTicks};
     }
     constexpr std::int64_t UnixTicks() const { return Ticks - UnixEpochTicks; }
+    // Now, from the engine's calendar clock (Platform::Time::UtcNow), so the manual clock moves it.
+    static DateTime UtcNow();
 
     // Calendar parts (proleptic Gregorian).
     static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,

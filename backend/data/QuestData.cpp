@@ -11,14 +11,6 @@
 namespace Backend::Gloamkin::Data {
 namespace {
 
-Common::DateTime UtcNow() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks =
-        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-            sinceEpoch);
-    return Common::DateTime::FromUnixTicks(ticks.count()).value_or(Common::DateTime::MinValue());
-}
-
 template <class T>
 std::optional<T> Read(const StoryVariables& vars, std::string_view name) {
     if constexpr (std::is_same_v<T, bool>)
@@ -34,7 +26,7 @@ std::optional<T> Read(const StoryVariables& vars, std::string_view name) {
 }  // namespace
 
 QuestData::QuestData(std::string id, std::string storyId)
-    : Id(std::move(id)), StoryId(std::move(storyId)), StoryVars("{}"), Created(UtcNow()) {}
+    : Id(std::move(id)), StoryId(std::move(storyId)), StoryVars("{}"), Created(Common::DateTime::UtcNow()) {}
 
 std::shared_ptr<const Config::QuestConf> QuestData::Config() const {
     // Without a story id the definition is looked up under the empty id, which answers a definition of its

@@ -18,7 +18,17 @@ bool Positive(double v) {
 
 }  // namespace
 
-FrameClock::FrameClock() : realStart_(SteadySeconds()) {}
+FrameClock::FrameClock() : realStart_(SteadySeconds()), utcStart_(std::chrono::system_clock::now()) {}
+
+std::chrono::system_clock::time_point FrameClock::UtcNow() const {
+    return utcStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(unscaledTime_));
+}
+
+void FrameClock::SetUtcNow(std::chrono::system_clock::time_point now) {
+    utcStart_ = now - std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                          std::chrono::duration<double>(unscaledTime_));
+}
 
 void FrameClock::Advance(double dt) {
     if (!(dt >= 0.0) || !std::isfinite(dt))

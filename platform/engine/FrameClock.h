@@ -1,6 +1,7 @@
 #pragma once
 // The clock of one engine: frame count, scaled and unscaled time, the fixed-step accumulator and the
 // real-time reading. Only the frame loop advances it (step 1); Time reads and sets it for the game.
+#include <chrono>
 #include <cstdint>
 
 namespace Platform {
@@ -34,6 +35,11 @@ public:
     double MaximumDeltaTime() const { return maximumDeltaTime_; }
     void SetMaximumDeltaTime(double seconds);  // ignored unless > 0
 
+    // The UTC time at engine start plus the unscaled time, so the manual clock advances it with the frames.
+    std::chrono::system_clock::time_point UtcNow() const;
+    // Makes UtcNow read `now` at this frame (tests pin the calendar this way); later frames go on from it.
+    void SetUtcNow(std::chrono::system_clock::time_point now);
+
     // While on, Realtime reads the steady clock (Engine::Run); off, it sums the frames' deltas.
     void UseRealClock(bool on) { realClock_ = on; }
 
@@ -43,6 +49,7 @@ private:
     double realtime_ = 0.0;
     bool realClock_ = false;
     double realStart_ = 0.0;
+    std::chrono::system_clock::time_point utcStart_;
     double timeScale_ = 1.0, fixedDeltaTime_ = 0.02, maximumDeltaTime_ = 1.0 / 3.0;
     double fixedAccumulator_ = 0.0;
     int fixedStepsThisFrame_ = 0;

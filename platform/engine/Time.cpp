@@ -53,4 +53,11 @@ void Time::SetMaximumDeltaTime(float seconds) {
     Clock().SetMaximumDeltaTime(seconds);
 }
 
+std::chrono::system_clock::time_point Time::UtcNow() {
+    return Clock().UtcNow();
+}
+void Time::SetUtcNow(std::chrono::system_clock::time_point now) {
+    Clock().SetUtcNow(now);
+}
+
 }  // namespace Platform

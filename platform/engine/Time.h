@@ -1,6 +1,8 @@
 #pragma once
 // The clock of the current frame. Set by the frame loop at step 1; nothing else advances it.
 // The lower-case getters keep the names the game's host gives them, so game code reads as written for it.
+#include <chrono>
+
 namespace Platform {
 
 struct Time {
@@ -17,6 +19,11 @@ struct Time {
     static void SetFixedDeltaTime(float seconds);  // ignored unless > 0
     static float maximumDeltaTime();               // a long frame advances game time by at most this much
     static void SetMaximumDeltaTime(float seconds);
+    // The calendar time: UTC at engine start plus the unscaled time, so it follows the manual clock in
+    // tests and the real one in the app. Countdowns and creation stamps read it.
+    static std::chrono::system_clock::time_point UtcNow();
+    // Pins UtcNow to `now` at the current frame (tests); the frames after advance it as usual.
+    static void SetUtcNow(std::chrono::system_clock::time_point now);
 };
 
 }  // namespace Platform

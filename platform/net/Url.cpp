@@ -133,6 +133,26 @@ std::string LoggableOrigin(std::string_view address) {
     return url->Scheme + "://" + url->Authority();
 }
 
+std::string Url::EncodePathSegment(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    auto percent = [](std::string& out, unsigned char c) {
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 0x0f];
+    };
+    std::string out;
+    out.reserve(text.size());
+    const bool dots = text == "." || text == "..";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!dots && (IsAlpha(ch) || IsDigit(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~'))
+            out += ch;
+        else
+            percent(out, c);
+    }
+    return out;
+}
+
 std::optional<std::uint16_t> Url::DefaultPort(std::string_view scheme) {
     const std::string s = LowerCase(scheme);
     if (s == "http" || s == "ws")

@@ -45,6 +45,10 @@ struct Url {
     static std::optional<Url> Parse(std::string_view text, std::string* error = nullptr);
     // 80, 443 or nothing for a scheme without a default port (the scheme in any case).
     static std::optional<std::uint16_t> DefaultPort(std::string_view scheme);
+    // Text from outside made into exactly one path segment: every byte but the unreserved ones (letters,
+    // digits, '-', '.', '_', '~') becomes "%XX" in upper-case hex, so '/', '?', '#', '%' and spaces
+    // cannot change which address is meant. "." and ".." are encoded too, so a segment never climbs.
+    static std::string EncodePathSegment(std::string_view text);
 
     friend bool operator==(const Url&, const Url&) = default;
 };

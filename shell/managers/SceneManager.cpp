@@ -41,6 +41,7 @@ void SceneManager::Init() {
     isLoadingBaseScene = false;
     currentAdditiveSceneInstances.clear();
     loadingOverlays.clear();
+    delayedOverlayLoads.clear();
 }
 
 void SceneManager::LoadBaseScene(const std::string& sceneName, bool transition, bool loading) {
@@ -174,8 +175,16 @@ Platform::Routine SceneManager::LoadOverlaySceneCR(std::string sceneName, float 
 
 Platform::Routine SceneManager::LoadOverlayRoutine(std::shared_ptr<SceneManager> self, std::string sceneName,
                                                    float delay) {
-    if (delay > 0)
+    if (delay > 0) {
+        const std::uint64_t ticket = ++self->nextDelayedTicket;
+        self->delayedOverlayLoads.emplace(ticket, sceneName);
         co_await Platform::WaitForSeconds(delay);
+        if (self->delayedOverlayLoads.erase(ticket) == 0) {
+            Platform::Log::Info("Delayed load of overlay {} was cancelled",
+                                Platform::Log::OneLine(sceneName));
+            co_return;
+        }
+    }
 
     // A second request while the overlay is up or on its way (two quick taps) would stack a copy.
     if (self->loadingOverlays.contains(sceneName) ||
@@ -203,6 +212,18 @@ Platform::Routine SceneManager::LoadOverlayRoutine(std::shared_ptr<SceneManager>
         self->currentAdditiveSceneInstances[sceneName] = load;
     self->ActivateBaseScene();
     self->LogActiveScene();
+}
+
+void SceneManager::CancelDelayedOverlayLoads() {
+    if (delayedOverlayLoads.empty())
+        return;
+    Platform::Log::Info("Cancelling {} delayed overlay load(s)", delayedOverlayLoads.size());
+    delayedOverlayLoads.clear();
+}
+
+bool SceneManager::HasDelayedOverlayLoad(const std::string& sceneName) const {
+    return std::any_of(delayedOverlayLoads.begin(), delayedOverlayLoads.end(),
+                       [&](const auto& entry) { return entry.second == sceneName; });
 }
 
 void SceneManager::UnLoadOverlayScene(const std::string& sceneName, float /*delay*/) {

@@ -16,6 +16,7 @@
 // taken for a scene: a failed overlay stores nothing (a later load tries again); a failed base scene
 // still finishes the change (bar, hint, fade back), logs an error and reports to its caller.
 // Main thread only.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,8 +58,16 @@ public:
     // Starts LoadOverlaySceneCR on the game manager.
     void LoadOverlayScene(const std::string& sceneName, float delay);
     // Waits delay seconds (when above 0), then loads the overlay. An overlay that is loaded or loading
-    // already is left alone with a log line (two quick taps load it once).
+    // already is left alone with a log line (two quick taps load it once). While it waits, the load is
+    // kept as a delayed overlay load, which CancelDelayedOverlayLoads drops.
     Platform::Routine LoadOverlaySceneCR(std::string sceneName, float delay);
+    // Drops every delayed overlay load still waiting: when its wait ends it loads nothing (logged). The UI
+    // manager calls it when the world UI goes, so a screen asked for just before does not land after.
+    // Loads already past their wait go on.
+    void CancelDelayedOverlayLoads();
+    // Whether a delayed load of that overlay (or of any, without a name) is still waiting.
+    bool HasDelayedOverlayLoad(const std::string& sceneName) const;
+    bool HasDelayedOverlayLoads() const { return !delayedOverlayLoads.empty(); }
 
     // Starts UnLoadOverlaySceneCR(sceneName, 0): the unload starts at once whatever delay says.
     void UnLoadOverlayScene(const std::string& sceneName, float delay);
@@ -97,6 +106,9 @@ private:
     std::map<std::string, Platform::AsyncOperationPtr> currentAdditiveSceneInstances;
     // Overlays whose load has started and not yet ended (built-in ones included).
     std::set<std::string> loadingOverlays;
+    // Delayed overlay loads still in their wait, by ticket.
+    std::map<std::uint64_t, std::string> delayedOverlayLoads;
+    std::uint64_t nextDelayedTicket = 0;
 };
 
 }  // namespace Harrowlane::Core::Managers

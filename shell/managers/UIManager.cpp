@@ -1,10 +1,12 @@
 #include "shell/managers/UIManager.h"
 
+#include <string_view>
 #include <utility>
 
 #include "backend/net/Server.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 #include "shell/Shell.h"
 #include "shell/controls/BattleUIControl.h"
 #include "shell/controls/ChallengeUIControl.h"
@@ -165,9 +167,18 @@ void UIManager::SceneFailed(const std::string& sceneName) {
 }
 
 void UIManager::ClearUI() {
-    // An open settings screen closes with the world UI.
-    if (auto scenes = Scenes())
-        Shell::RunOnGame(scenes->UnLoadOverlaySceneCR(std::string(SceneData::SETTINGS), 0));
+    // Every menu screen closes with the world UI, as a screen going away (it shows no HUD), and a screen a
+    // HUD button asked for a moment ago must not land after the clear.
+    if (auto scenes = Scenes()) {
+        scenes->CancelDelayedOverlayLoads();
+        for (std::string_view menu : {SceneData::SETTINGS, SceneData::SEASON_PASS, SceneData::INVENTORY,
+                                      SceneData::MONSTERS, SceneData::STORE, SceneData::QUEST}) {
+            const std::string name(menu);
+            const Platform::Scene scene = Platform::SceneManager::GetSceneByName(name);
+            if (scene.IsValid() && scene.IsLoaded())
+                Shell::RunOnGame(scenes->UnLoadOverlaySceneCR(name, 0));
+        }
+    }
     if (ChallengeUIControl* challenge = ChallengeUI())
         challenge->Clear();
     if (::NotificationUI* notification = NotificationUI())

@@ -17,4 +17,26 @@ std::string NumberText::Fixed(double value, int decimals) {
     return fmt::format("{:.{}f}", rounded, decimals);
 }
 
+std::string NumberText::Padded(std::int64_t value, int digits) {
+    digits = std::clamp(digits, 1, 20);
+    // The magnitude in unsigned arithmetic, so the smallest 64-bit value has one too.
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    return fmt::format("{}{:0{}d}", value < 0 ? "-" : "", magnitude, digits);
+}
+
+std::string NumberText::Span(std::int64_t ticks) {
+    using Backend::Common::DateTime;
+    const std::uint64_t size =
+        ticks < 0 ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
+    const std::uint64_t seconds = size / DateTime::TicksPerSecond;
+    return fmt::format("{:02d}.{:02d}:{:02d}:{:02d}", seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60,
+                       seconds % 60);
+}
+
+std::string NumberText::Span(Backend::Common::DateTime to, Backend::Common::DateTime from) {
+    // Both lie in 0..MaxTicks, so the difference cannot overflow.
+    return Span(to.Ticks - from.Ticks);
+}
+
 }  // namespace Harrowlane::Core::UI

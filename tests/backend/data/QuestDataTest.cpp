@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
 #include <chrono>
 #include <vector>
 
@@ -194,6 +197,13 @@ TEST(QuestRecordsTest, BytesAndConstructors) {
     const auto unixSeconds = made.Created.UnixTicks() / Common::DateTime::TicksPerSecond;
     const auto expected = std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count();
     EXPECT_NEAR(static_cast<double>(unixSeconds), static_cast<double>(expected), 5.0);
+    {
+        // The stamp is read off the engine's calendar, which tests pin and move with the manual clock.
+        Platform::EngineScope engine;
+        Platform::Time::SetUtcNow(std::chrono::sys_days{std::chrono::year{2022} / 5 / 6});
+        engine->Step(2.5);
+        EXPECT_EQ(QuestData("a", "q1").Created.ToString(), "2022-05-06T00:00:02.5");
+    }
 
     const NpcDialog page("elder");
     EXPECT_EQ(page.MessageType(), 730);

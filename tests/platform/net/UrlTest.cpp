@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,4 +155,21 @@ TEST(UrlTest, SecretsTravelOnlyOverHttpsOrToThisMachine) {
         SCOPED_TRACE(c.Address);
         EXPECT_EQ(Platform::Net::KeepsSecrets(c.Address), c.Keeps);
     }
+}
+
+TEST(UrlTest, APathSegmentStaysOneSegment) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"123", "123"},
+        {"A-z_0.9~", "A-z_0.9~"},
+        {"a/b", "a%2Fb"},
+        {"x?y=1#f", "x%3Fy%3D1%23f"},
+        {"50% off", "50%25%20off"},
+        {"..", "%2E%2E"},
+        {".", "%2E"},
+        {"..a", "..a"},
+        {"", ""},
+        {"\xc3\xa9\n", "%C3%A9%0A"},
+    };
+    for (const auto& [text, encoded] : cases)
+        EXPECT_EQ(Url::EncodePathSegment(text), encoded) << text;
 }

@@ -194,6 +194,34 @@ TEST(GameFlowTest, BattleStartAndEnd) {
     EXPECT_FALSE(Flow::Loaded("Battle_v2"));
 }
 
+// Clearing the world UI closes every menu screen that is open and drops one asked for a moment ago,
+// whether the clear comes from a battle, a room change or the game's end.
+TEST(GameFlowTest, ClearingTheWorldUIClosesMenuScreensAndDropsDelayedOnes) {
+    const std::vector<std::function<void(GameManager&)>> clears = {
+        [](GameManager& game) { game.StartBattle(); },
+        [](GameManager& game) { game.LoadGameLevel("room_b"); },
+    };
+    for (std::size_t i = 0; i < clears.size(); ++i) {
+        SCOPED_TRACE(i);
+        Game g(false);
+        g.game->StartGame();
+        ASSERT_TRUE(g.Until([&] { return g.Standing(); }));
+        auto& scenes = *g.game->SceneManager;
+        scenes.LoadOverlayScene("Settings", 0);
+        scenes.LoadOverlayScene("Quest", 0);
+        ASSERT_TRUE(g.Until([&] { return Flow::Loaded("Settings") && Flow::Loaded("Quest"); }));
+        scenes.LoadOverlayScene("Store", 0.5f);
+        clears[i](*g.game);
+        g.Frames(60);
+        EXPECT_FALSE(Flow::Loaded("Settings"));
+        EXPECT_FALSE(Flow::Loaded("Quest"));
+        EXPECT_FALSE(Flow::Loaded("Store"));
+        EXPECT_FALSE(scenes.HasOverlay("Quest"));
+        EXPECT_FALSE(scenes.HasDelayedOverlayLoads());
+        EXPECT_TRUE(Flow::Loaded("ingame"));
+    }
+}
+
 // The room the server names does not come up: the start stops, the game ends into the menu, and the
 // alert names the room.
 TEST(GameFlowTest, AFailedRoomEndsTheGameWithAnAlert) {

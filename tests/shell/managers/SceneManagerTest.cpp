@@ -230,5 +230,38 @@ TEST(SceneManagerTest, UnloadOfAnOverlayStartsAtOnce) {
     EXPECT_FALSE(scenes.HasOverlay("Quest"));
 }
 
+// A delayed load waits its delay and is kept meanwhile; cancelling drops the ones still waiting and
+// leaves those already past their wait alone.
+TEST(SceneManagerTest, CancellingDropsOnlyTheDelayedLoadsStillWaiting) {
+    Flow flow;
+    flow.StartIn("mainmenu");
+    Platform::LogCapture log;
+    auto& scenes = *flow.game->SceneManager;
+    scenes.LoadOverlayScene("Quest", 0.5f);
+    scenes.LoadOverlayScene("Store", 0.5f);
+    EXPECT_TRUE(scenes.HasDelayedOverlayLoad("Quest"));
+    EXPECT_TRUE(scenes.HasDelayedOverlayLoad("Store"));
+    EXPECT_FALSE(scenes.HasDelayedOverlayLoad("Settings"));
+    flow.Frames(10);
+    EXPECT_FALSE(Flow::Loaded("Quest"));
+
+    scenes.CancelDelayedOverlayLoads();
+    EXPECT_FALSE(scenes.HasDelayedOverlayLoads());
+    scenes.LoadOverlayScene("Settings", 0.5f);
+    flow.Frames(20);
+    EXPECT_FALSE(Flow::Loaded("Quest"));
+    EXPECT_FALSE(Flow::Loaded("Store"));
+    EXPECT_EQ(flow.builds["Quest"], 0);
+    EXPECT_TRUE(Flow::Loaded("Settings"));  // asked for after the cancel
+    EXPECT_FALSE(scenes.HasDelayedOverlayLoads());
+    EXPECT_EQ(CountLines(log, LogLevel::Info, "Delayed load of overlay Quest was cancelled"), 1u);
+
+    // A load already past its wait is not a delayed load any more: cancelling leaves it.
+    scenes.LoadOverlayScene("Store", 0);
+    scenes.CancelDelayedOverlayLoads();
+    flow.Frames(10);
+    EXPECT_TRUE(Flow::Loaded("Store"));
+}
+
 }  // namespace
 }  // namespace FlowTest
