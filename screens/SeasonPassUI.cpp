@@ -18,7 +18,6 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/i18n/Localization.h"
-#include "screens/UtcClock.h"
 #include "shell/Shell.h"
 #include "shell/data/RarityColorData.h"
 #include "shell/data/SceneData.h"
@@ -29,6 +28,7 @@
 #include "shell/managers/SeasonManager.h"
 #include "shell/managers/UIManager.h"
 #include "shell/ui/NotificationUI.h"
+#include "shell/ui/NumberText.h"
 #include "shell/ui/UIUtils.h"
 
 namespace D = Backend::Gloamkin::Data;
@@ -64,17 +64,11 @@ std::shared_ptr<const D::Config::SeasonConf> SeasonOf(const D::SeasonPassData& d
     return data.Config();
 }
 
-// A span as "dd.hh:mm:ss": days in two digits or more, no sign.
-std::string Span(std::int64_t ticks) {
-    const std::uint64_t t =
-        ticks < 0 ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
-    const std::uint64_t s = t / DateTime::TicksPerSecond;
-    return fmt::format("{:02}.{:02}:{:02}:{:02}", s / 86400, s / 3600 % 24, s / 60 % 60, s % 60);
-}
-
 std::string Countdown(std::int64_t ticks) {
+    using Harrowlane::Core::UI::NumberText;
     const std::int64_t s = ticks / DateTime::TicksPerSecond;
-    return fmt::format("{:02}d/{:02}h/{:02}m/{:02}s", s / 86400, s / 3600 % 24, s / 60 % 60, s % 60);
+    return NumberText::Padded(s / 86400, 2) + "d/" + NumberText::Padded(s / 3600 % 24, 2) + "h/" +
+           NumberText::Padded(s / 60 % 60, 2) + "m/" + NumberText::Padded(s % 60, 2) + "s";
 }
 
 }  // namespace
@@ -212,7 +206,8 @@ void SeasonPassUI::Show(PassPtr data) {
     SetText(XpText, fmt::format("XP: {}", data_->Xp));
     SetText(TierText, fmt::format("Tier: {}/{}", data_->Tier(), count));
     if (season)
-        SetText(TimeText, "End: " + Span(season->EndTime.Ticks - UtcClock::UtcNow().Ticks));
+        SetText(TimeText,
+                "End: " + Harrowlane::Core::UI::NumberText::Span(season->EndTime, DateTime::UtcNow()));
 
     rewardButtons_.clear();
     if (auto* panel = RewardsPanel.Get())
@@ -406,7 +401,7 @@ Platform::Routine SeasonPassUI::SeasonPassTimerUpdate(Platform::Ref<SeasonPassUI
     if (!season)
         co_return;
     const DateTime start = season->StartTime, end = season->EndTime;
-    if (end.Ticks - UtcClock::UtcNow().Ticks <= 0) {
+    if (end.Ticks - DateTime::UtcNow().Ticks <= 0) {
         SetText(self->TimeText, kEnded);
         co_await Platform::NextFrame{};
         co_return;
@@ -415,7 +410,7 @@ Platform::Routine SeasonPassUI::SeasonPassTimerUpdate(Platform::Ref<SeasonPassUI
         co_await Platform::WaitForSeconds(1.0);
         if (!self)
             co_return;
-        const std::int64_t now = UtcClock::UtcNow().Ticks;
+        const std::int64_t now = DateTime::UtcNow().Ticks;
         const std::int64_t timeLeft = end.Ticks - now;
         const std::int64_t untilStart = start.Ticks - now;
         SetText(self->TimeText, Countdown(untilStart > 0 ? untilStart : timeLeft));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@
 #include "backend/data/BuySeasonTiers.h"
 #include "backend/data/ClaimAllSeasonRewards.h"
 #include "backend/data/ClaimSeasonReward.h"
+#include "platform/engine/Time.h"
 #include "screens/SeasonPassScene.h"
-#include "screens/UtcClock.h"
 #include "shell/managers/GameManager.h"
 #include "shell/managers/SeasonManager.h"
 #include "tests/screens/ScreenFixture.h"
@@ -60,6 +61,11 @@ std::shared_ptr<D::SeasonPassData> Pass(int xp, bool premium = false, std::vecto
 DateTime At(const char* iso) {
     return *DateTime::Parse(iso);
 }
+void SetUtcNow(DateTime t) {
+    Platform::Time::SetUtcNow(
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::microseconds(t.UnixTicks() / 10))));
+}
 DateTime Plus(DateTime t, double seconds) {
     return {t.Ticks + static_cast<std::int64_t>(seconds * DateTime::TicksPerSecond)};
 }
@@ -74,7 +80,7 @@ public:
         script.SetRule<D::BuySeasonPremium>([](const D::BuySeasonPremium&) { return std::vector<Bytes>{}; });
         script.SetRule<D::BuySeasonTiers>([](const D::BuySeasonTiers&) { return std::vector<Bytes>{}; });
         // Half a second before the day, so the first frames read as 22 days to the end of season 3.
-        UtcClock::SetUtcNow(At("2027-01-09T23:59:59.5"));
+        SetUtcNow(At("2027-01-09T23:59:59.5"));
         SeasonPassScene::Register();
     }
 
@@ -277,7 +283,7 @@ TEST(SeasonPassTable, Countdown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PassWorld world;
-        UtcClock::SetUtcNow(c.now);
+        SetUtcNow(c.now);
         world.Open(Pass(1250));
         Texts texts{TextOf("TimeText")};
         world.Frames(30);
@@ -294,13 +300,13 @@ TEST_F(SeasonPass, TheCountdownStopsAtTheEndEvenBeforeTheStart) {
         "Seasons": [{"Id": 3, "StartTime": "2027-03-01T00:00:00", "EndTime": "2027-02-01T00:00:00",
                      "Rewards": [{"ItemId": 1, "Amount": 1}]}]})json"),
               nullptr);
-    UtcClock::SetUtcNow(Plus(At("2027-02-01T00:00:00"), -1.5));
+    SetUtcNow(Plus(At("2027-02-01T00:00:00"), -1.5));
     Open(Pass(0));
     Frames(30);
     EXPECT_EQ(TextOf("TimeText"), "28d/00h/00m/00s");
     Frames(30);
     EXPECT_EQ(TextOf("TimeText"), "0d/0h/0m/0s");
-    UtcClock::SetUtcNow(At("2027-01-20T00:00:00"));
+    SetUtcNow(At("2027-01-20T00:00:00"));
     Frames(60);
     EXPECT_EQ(TextOf("TimeText"), "0d/0h/0m/0s");
 }
