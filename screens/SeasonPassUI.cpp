@@ -64,6 +64,12 @@ std::shared_ptr<const D::Config::SeasonConf> SeasonOf(const D::SeasonPassData& d
     return data.Config();
 }
 
+// Out of the layout at once; gone at the end of the frame.
+void Discard(Platform::GameObject& widget) {
+    widget.SetActive(false);
+    Platform::Destroy(&widget);
+}
+
 std::string Countdown(std::int64_t ticks) {
     using Harrowlane::Core::UI::NumberText;
     const std::int64_t s = ticks / DateTime::TicksPerSecond;
@@ -161,6 +167,8 @@ void SeasonPassUI::OnEnable() {
 void SeasonPassUI::OnDisable() {
     subscriptions_.Clear();
     spriteAssetReferences_.ReleaseAll();
+    // The loads were given back: the next redraw asks again.
+    std::ranges::fill(iconItems_, 0);
     if (spinnerShown_) {
         spinnerShown_ = false;
         if (NotificationUI* ui = Shell::Notifications())
@@ -209,33 +217,7 @@ void SeasonPassUI::Show(PassPtr data) {
         SetText(TimeText,
                 "End: " + Harrowlane::Core::UI::NumberText::Span(season->EndTime, DateTime::UtcNow()));
 
-    rewardButtons_.clear();
-    if (auto* panel = RewardsPanel.Get())
-        for (RewardButton* old : panel->GetGameObject().GetComponentsInChildren<RewardButton>(true)) {
-            // Out of the layout at once; gone at the end of the frame.
-            old->GetGameObject().SetActive(false);
-            Platform::Destroy(&old->GetGameObject());
-        }
-    bool anyClaimable = false;
-    auto* panel = RewardsPanel.Get();
-    for (int i = 0; i < count && panel && !RewardButtonTemplate.empty(); ++i) {
-        const D::Config::PassReward& reward = season->Rewards[static_cast<std::size_t>(i)];
-        Platform::GameObject* widget =
-            Platform::Templates::Instantiate(RewardButtonTemplate, panel->GetGameObject().GetTransform());
-        auto* button = widget ? widget->GetComponent<RewardButton>() : nullptr;
-        if (!button) {
-            Platform::Log::Error("season pass: template {} makes no tier widget", RewardButtonTemplate);
-            break;
-        }
-        widget->SetName("Tier" + std::to_string(i));
-        anyClaimable = button->Init(
-                           i, reward, *data_, [this](int index) { OnRewardClicked(index); },
-                           [this](int index) { OnClaimReward(index); }) ||
-                       anyClaimable;
-        rewardButtons_.emplace_back(button);
-        if (auto* icon = button->RewardIconImg.Get())
-            spriteAssetReferences_.LoadSprite(*this, UIUtils::ItemSpriteAddress(reward.ItemId), *icon);
-    }
+    const bool anyClaimable = DrawTiers(count > 0 ? season->Rewards : std::vector<D::Config::PassReward>{});
     if (auto* claimAll = ClaimAllButton.Get())
         claimAll->GetGameObject().SetActive(anyClaimable);
     if (auto* buy = BuyButton.Get()) {
@@ -248,6 +230,56 @@ void SeasonPassUI::Show(PassPtr data) {
         timer_ = StartCoroutine(SeasonPassTimerUpdate(Platform::Ref<SeasonPassUI>(this)));
     if (count > 0)
         OnSelectReward(0);
+}
+
+bool SeasonPassUI::DrawTiers(const std::vector<D::Config::PassReward>& rewards) {
+    // The widgets of the last redraw are drawn again, so a pass update (every claim's answer) makes and
+    // destroys nothing for a season of the same length; any other tier widget under the panel goes.
+    std::vector<RewardButton*> kept;
+    for (const auto& ref : rewardButtons_)
+        if (RewardButton* button = ref.Get(); button && !button->IsDestroyRequested())
+            kept.push_back(button);
+    if (auto* panel = RewardsPanel.Get())
+        for (RewardButton* other : panel->GetGameObject().GetComponentsInChildren<RewardButton>(true))
+            if (std::ranges::find(kept, other) == kept.end())
+                Discard(other->GetGameObject());
+    iconItems_.resize(kept.size(), 0);
+
+    bool anyClaimable = false;
+    rewardButtons_.clear();
+    auto* panel = RewardsPanel.Get();
+    for (std::size_t i = 0; i < rewards.size() && panel; ++i) {
+        RewardButton* button = i < kept.size() ? kept[i] : nullptr;
+        if (!button) {
+            Platform::GameObject* widget =
+                RewardButtonTemplate.empty()
+                    ? nullptr
+                    : Platform::Templates::Instantiate(RewardButtonTemplate,
+                                                       panel->GetGameObject().GetTransform());
+            button = widget ? widget->GetComponent<RewardButton>() : nullptr;
+            if (!button) {
+                Platform::Log::Error("season pass: template {} makes no tier widget", RewardButtonTemplate);
+                break;
+            }
+            iconItems_.push_back(0);
+        }
+        const int index = static_cast<int>(i);
+        button->GetGameObject().SetName("Tier" + std::to_string(index));
+        anyClaimable = button->Init(
+                           index, rewards[i], *data_, [this](int at) { OnRewardClicked(at); },
+                           [this](int at) { OnClaimReward(at); }) ||
+                       anyClaimable;
+        rewardButtons_.emplace_back(button);
+        // An icon already showing this item is left as it is.
+        if (auto* icon = button->RewardIconImg.Get(); icon && iconItems_[i] != rewards[i].ItemId) {
+            spriteAssetReferences_.LoadSprite(*this, UIUtils::ItemSpriteAddress(rewards[i].ItemId), *icon);
+            iconItems_[i] = rewards[i].ItemId;
+        }
+    }
+    for (std::size_t i = rewardButtons_.size(); i < kept.size(); ++i)
+        Discard(kept[i]->GetGameObject());
+    iconItems_.resize(rewardButtons_.size());
+    return anyClaimable;
 }
 
 void SeasonPassUI::OnRewardClicked(int index) {

@@ -10,7 +10,8 @@
 // buttons. Disable: the subscriptions end, the sprite table is released, and the spinner this screen
 // showed for a purchase goes (a screen leaving before the answer, at a game end, leaves no spinner up).
 //
-// Show redraws everything from a pass: the tier widgets are made afresh, the countdown restarts, tier 0
+// Show redraws everything from a pass: every tier widget is drawn again (those of the last redraw are
+// reused, extra ones destroyed, missing ones made from the template), the countdown restarts, tier 0
 // is selected again and an open buy confirmation closes, because what it offered was worked out from the
 // pass it replaced. The confirmation sends exactly what it showed: the premium pass, or tiers up to the
 // tier it named. Claims and purchases send once per press and change nothing until the next pass data.
@@ -97,6 +98,8 @@ private:
     void OnConfirmBuy();
     void OnCloseConfirm();
     void OnClose();
+    // Draws one tier widget per reward, reusing those of the last redraw; true when one is claimable.
+    bool DrawTiers(const std::vector<Backend::Gloamkin::Data::Config::PassReward>& rewards);
     void SetBuyText();
     void ShowDiamonds();
     void HideConfirmation();
@@ -106,6 +109,7 @@ private:
 
     PassPtr data_;
     std::vector<Platform::Ref<RewardButton>> rewardButtons_;
+    std::vector<std::int32_t> iconItems_;  // the item each widget's icon was loaded for (0: none)
     int selectedRewardIndex_ = 0;
     // The offer the open confirmation shows; none while it is closed.
     std::optional<Offer> confirming_;

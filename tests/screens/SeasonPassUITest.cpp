@@ -370,6 +370,20 @@ TEST(SeasonPassTable, NothingToShowLeavesAnEmptyScreen) {
     }
 }
 
+// Every claim's answer redraws the screen: the tier widgets are drawn again, not made again, and what
+// they show and send follows the new pass.
+TEST_F(SeasonPass, ARedrawReusesTheTierWidgets) {
+    Open(Pass(1250));
+    const std::vector<Platform::Ref<RewardButton>> first = ui->RewardButtons();
+    Deliver(Pass(1250, false, {0}));
+    Deliver(Pass(2250, true, {0}));
+    EXPECT_EQ(ui->RewardButtons(), first);
+    EXPECT_EQ(Live("RewardsPanel")->GetTransform().ChildCount(), 10u);
+    EXPECT_EQ((Texts{Marks(0), Marks(1), Marks(3), Marks(4)}), (Texts{"V", "CN", "C", "LF"}));
+    TapIn("Tier3", "ClaimBtn");
+    EXPECT_EQ(Sent(), Texts{"ClaimSeasonReward 3"});
+}
+
 TEST_F(SeasonPass, ADisabledScreenIgnoresPassData) {
     Open(Pass(1250));
     ui->GetGameObject().SetActive(false);

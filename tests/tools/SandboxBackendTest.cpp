@@ -132,7 +132,9 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
             std::vector<std::string> texts;
         };
         const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks},
-                              {SandboxBackend::kPlatformLabel, {"ingame", "garden", "sandbox_room"}, {}}};
+                              {SandboxBackend::kPlatformLabel,
+                               {"ingame", "SeasonPass", "Quest", "garden", "sandbox_room"},
+                               {}}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             const auto locations = Platform::Content::Locations(c.label);

@@ -128,6 +128,8 @@ void SandboxBackend::ServeContent() {
         const char* Label;
     };
     std::vector<Scene> scenes{{"mainmenu", kDefaultLabel}, {"ingame", kPlatformLabel}};
+    for (const char* screen : {"SeasonPass", "Quest"})
+        scenes.push_back({screen, kPlatformLabel});
     for (const std::string& room : Rooms())
         if (room != "mainmenu" && room != "ingame")
             scenes.push_back({room, kPlatformLabel});

@@ -61,7 +61,11 @@ std::vector<Bytes> Error(const char* text) {
 }  // namespace
 
 SandboxGameServer::SandboxGameServer(const TestPeers::AccountServicePeer& accounts, SandboxWorld world)
-    : accounts_(accounts), world_(std::move(world)), room_(world_.StartRoom) {}
+    : accounts_(accounts),
+      world_(std::move(world)),
+      room_(world_.StartRoom),
+      season_(std::make_unique<SandboxSeason>(world_.Level, world_.Coins, [this] { return CurrentRoom(); })) {
+}
 
 SandboxGameServer::~SandboxGameServer() {
     Stop();
@@ -109,12 +113,12 @@ void SandboxGameServer::Walk(std::stop_token stop) {
 
 std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes& frame) {
     // Only the two questions this server answers are decoded; everything else a client sends (moves,
-    // menus) is no question for it.
+    // the screens' requests) goes to the room script once the connection has authenticated.
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
-        return {};
+        return script_ && PlayerOn(connection) ? script_->Answer(frame) : std::vector<Bytes>{};
     // Decoding runs through the client's own dispatcher, so the sandbox reads exactly what the client
     // writes.
     Backend::Net::MessageHandler codec;
@@ -203,6 +207,7 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
     result.GameVersion = world_.GameVersion;
     D::PlayerStateUpdate state;
     state.Player = player;
+    season_->Fill(*player, state.Pass);
     for (const SandboxQuest& quest : world_.Quests)
         state.Quests.push_back(QuestOf(quest));
 
@@ -245,20 +250,21 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
 
 std::string SandboxGameServer::ConfigsBody() const {
     // One species with all its base values, so that the client can compute a monster's stats.
-    const nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
-                                  {"Monsters", nlohmann::json::array({{{"Type", 1},
-                                                                       {"Name", "Emberfox"},
-                                                                       {"BaseStats",
-                                                                        {{"ATK", 12},
-                                                                         {"DEF", 9},
-                                                                         {"HP", 40},
-                                                                         {"EM", 5},
-                                                                         {"STA", 20},
-                                                                         {"CritRate", 5},
-                                                                         {"CritDMG", 50},
-                                                                         {"Heal", 1},
-                                                                         {"Shield", 2},
-                                                                         {"Resistance", 3}}}}})}};
+    nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
+                            {"Monsters", nlohmann::json::array({{{"Type", 1},
+                                                                 {"Name", "Emberfox"},
+                                                                 {"BaseStats",
+                                                                  {{"ATK", 12},
+                                                                   {"DEF", 9},
+                                                                   {"HP", 40},
+                                                                   {"EM", 5},
+                                                                   {"STA", 20},
+                                                                   {"CritRate", 5},
+                                                                   {"CritDMG", 50},
+                                                                   {"Heal", 1},
+                                                                   {"Shield", 2},
+                                                                   {"Resistance", 3}}}}})}};
+    SandboxSeason::AddToConfig(document, std::chrono::system_clock::now());
     return nlohmann::json(document.dump()).dump();
 }
 
@@ -279,6 +285,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
+    season_->Install(*script_, world_.Quests, &QuestOf);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);

@@ -33,6 +33,7 @@
 #include "peers/AccountServicePeer.h"
 #include "peers/GameServerPeer.h"
 #include "peers/RoomScript.h"
+#include "tools/sandbox/SandboxSeason.h"
 
 namespace Tools {
 
@@ -68,10 +69,18 @@ struct SandboxWorld {
     std::vector<std::int32_t> EncounterMonsters = {1};
     Backend::Common::Data::Vec3 EncounterPos{2, 0, 8};
     // The player's quests, sent with the player's state: a story quest and the treasure hunt, whose
-    // second digging spot is already dug.
-    std::vector<SandboxQuest> Quests = {{"sandbox-quest-1", "quest_meet_keeper", "Talk to the keeper"},
-                                        {"sandbox-quest-2", "quest_treasure_hunt", "Find the buried chest",
-                                         "Story", R"({"dig_loc_1":false})"}};
+    // second digging spot is already dug; a daily quest completed and waiting to be claimed (experience,
+    // coins and an item), and one under way.
+    std::vector<SandboxQuest> Quests = {
+        {"sandbox-quest-1", "quest_meet_keeper", "Talk to the keeper", "Story",
+         R"({"description":"^The keeper knows the way.","objVisitId":"^keeper","rewardCoins":1})"},
+        {"sandbox-quest-2", "quest_treasure_hunt", "Find the buried chest", "Story",
+         R"({"dig_loc_1":false})"},
+        {"sandbox-daily-1", "daily_nets", "Gather nets", "Daily",
+         R"({"description":"^Nets for the harbour.","isCompleted":true,"objCollectId":102,"objAmountNeed":2,)"
+         R"("objAmountDone":2,"rewardXp":120,"rewardCoins":250,"rewardItem1":102})"},
+        {"sandbox-daily-2", "daily_hunt", "Thin the foxes", "Daily",
+         R"({"description":"^Too many foxes.","objHuntId":1,"objAmountNeed":3,"objAmountDone":1,"rewardCoins":40})"}};
 };
 
 class SandboxGameServer {
@@ -129,6 +138,7 @@ private:
     std::map<std::size_t, std::string> players_;     // connection -> account id; guarded by mutex_
     bool entered_ = false;                           // a room was entered; guarded by mutex_
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
+    std::unique_ptr<SandboxSeason> season_;          // the pass and the claims
     std::jthread walk_;
 };
 
