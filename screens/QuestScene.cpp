@@ -19,11 +19,12 @@ using namespace Harrowlane::Core::UI::ScreenBuild;
 constexpr Color kEntry{0.16f, 0.18f, 0.26f, 1.0f};
 constexpr Color kSelected{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr Color kIconBack{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr Color kScreenBack{0.1f, 0.1f, 0.13f, 1.0f};
 
 VerticalLayoutGroup& Stack(RectTransform& rt, float spacing) {
     auto& stack = rt.GetGameObject().AddComponent<VerticalLayoutGroup>();
     stack.spacing = spacing;
-    stack.childAlignment = TextAlignment::Top;
+    stack.childAlignment = TextAlignment::TopLeft;
     return stack;
 }
 
@@ -79,7 +80,7 @@ void QuestScene::Build(Scene) {
     RectTransform& canvas = ScreenCanvas("QuestCanvas", SortingOrder);
     // The whole screen takes the taps, so nothing of the world UI below answers while it is open.
     RectTransform& content = Stretched("Quest", canvas);
-    TapTarget(content, kWindow);
+    TapTarget(content, kScreenBack);
     FadeTweens(content, 0.3f);
     auto& screen = content.GetGameObject().AddComponent<QuestScreen>();
     screen.QuestListItemTemplate = std::string(ListItemTemplate);

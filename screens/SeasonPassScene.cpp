@@ -24,6 +24,7 @@ constexpr Color kMark{0.25f, 0.8f, 0.35f, 1.0f};
 constexpr Color kLock{0.1f, 0.1f, 0.12f, 0.8f};
 constexpr Color kToken{0.7f, 0.4f, 0.95f, 1.0f};
 constexpr Color kIconBack{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr Color kScreenBack{0.1f, 0.1f, 0.13f, 1.0f};
 
 GameObject& Mark(const char* name, RectTransform& parent, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
                  Color color, const char* caption = nullptr) {
@@ -89,25 +90,25 @@ void SeasonPassScene::Build(Scene) {
     RectTransform& canvas = ScreenCanvas("SeasonPassCanvas", SortingOrder);
     // The whole screen takes the taps, so nothing of the world UI below answers while it is open.
     RectTransform& content = Stretched("SeasonPass", canvas);
-    TapTarget(content, kWindow);
+    TapTarget(content, kScreenBack);
     FadeTweens(content, 0.3f);
     auto& ui = content.GetGameObject().AddComponent<SeasonPassUI>();
     ui.RewardButtonTemplate = std::string(RewardButtonTemplate);
 
-    ui.XpText = Label(Placed("XpText", content, {0.0f, 1.0f}, {60.0f, -40.0f}, {360.0f, 60.0f}), 40.0f,
+    ui.XpText = Label(Placed("XpText", content, {0.0f, 1.0f}, {60.0f, -40.0f}, {280.0f, 60.0f}), 40.0f,
                       TextAlignment::Left);
-    ui.TierText = Label(Placed("TierText", content, {0.0f, 1.0f}, {440.0f, -40.0f}, {360.0f, 60.0f}), 40.0f,
+    ui.TierText = Label(Placed("TierText", content, {0.0f, 1.0f}, {360.0f, -40.0f}, {260.0f, 60.0f}), 40.0f,
                         TextAlignment::Left);
-    ui.TimeText = Label(Placed("TimeText", content, {0.0f, 1.0f}, {820.0f, -40.0f}, {480.0f, 60.0f}), 40.0f,
+    ui.TimeText = Label(Placed("TimeText", content, {0.0f, 1.0f}, {640.0f, -40.0f}, {420.0f, 60.0f}), 40.0f,
                         TextAlignment::Left);
     RectTransform& diamonds =
-        Placed("DiamondsButton", content, {1.0f, 1.0f}, {-600.0f, -30.0f}, {260.0f, 80.0f});
+        Placed("DiamondsButton", content, {1.0f, 1.0f}, {-560.0f, -30.0f}, {220.0f, 80.0f});
     ui.DiamondsButton = PushButton(diamonds);
     ui.DiamondsText = Label(Stretched("DiamondsText", diamonds), 36.0f, TextAlignment::Center, "0");
     ui.RedeemNFTButton = PushButton(
-        Placed("RedeemNFTButton", content, {1.0f, 1.0f}, {-320.0f, -30.0f}, {260.0f, 80.0f}), "Tokens");
+        Placed("RedeemNFTButton", content, {1.0f, 1.0f}, {-300.0f, -30.0f}, {220.0f, 80.0f}), "Tokens");
     ui.CloseButton =
-        PushButton(Placed("CloseButton", content, {1.0f, 1.0f}, {-30.0f, -30.0f}, {260.0f, 80.0f}), "Close");
+        PushButton(Placed("CloseButton", content, {1.0f, 1.0f}, {-40.0f, -30.0f}, {220.0f, 80.0f}), "Close");
 
     RectTransform& rewards = Placed("RewardsPanel", content, {0.5f, 0.5f}, {0.0f, 120.0f}, {1800.0f, 320.0f});
     auto& row = rewards.GetGameObject().AddComponent<HorizontalLayoutGroup>();

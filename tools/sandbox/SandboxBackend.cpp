@@ -10,6 +10,7 @@
 #include "peers/HttpService.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxSeason.h"
 #include "tools/sandbox/SandboxSounds.h"
 
 namespace Tools {
@@ -158,6 +159,17 @@ void SandboxBackend::ServeContent() {
                            {"size", bank.Bytes.size()},
                            {"sha256", TestPeers::ContentPeer::HashOf(bank.Bytes)},
                            {"labels", {kDefaultLabel}}});
+    }
+    // The pictures of the season pass and the quest journal, drawn by code.
+    for (const SandboxPicture& picture : SandboxSeason::Pictures()) {
+        contentPeer_->SetFile(kBucket, kBadge, picture.File, picture.Bytes);
+        contentFiles_.push_back(picture.File);
+        entries.push_back({{"address", picture.Address},
+                           {"kind", "sprite"},
+                           {"file", picture.File},
+                           {"size", picture.Bytes.size()},
+                           {"sha256", TestPeers::ContentPeer::HashOf(picture.Bytes)},
+                           {"labels", {kPlatformLabel}}});
     }
     // The rooms' avatars come from a template the client builds itself: listed, with no file behind it.
     entries.push_back({{"address", kAvatarTemplate}, {"kind", "template"}});

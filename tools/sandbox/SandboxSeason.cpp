@@ -11,6 +11,7 @@
 #include "backend/data/ClaimQuest.h"
 #include "backend/data/ClaimSeasonReward.h"
 #include "backend/data/ItemData.h"
+#include "platform/content/ImageEncoder.h"
 #include "tools/sandbox/SandboxGameServer.h"
 
 namespace Tools {
@@ -45,6 +46,28 @@ std::string Iso(std::chrono::system_clock::time_point t) {
     return DateTime::FromUnixTicks(ticks).value_or(DateTime::UnixEpoch()).ToString();
 }
 
+// A 64 x 64 round token of one colour with a lighter rim, on a transparent ground.
+std::string Token(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Platform::Sprite picture;
+    picture.Size = {64, 64};
+    picture.Pixels.assign(64 * 64 * 4, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 > 30.0f * 30.0f)
+                continue;
+            const bool rim = d2 > 25.0f * 25.0f;
+            std::uint8_t* p = &picture.Pixels[static_cast<std::size_t>(y * 64 + x) * 4];
+            p[0] = rim ? static_cast<std::uint8_t>(255 - (255 - r) / 2) : r;
+            p[1] = rim ? static_cast<std::uint8_t>(255 - (255 - g) / 2) : g;
+            p[2] = rim ? static_cast<std::uint8_t>(255 - (255 - b) / 2) : b;
+            p[3] = 255;
+        }
+    const std::vector<std::uint8_t> png = Platform::ImageEncoder::Png(picture);
+    return {png.begin(), png.end()};
+}
+
 std::vector<TestPeers::Bytes> Refuse(const char* why) {
     return RoomScript::Answers(GameError(why));
 }
@@ -68,6 +91,8 @@ void SandboxSeason::AddToConfig(nlohmann::json& document, std::chrono::system_cl
           nlohmann::json{{"Id", 103}, {"Name", "Gloam Token"}, {"Rarity", "Legendary"}, {"IsNft", true}},
           nlohmann::json{{"Id", 104}, {"Name", "Star Shard"}, {"Rarity", "Epic"}}})
         items.push_back(item);
+    // The room's character, by name in the journal's objectives.
+    document["Npcs"].push_back({{"Id", "keeper"}, {"Name", "the Keeper"}});
     nlohmann::json rewards = nlohmann::json::array();
     for (const Reward& r : kRewards)
         rewards.push_back({{"ItemId", r.ItemId}, {"Amount", r.Amount}, {"IsPremium", r.IsPremium}});
@@ -75,6 +100,21 @@ void SandboxSeason::AddToConfig(nlohmann::json& document, std::chrono::system_cl
                                    {"StartTime", Iso(now - hours(24 * 3))},
                                    {"EndTime", Iso(now + hours(24 * 12) + minutes(7))},
                                    {"Rewards", rewards}});
+}
+
+std::vector<SandboxPicture> SandboxSeason::Pictures() {
+    struct Colour {
+        const char* name;
+        std::uint8_t r, g, b;
+    };
+    const Colour colours[] = {{"XP", 80, 200, 240},       {"coins", 240, 190, 40},
+                              {"item_101", 90, 200, 90},  {"item_102", 200, 110, 60},
+                              {"item_103", 170, 90, 230}, {"item_104", 240, 240, 140}};
+    std::vector<SandboxPicture> pictures;
+    for (const Colour& c : colours)
+        pictures.push_back({std::string("Assets/Items/") + c.name + ".png",
+                            std::string("items/") + c.name + ".png", Token(c.r, c.g, c.b)});
+    return pictures;
 }
 
 void SandboxSeason::Fill(D::PlayerData& player, std::shared_ptr<D::SeasonPassData>& pass) const {

@@ -32,6 +32,13 @@ namespace Tools {
 
 struct SandboxQuest;
 
+// A picture drawn by code, served as content under its address.
+struct SandboxPicture {
+    std::string Address;
+    std::string File;
+    std::string Bytes;  // the PNG file
+};
+
 class SandboxSeason {
 public:
     static constexpr std::int32_t SeasonId = 1;
@@ -47,6 +54,9 @@ public:
 
     // Adds the prices, the rewards' items and the season (around `now`) to a configuration document.
     static void AddToConfig(nlohmann::json& document, std::chrono::system_clock::time_point now);
+
+    // The pictures the pass and the journal show: experience, coins and the season's items.
+    static std::vector<SandboxPicture> Pictures();
 
     // The player's diamonds and pass, for the state sent at login.
     void Fill(Backend::Gloamkin::Data::PlayerData& player,
