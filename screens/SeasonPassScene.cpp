@@ -56,10 +56,11 @@ void BuildRewardButton(GameObject& root) {
     RectTransform& icon = Placed("Icon", cell, {0.5f, 0.5f}, {0.0f, 20.0f}, {110.0f, 110.0f});
     widget.RewardIconImg = Picture(icon, kIconBack);
     widget.NFTImg = &Mark("NFT", cell, {1.0f, 1.0f}, {-6.0f, -70.0f}, {40.0f, 40.0f}, kToken);
-    widget.freeTitleObj =
-        &Mark("FreeTitle", cell, {0.0f, 1.0f}, {6.0f, -70.0f}, {70.0f, 34.0f}, kMark, "Free");
     widget.checkMarkObj = &Mark("CheckMark", cell, {0.5f, 0.5f}, {0.0f, 20.0f}, {60.0f, 60.0f}, kMark);
     widget.lockIconObj = &Mark("LockIcon", cell, {0.5f, 0.5f}, {0.0f, 20.0f}, {110.0f, 110.0f}, kLock);
+    // Over the lock: a locked free tier still says it is free.
+    widget.freeTitleObj =
+        &Mark("FreeTitle", cell, {0.0f, 1.0f}, {6.0f, -70.0f}, {70.0f, 34.0f}, kMark, "Free");
 
     RectTransform& bar = Placed("TierBar", cell, {0.5f, 0.0f}, {0.0f, 74.0f}, {140.0f, 40.0f});
     Picture(bar, kLock);
