@@ -2,10 +2,14 @@
 
 #include "screens/InGameScene.h"
 #include "screens/InventoryScene.h"
+#include "screens/QuestScene.h"
+#include "screens/SeasonPassScene.h"
 #include "screens/ShopScene.h"
 
 void RegisterScreenScenes() {
     InGameScene::Register();
     InventoryScene::Register();
     ShopScene::Register();
+    SeasonPassScene::Register();
+    QuestScene::Register();
 }

@@ -197,7 +197,7 @@ TEST_F(PressRouteTest, AFingerOnTheJoystickWalksToTheKeeperWhoIsThenListed) {
     Texts rows;
     for (Platform::Transform* row : Platform::GameObject::Find("QuestTracker")->GetTransform().Children())
         rows.push_back(row->GetGameObject().GetComponentInChildren<Platform::UI::Text>()->text());
-    EXPECT_EQ(rows, (Texts{"Talk to the keeper", "Find the buried chest"}));
+    EXPECT_EQ(rows, (Texts{"Talk to the keeper", "Find the buried chest", "Gather nets", "Thin the foxes"}));
     EXPECT_FALSE(Shown("InteractionButton_keeper"));
 
     // Where the keeper stands, seen from the camera: the stick's direction towards it.

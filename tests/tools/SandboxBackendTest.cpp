@@ -1,6 +1,7 @@
 // Where the sandbox's services listen: the client's development ports when they are free, else ports of
 // their own that the client is told about.
 #include "tools/sandbox/SandboxBackend.h"
+#include "tools/sandbox/SandboxSeason.h"
 
 #include <gtest/gtest.h>
 
@@ -130,30 +131,43 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
         std::vector<std::string> pictures;
         for (const Tools::SandboxPicture& picture : Tools::SandboxItemPictures())
             pictures.push_back(picture.Address);
+        // The season's pictures under the platform label, but for those the items drew already.
+        std::vector<std::string> seasonPictures;
+        for (const Tools::SandboxPicture& picture : Tools::SandboxSeason::Pictures())
+            if (std::find(pictures.begin(), pictures.end(), picture.Address) == pictures.end() &&
+                std::find(seasonPictures.begin(), seasonPictures.end(), picture.Address) ==
+                    seasonPictures.end())
+                seasonPictures.push_back(picture.Address);
         struct Case {
             const char* label;
             std::vector<std::string> scenes;
             std::vector<std::string> texts;
             std::vector<std::string> sprites;
         };
-        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, pictures},
-                              {SandboxBackend::kPlatformLabel,
-                               {"ingame", "Inventory", "Store", "garden", "sandbox_room"},
-                               {},
-                               {}}};
+        const Case cases[] = {
+            {SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, pictures},
+            {SandboxBackend::kPlatformLabel,
+             {"ingame", "Inventory", "Store", "SeasonPass", "Quest", "garden", "sandbox_room"},
+             {},
+             seasonPictures}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             const auto locations = Platform::Content::Locations(c.label);
             std::vector<std::string> scenes, texts, sprites;
             for (const auto& location : locations) {
-                EXPECT_TRUE(location.Kind == Platform::ContentKind::Scene ||
-                            location.Kind == Platform::ContentKind::Text ||
-                            location.Kind == Platform::ContentKind::Sprite)
-                    << location.Address;
-                (location.Kind == Platform::ContentKind::Scene  ? scenes
-                 : location.Kind == Platform::ContentKind::Text ? texts
-                                                                : sprites)
-                    .push_back(location.Address);
+                switch (location.Kind) {
+                    case Platform::ContentKind::Scene:
+                        scenes.push_back(location.Address);
+                        break;
+                    case Platform::ContentKind::Text:
+                        texts.push_back(location.Address);
+                        break;
+                    case Platform::ContentKind::Sprite:
+                        sprites.push_back(location.Address);
+                        break;
+                    default:
+                        ADD_FAILURE() << location.Address;
+                }
             }
             EXPECT_EQ(scenes, c.scenes);
             EXPECT_EQ(texts, c.texts);

@@ -15,7 +15,12 @@
 #include "backend/common/GameError.h"
 #include "backend/data/AuthRequest.h"
 #include "backend/data/AuthResult.h"
+#include "backend/data/BuySeasonPremium.h"
+#include "backend/data/BuySeasonTiers.h"
 #include "backend/data/BuyShopItem.h"
+#include "backend/data/ClaimAllSeasonRewards.h"
+#include "backend/data/ClaimQuest.h"
+#include "backend/data/ClaimSeasonReward.h"
 #include "backend/data/EncounterData.h"
 #include "backend/data/EnterRoomRequest.h"
 #include "backend/data/EnterRoomResponse.h"
@@ -24,6 +29,8 @@
 #include "backend/data/PlayerData.h"
 #include "backend/data/PlayerPos.h"
 #include "backend/data/PlayerStateUpdate.h"
+#include "backend/data/QuestData.h"
+#include "backend/data/SeasonPassData.h"
 #include "backend/data/ShopData.h"
 #include "backend/data/SpawnPlayer.h"
 #include "backend/data/UpdateNpc.h"
@@ -331,6 +338,86 @@ TEST_F(SandboxGameServerTest, TheWandererWalksALoopFacingItsWay) {
     for (double t = 0; t < 8; t += 0.1) {
         const auto a = server->WandererAt(t), b = server->WandererAt(t + 0.1);
         EXPECT_NEAR(std::hypot(b.X - a.X, b.Z - a.Z), 0.157f, 0.001f);
+    }
+}
+
+// The screens' requests, answered by the season's rules once the player has logged in: claims and
+// purchases change the one player's pass, diamonds and coins, and what cannot be done is refused.
+TEST_F(SandboxGameServerTest, ThePassAndTheQuestClaimsAnswerTheScreens) {
+    TestPeers::GameServerPeer peer;
+    server->ServeOn(peer);
+    D::ClaimSeasonReward claim0;
+    EXPECT_TRUE(server->Answer(kClient, Encode(claim0)).empty()) << "answered before logging in";
+
+    Backend::Net::MessageHandler codec;
+    std::vector<std::string> got;
+    codec.On<D::PlayerStateUpdate>([&](const auto& r) {
+        got.push_back(fmt::format("state diamonds {} xp {} quests {}", r->Player->Diamonds,
+                                  r->Pass ? r->Pass->Xp : -1, r->Quests.size()));
+    });
+    codec.On<D::SeasonPassData>([&](const auto& r) {
+        got.push_back(
+            fmt::format("pass xp {} premium {} claimed {}", r->Xp, r->IsPremium, fmt::join(r->Claimed, ",")));
+    });
+    codec.On<D::ItemData>(
+        [&](const auto& r) { got.push_back(fmt::format("item {} x{}", r->ItemId, r->Amount)); });
+    codec.On<D::PlayerData>([&](const auto& r) {
+        got.push_back(fmt::format("player diamonds {} coins {}", r->Diamonds, r->Coins));
+    });
+    codec.On<D::QuestData>([&](const auto& r) {
+        got.push_back(fmt::format("quest {} finished {} completed {}", r->Id.value_or(""), r->IsFinished(),
+                                  r->IsCompleted()));
+    });
+    codec.On<GameError>([&](const auto& r) { got.push_back("error " + r->ErrorMessage.value_or("")); });
+    auto ask = [&](const Bytes& frame) {
+        got.clear();
+        for (const Bytes& answer : server->Answer(kClient, frame))
+            codec.Handle(answer);
+        return got;
+    };
+    using Lines = std::vector<std::string>;
+    D::ClaimSeasonReward claim1;
+    claim1.Index = 1;
+    D::ClaimSeasonReward claim10;
+    claim10.Index = 10;
+    D::BuySeasonTiers tiers5;
+    tiers5.UpToTier = 5;
+    D::ClaimQuest daily, story;
+    daily.QuestId = "sandbox-daily-1";
+    story.QuestId = "sandbox-quest-1";
+    struct Case {
+        const char* what;
+        Bytes frame;
+        Lines answer;
+    };
+    const Case cases[] = {
+        {"a free reached tier", Encode(claim0), {"item 101 x1", "pass xp 1250 premium false claimed 0"}},
+        {"again", Encode(claim0), {"error Reward not claimable"}},
+        {"a premium tier without the pass", Encode(claim1), {"error Reward not claimable"}},
+        {"a tier the season lacks", Encode(claim10), {"error Reward not claimable"}},
+        {"tiers without the pass", Encode(tiers5), {"error Season pass required"}},
+        {"the pass",
+         Encode(D::BuySeasonPremium{}),
+         {"player diamonds 3800 coins 100", "pass xp 1250 premium true claimed 0"}},
+        {"the pass again", Encode(D::BuySeasonPremium{}), {"error Season pass already bought"}},
+        {"tiers up to 5",
+         Encode(tiers5),
+         {"player diamonds 3400 coins 100", "pass xp 3000 premium true claimed 0"}},
+        {"everything claimable",
+         Encode(D::ClaimAllSeasonRewards{}),
+         {"item 103 x1", "item 102 x3", "item 104 x1", "item 101 x2", "item 102 x1",
+          "pass xp 3000 premium true claimed 0,1,2,3,4,5"}},
+        {"a completed quest",
+         Encode(daily),
+         {"quest sandbox-daily-1 finished true completed false", "item 102 x1",
+          "player diamonds 3400 coins 350"}},
+        {"the same quest again", Encode(daily), {"error Quest not completed"}},
+        {"a quest not completed", Encode(story), {"error Quest not completed"}},
+    };
+    EXPECT_EQ(ask(Auth(accounts.IssueTicket(player))).back(), "state diamonds 5000 xp 1250 quests 4");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ask(c.frame), c.answer);
     }
 }
 

@@ -14,8 +14,11 @@
 #   dialogue  harrowlane --screenshot --frames FRAMES --press PlayButton,InteractionButton_keeper: in the
 #           room the keeper comes over to greet the player, the route taps its button in the interaction
 #           list, and the picture shows the dialogue box's text box drawn in its rectangle.
+#   seasonpass  harrowlane --screenshot --frames FRAMES --press PlayButton,SeasonPassButton: from the room
+#           the HUD's button opens the season pass, and the picture shows its buy button drawn in its
+#           rectangle (bottom right: the sandbox's pass offers the premium pass).
 #
-# Usage: window_smoke.sh window|menu|room|dialogue SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -77,6 +80,7 @@ case "$mode" in
   menu) shown=(--screenshot "$shot") ;;
   room) shown=(--screenshot "$shot" --press PlayButton) ;;
   dialogue) shown=(--screenshot "$shot" --press PlayButton,InteractionButton_keeper) ;;
+  seasonpass) shown=(--screenshot "$shot" --press PlayButton,SeasonPassButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
@@ -147,6 +151,24 @@ if [[ "$mode" == dialogue ]]; then
   ((inside >= 95)) || fail "only $inside% of the text box's rectangle differs from the ground"
   ((beside <= 5)) || fail "$beside% of the strip left of the text box differs from the ground"
   echo "window smoke: the room shows the dialogue box ($inside% of its text box drawn)"
+  exit 0
+fi
+
+if [[ "$mode" == seasonpass ]]; then
+  grep -q "pressed SeasonPassButton (2 of 2)" "$work/client" || fail "the route did not press the HUD's season pass button"
+  pass_mark='====> My Xp: 1250'
+  grep -q "$pass_mark" "$work/client" || fail "the season pass did not show the sandbox's pass in $frames frames"
+  up_before_shot "$pass_mark" "the season pass"
+  # The screen at 1920 x 1080 (rows top down): the buy button is 520 x 140, 60 pixels in from the right
+  # and bottom edges (x 1340..1859, y 880..1019). The backdrop is sampled left of it, level with it,
+  # between the detail panel (which ends at x 1060) and the button.
+  share() { "$probe_bin" "$shot" "$@" 1200 950 | sed -n 's/^differ //p'; }
+  inside="$(share 1344 884 512 132)"
+  beside="$(share 1100 884 200 132)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of the buy button's rectangle differs from the backdrop"
+  ((beside <= 5)) || fail "$beside% of the strip left of the buy button differs from the backdrop"
+  echo "window smoke: the season pass shows its buy button ($inside% of its rectangle drawn)"
   exit 0
 fi
 

@@ -10,6 +10,7 @@
 #include "peers/HttpService.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxSeason.h"
 #include "tools/sandbox/SandboxShop.h"
 #include "tools/sandbox/SandboxSounds.h"
 
@@ -132,6 +133,8 @@ void SandboxBackend::ServeContent() {
                               {"ingame", kPlatformLabel},
                               {"Inventory", kPlatformLabel},
                               {"Store", kPlatformLabel}};
+    for (const char* screen : {"SeasonPass", "Quest"})
+        scenes.push_back({screen, kPlatformLabel});
     for (const std::string& room : Rooms())
         if (room != "mainmenu" && room != "ingame")
             scenes.push_back({room, kPlatformLabel});
@@ -161,7 +164,17 @@ void SandboxBackend::ServeContent() {
                            {"sha256", TestPeers::ContentPeer::HashOf(bank.Bytes)},
                            {"labels", {kDefaultLabel}}});
     }
-    for (const SandboxPicture& picture : SandboxItemPictures()) {
+    // The pictures of the items, the season pass and the quest journal, drawn by code: an address drawn
+    // for two screens is listed once, as the first drew it.
+    std::vector<std::pair<SandboxPicture, const char*>> pictures;
+    for (const SandboxPicture& picture : SandboxItemPictures())
+        pictures.emplace_back(picture, kDefaultLabel);
+    for (const SandboxPicture& picture : SandboxSeason::Pictures())
+        pictures.emplace_back(picture, kPlatformLabel);
+    std::set<std::string> listed;
+    for (const auto& [picture, label] : pictures) {
+        if (!listed.insert(picture.Address).second)
+            continue;
         contentPeer_->SetFile(kBucket, kBadge, picture.File, picture.Bytes);
         contentFiles_.push_back(picture.File);
         entries.push_back({{"address", picture.Address},
@@ -169,7 +182,7 @@ void SandboxBackend::ServeContent() {
                            {"file", picture.File},
                            {"size", picture.Bytes.size()},
                            {"sha256", TestPeers::ContentPeer::HashOf(picture.Bytes)},
-                           {"labels", {kDefaultLabel}}});
+                           {"labels", {label}}});
     }
     // The rooms' avatars come from a template the client builds itself: listed, with no file behind it.
     entries.push_back({{"address", kAvatarTemplate}, {"kind", "template"}});

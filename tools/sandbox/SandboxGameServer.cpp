@@ -63,7 +63,11 @@ std::vector<Bytes> Error(const char* text) {
 }  // namespace
 
 SandboxGameServer::SandboxGameServer(const TestPeers::AccountServicePeer& accounts, SandboxWorld world)
-    : accounts_(accounts), world_(std::move(world)), room_(world_.StartRoom) {}
+    : accounts_(accounts),
+      world_(std::move(world)),
+      room_(world_.StartRoom),
+      season_(std::make_unique<SandboxSeason>(world_.Level, world_.Coins, [this] { return CurrentRoom(); })) {
+}
 
 SandboxGameServer::~SandboxGameServer() {
     Stop();
@@ -120,8 +124,9 @@ void SandboxGameServer::Walk(std::stop_token stop) {
 }
 
 std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes& frame) {
-    // Only the two questions this server answers are decoded here; the room script answers what it has
-    // rules for (the keeper's dialogue), and everything else a client sends (moves, menus) is no question.
+    // Only the two questions this server answers are decoded here; everything else a client sends but its
+    // moves (the keeper's dialogue, the screens' requests) goes to the room script's rules once the
+    // connection has authenticated.
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
@@ -219,6 +224,7 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
     state.Player = player;
     shop_.SetPlayer(*player);
     state.Items = shop_.Stacks();
+    season_->Fill(*player, state.Pass);
     for (const SandboxQuest& quest : world_.Quests)
         state.Quests.push_back(QuestOf(quest));
 
@@ -263,21 +269,22 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
 
 std::string SandboxGameServer::ConfigsBody() const {
     // One species with all its base values, so that the client can compute a monster's stats.
-    const nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
-                                  {"Monsters", nlohmann::json::array({{{"Type", 1},
-                                                                       {"Name", "Emberfox"},
-                                                                       {"BaseStats",
-                                                                        {{"ATK", 12},
-                                                                         {"DEF", 9},
-                                                                         {"HP", 40},
-                                                                         {"EM", 5},
-                                                                         {"STA", 20},
-                                                                         {"CritRate", 5},
-                                                                         {"CritDMG", 50},
-                                                                         {"Heal", 1},
-                                                                         {"Shield", 2},
-                                                                         {"Resistance", 3}}}}})},
-                                  {"Items", SandboxItemConfs()}};
+    nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
+                            {"Monsters", nlohmann::json::array({{{"Type", 1},
+                                                                 {"Name", "Emberfox"},
+                                                                 {"BaseStats",
+                                                                  {{"ATK", 12},
+                                                                   {"DEF", 9},
+                                                                   {"HP", 40},
+                                                                   {"EM", 5},
+                                                                   {"STA", 20},
+                                                                   {"CritRate", 5},
+                                                                   {"CritDMG", 50},
+                                                                   {"Heal", 1},
+                                                                   {"Shield", 2},
+                                                                   {"Resistance", 3}}}}})},
+                            {"Items", SandboxItemConfs()}};
+    SandboxSeason::AddToConfig(document, std::chrono::system_clock::now());
     return nlohmann::json(document.dump()).dump();
 }
 
@@ -300,6 +307,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
     SandboxDialogue::AddTo(*script_, world_);
     shop_.ServeOn(*script_);
+    season_->Install(*script_, world_.Quests, &QuestOf);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);

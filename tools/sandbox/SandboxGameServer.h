@@ -34,6 +34,7 @@
 #include "peers/AccountServicePeer.h"
 #include "peers/GameServerPeer.h"
 #include "peers/RoomScript.h"
+#include "tools/sandbox/SandboxSeason.h"
 #include "tools/sandbox/SandboxShop.h"
 
 namespace Tools {
@@ -75,10 +76,18 @@ struct SandboxWorld {
     std::vector<std::int32_t> EncounterMonsters = {1};
     Backend::Common::Data::Vec3 EncounterPos{2, 0, 8};
     // The player's quests, sent with the player's state: a story quest and the treasure hunt, whose
-    // second digging spot is already dug.
-    std::vector<SandboxQuest> Quests = {{"sandbox-quest-1", "quest_meet_keeper", "Talk to the keeper"},
-                                        {"sandbox-quest-2", "quest_treasure_hunt", "Find the buried chest",
-                                         "Story", R"({"dig_loc_1":false})"}};
+    // second digging spot is already dug; a daily quest completed and waiting to be claimed (experience,
+    // coins and an item), and one under way.
+    std::vector<SandboxQuest> Quests = {
+        {"sandbox-quest-1", "quest_meet_keeper", "Talk to the keeper", "Story",
+         R"({"description":"^The keeper knows the way.","objVisitId":"^keeper","rewardCoins":1})"},
+        {"sandbox-quest-2", "quest_treasure_hunt", "Find the buried chest", "Story",
+         R"({"dig_loc_1":false})"},
+        {"sandbox-daily-1", "daily_nets", "Gather nets", "Daily",
+         R"({"description":"^Nets for the harbour.","isCompleted":true,"objCollectId":102,"objAmountNeed":2,)"
+         R"("objAmountDone":2,"rewardXp":120,"rewardCoins":250,"rewardItem1":102})"},
+        {"sandbox-daily-2", "daily_hunt", "Thin the foxes", "Daily",
+         R"({"description":"^Too many foxes.","objHuntId":1,"objAmountNeed":3,"objAmountDone":1,"rewardCoins":40})"}};
 };
 
 class SandboxGameServer {
@@ -138,6 +147,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> firstEntered_;  // guarded by mutex_
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
     SandboxShop shop_;
+    std::unique_ptr<SandboxSeason> season_;  // the pass and the claims
     std::jthread walk_;
 };
 

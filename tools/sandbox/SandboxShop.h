@@ -19,14 +19,9 @@
 #include "backend/data/ItemData.h"
 #include "backend/data/PlayerData.h"
 #include "peers/RoomScript.h"
+#include "tools/sandbox/SandboxPicture.h"
 
 namespace Tools {
-
-struct SandboxPicture {
-    std::string Address;  // "Assets/Items/item_1.png"
-    std::string File;     // under the bucket and badge ("items/item_1.png")
-    std::string Bytes;    // PNG
-};
 
 // The "Items" array of the configuration document.
 nlohmann::json SandboxItemConfs();
