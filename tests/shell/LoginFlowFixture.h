@@ -56,10 +56,15 @@ public:
             login = Platform::FindObjectOfType<Harrowlane::Core::UI::LoginUI>();
         }
         ASSERT_TRUE(Started());
+        // Taken in the frame the screen started: a loopback answer may come within the next one.
+        pendingAtStart = login->IsRequestPending();
+        socketOpenAtStart = Backend::Server::Socket() && Backend::Server::Socket()->IsConnected();
         Frames(1);  // the stored password comes on the next frame
         emailAtStart = login->LoginEmailInput->text();
         passwordAtStart = login->LoginPasswordInput->text();
     }
+    bool pendingAtStart = false;
+    bool socketOpenAtStart = false;
     bool Started() const { return login && (login->IsRequestPending() || PanelShown()); }
 
     // Frames until done holds, within a real-time cap: account answers travel over real sockets.

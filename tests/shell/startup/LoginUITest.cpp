@@ -236,7 +236,8 @@ TEST(LoginUITest, EnteringWithTheSocketConnectedClosesItBeforeAnyLogin) {
     ASSERT_TRUE(f.Until([&] { return socket->IsConnected(); }));
     f.Enter();
     // Closing already in the frame the screen started, the one that sent the silent login.
-    EXPECT_TRUE(f.login->IsRequestPending());
+    EXPECT_TRUE(f.pendingAtStart);
+    EXPECT_FALSE(f.socketOpenAtStart);
     EXPECT_FALSE(socket->IsConnected());
     ASSERT_TRUE(f.Until([&] { return f.Settled(); }));
 }
