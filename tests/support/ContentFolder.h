@@ -1,5 +1,7 @@
 #pragma once
 // Test helper: a fresh content folder of its own for each test, with PNG pictures written by code.
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +20,12 @@ class ContentFolder {
 public:
     ContentFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // One folder per process and test: test runs of other builds may share the temporary folder.
         root_ = std::filesystem::path(::testing::TempDir()) /
-                ("hl-content-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(root_);
+                ("hl-content-" + std::to_string(::getpid()) + "-" + std::string(info->test_suite_name()) +
+                 "-" + info->name());
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
         std::filesystem::create_directories(root_ / "content");
     }
     ~ContentFolder() {
