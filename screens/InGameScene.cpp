@@ -6,6 +6,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/UI.h"
+#include "screens/HUDScene.h"
 #include "screens/HUDUI.h"
 #include "screens/InteractionUI.h"
 #include "screens/QuestUI.h"
@@ -127,10 +128,12 @@ void InGameScene::Build(Scene) {
     hud.joystick = joystick;
     hud.sprintButton = sprint;
     hud.treasureHunt = hunt;
+    HUDScene::Build(canvas, hud);
 }
 
 void InGameScene::Register() {
     Platform::SceneManager::Register(std::string(Name), &Build, true);
     Platform::Templates::Register(std::string(QuestRowTemplate), &BuildQuestRow);
     Platform::Templates::Register(std::string(InteractionButtonTemplate), &BuildInteractionButton);
+    HUDScene::RegisterTemplates();
 }
