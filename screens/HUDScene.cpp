@@ -19,8 +19,8 @@ using namespace Harrowlane::Core::UI::ScreenBuild;
 constexpr Color kToastFace{0.08f, 0.1f, 0.14f, 0.85f};
 
 Button& MenuButton(RectTransform& panel, int index, const char* name, const char* caption) {
-    const float x = HUDScene::MenuRowLeft + static_cast<float>(index) *
-                                                (HUDScene::MenuButtonSize.x + HUDScene::MenuButtonGap);
+    const float x = HUDScene::MenuRowLeft +
+                    static_cast<float>(index) * (HUDScene::MenuButtonSize.x + HUDScene::MenuButtonGap);
     RectTransform& rt = Placed(name, panel, {0.0f, 1.0f}, {x, -40.0f}, HUDScene::MenuButtonSize);
     Button& button = PushButton(rt, caption);
     if (auto* label = rt.GetGameObject().GetComponentInChildren<Text>())
@@ -74,7 +74,8 @@ void HUDScene::Build(RectTransform& canvas, HUDUI& hud) {
     panel.GetGameObject().SetActive(false);
     hud.hudPanel = &panel.GetGameObject();
 
-    RectTransform& toasts = Placed("ItemContainer", canvas, {0.5f, 0.0f}, {0.0f, 240.0f}, {ToastSize.x, 400.0f});
+    RectTransform& toasts =
+        Placed("ItemContainer", canvas, {0.5f, 0.0f}, {0.0f, 240.0f}, {ToastSize.x, 400.0f});
     auto& stack = toasts.GetGameObject().AddComponent<VerticalLayoutGroup>();
     stack.spacing = 8.0f;
     stack.childAlignment = TextAlignment::Bottom;
@@ -86,9 +87,8 @@ void HUDScene::Build(RectTransform& canvas, HUDUI& hud) {
           "Welcome to Harrowlane");
     Label(Placed("Body", window, {0.5f, 0.5f}, {0.0f, 20.0f}, {900.0f, 260.0f}), 34.0f, TextAlignment::Center,
           "Walk with the joystick, talk to the people you meet and catch the monsters of the wild.");
-    hud.CloseIntroductionBtn = PushButton(Placed("CloseIntroductionBtn", window, {0.5f, 0.0f}, {0.0f, 30.0f},
-                                                 {320.0f, 96.0f}),
-                                          "Let's go");
+    hud.CloseIntroductionBtn = PushButton(
+        Placed("CloseIntroductionBtn", window, {0.5f, 0.0f}, {0.0f, 30.0f}, {320.0f, 96.0f}), "Let's go");
     popup.GetGameObject().SetActive(false);
     hud.IntroductionPopup = &popup.GetGameObject();
 }

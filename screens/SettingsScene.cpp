@@ -41,9 +41,10 @@ SpritePtr VolumeIcon(const char* address, glm::u8vec4 color, int filledColumns) 
 }
 
 RectTransform& Row(RectTransform& panel, int index, const char* caption) {
-    RectTransform& row =
-        Placed(std::string(caption) + "Row", panel, {0.0f, 1.0f}, {60.0f, -40.0f - 130.0f * index}, {1280.0f, 100.0f});
-    Label(Placed("Caption", row, {0.0f, 0.5f}, {0.0f, 0.0f}, {440.0f, 90.0f}), 40.0f, TextAlignment::Left, caption);
+    RectTransform& row = Placed(std::string(caption) + "Row", panel, {0.0f, 1.0f},
+                                {60.0f, -40.0f - 130.0f * index}, {1280.0f, 100.0f});
+    Label(Placed("Caption", row, {0.0f, 0.5f}, {0.0f, 0.0f}, {440.0f, 90.0f}), 40.0f, TextAlignment::Left,
+          caption);
     return row;
 }
 
@@ -70,8 +71,7 @@ Slider& SliderField(RectTransform& row, const char* name, float min, float max) 
 }
 
 Button& TabButton(RectTransform& window, int index, const char* name, const char* caption) {
-    RectTransform& rt =
-        Placed(name, window, {0.0f, 1.0f}, {40.0f + 300.0f * index, -30.0f}, {280.0f, 90.0f});
+    RectTransform& rt = Placed(name, window, {0.0f, 1.0f}, {40.0f + 300.0f * index, -30.0f}, {280.0f, 90.0f});
     return PushButton(rt, caption);
 }
 
@@ -98,7 +98,8 @@ void SettingsScene::Build(Scene) {
     std::vector<RectTransform*> panels;
     for (int i = 0; i < 3; ++i) {
         Button& button = TabButton(window, i, tabs[i].button, tabs[i].caption);
-        RectTransform& panel = Placed(tabs[i].panel, window, {0.5f, 1.0f}, {0.0f, -150.0f}, {1400.0f, 560.0f});
+        RectTransform& panel =
+            Placed(tabs[i].panel, window, {0.5f, 1.0f}, {0.0f, -150.0f}, {1400.0f, 560.0f});
         ui.tabs.push_back({button, &panel.GetGameObject()});
         panels.push_back(&panel);
     }
@@ -133,16 +134,16 @@ void SettingsScene::Build(Scene) {
     for (int i = 0; i < 3; ++i) {
         RectTransform& row = Row(sound, i, volumes[i].caption);
         ui.*volumes[i].sliderField = SliderField(row, volumes[i].slider, 0.0f, 1.0f);
-        ui.*volumes[i].iconField =
-            Picture(Placed(volumes[i].icon, row, {1.0f, 0.5f}, {-60.0f, 0.0f}, {64.0f, 64.0f}), Colors::White);
+        ui.*volumes[i].iconField = Picture(
+            Placed(volumes[i].icon, row, {1.0f, 0.5f}, {-60.0f, 0.0f}, {64.0f, 64.0f}), Colors::White);
     }
     ui.VolumeOff = VolumeIcon("VolumeOff", {200, 70, 70, 255}, 0);
     ui.VolumerMid = VolumeIcon("VolumerMid", {230, 230, 230, 255}, 10);
     ui.VolumeMax = VolumeIcon("VolumeMax", {255, 255, 255, 255}, 16);
 
     RectTransform& respawn = *panels[2];
-    Label(Placed("Hint", respawn, {0.5f, 1.0f}, {0.0f, -60.0f}, {1200.0f, 120.0f}), 38.0f, TextAlignment::Center,
-          "Stuck? Go back to the room's spawn point.");
+    Label(Placed("Hint", respawn, {0.5f, 1.0f}, {0.0f, -60.0f}, {1200.0f, 120.0f}), 38.0f,
+          TextAlignment::Center, "Stuck? Go back to the room's spawn point.");
     ui.RespawnButton =
         PushButton(Placed("RespawnButton", respawn, {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 100.0f}), "Respawn");
 
@@ -157,8 +158,8 @@ void SettingsScene::Build(Scene) {
                          .AddComponent<Toggle>();
     display.GetGameObject().SetActive(false);
 
-    ui.ExitSettings = PushButton(
-        Placed("ExitSettings", window, {1.0f, 0.0f}, {-40.0f, 30.0f}, {300.0f, 96.0f}), "Close");
+    ui.ExitSettings =
+        PushButton(Placed("ExitSettings", window, {1.0f, 0.0f}, {-40.0f, 30.0f}, {300.0f, 96.0f}), "Close");
 }
 
 void SettingsScene::Register() {

@@ -102,9 +102,8 @@ void SettingsUI::OnEnable() {
     for (std::size_t i = 0; i < tabs.size(); ++i)
         if (Platform::UI::Button* button = tabs[i].button.Get())
             controls_ += button->onClick.Subscribe([this, i] { OpenTab(static_cast<int>(i)); });
-    controls_ += Platform::Localization::OnLanguageChanged().Subscribe([this](const std::string&) {
-        InitLocalizedUI();
-    });
+    controls_ += Platform::Localization::OnLanguageChanged().Subscribe(
+        [this](const std::string&) { InitLocalizedUI(); });
     if (Platform::UI::Button* tab = RespawnTab.Get())
         tab->interactable = Connected();
 }

@@ -74,8 +74,9 @@ void TransitionUI::Fade(float from, float to) {
     // The profile is shared with the volume, so the effect lives as long as this component holds it.
     auto profile = effectVolumeProfile;
     Platform::ScreenTransition* effect = _transition;
-    test = Platform::Tweens::To([effect] { return effect->progress.value; },
-                                [effect, profile](float v) { effect->progress.Override(v); }, to, FadeSeconds);
+    test =
+        Platform::Tweens::To([effect] { return effect->progress.value; },
+                             [effect, profile](float v) { effect->progress.Override(v); }, to, FadeSeconds);
     test->SetEase(Platform::Ease::Linear).LinkTo(*this);
 }
 

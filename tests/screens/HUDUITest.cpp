@@ -100,7 +100,8 @@ TEST(HUDUITest, ItemsGainedInABattleToastHalfASecondApartAfterIt) {
     const double shown = ui.EndBattle();
     Platform::Audio::AudioRecorder sounds;
     const auto seen = ui.Watch(2.0, shown);
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, double>>{{"Herb x1", 0.5}, {"Net x2", 1.0}, {"Stone x3", 1.5}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, double>>{
+                        {"Herb x1", 0.5}, {"Net x2", 1.0}, {"Stone x3", 1.5}}));
     EXPECT_EQ(sounds.Take(), Texts(3, OneShot(AudioEventData::LargerItemPickup)));
     EXPECT_TRUE(ui.hud->PendingItemNotifications().empty());
 }
@@ -226,7 +227,7 @@ TEST(HUDUITest, MenuButtonsOpenTheirScreenHalfASecondLater) {
         bool shop;
     };
     const Case cases[] = {
-        {"SettingsButton", "Settings", false, false}, {"SeasonPassButton", "SeasonPass", false, false},
+        {"SettingsButton", "Settings", false, false},   {"SeasonPassButton", "SeasonPass", false, false},
         {"InventoryButton", "Inventory", false, false}, {"ShopButton", "Store", true, true},
         {"QuestButton", "Quest", true, false},
     };

@@ -3,9 +3,13 @@
 // its managers, the backend object (so the data store's events reach the screens), the interface sounds
 // in a bank (so a test hears one-shots through an AudioRecorder), the "ingame" overlay built in, the
 // settings overlay, a room and a battle scene, and stand-ins for the remote menu screens.
+#include <unistd.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +18,7 @@
 #include "backend/net/Server.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 #include "screens/HUDUI.h"
 #include "screens/InGameScene.h"
@@ -40,6 +45,13 @@ public:
     static constexpr const char* MenuScreens[] = {"Inventory", "SeasonPass", "Store", "Quest"};
 
     ScreenWorld() {
+        // A data folder of its own, for the settings file.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        data_ = std::filesystem::path(::testing::TempDir()) /
+                ("hl-screens-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        Platform::Application::SetPersistentDataPath(data_.string());
         game = GameManager::Instance();
         Backend::BackendObject::Create();
         LoadInterfaceSounds();
@@ -54,7 +66,11 @@ public:
         player->RoomId = Room;
         Backend::Server::PlayerData() = player;
     }
-    ~ScreenWorld() { Backend::Server::PlayerData() = nullptr; }
+    ~ScreenWorld() {
+        Backend::Server::PlayerData() = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(data_, ec);
+    }
     ScreenWorld(const ScreenWorld&) = delete;
     ScreenWorld& operator=(const ScreenWorld&) = delete;
 
@@ -67,6 +83,18 @@ public:
         Step();
         return *hud;
     }
+
+    // A game started as the main menu starts it: the room, then the world UI (built in here) standing.
+    HUDUI& StartGame() {
+        SceneManager::Register(std::string(InGameScene::Name), &InGameScene::Build);
+        game->StartGame();
+        EXPECT_TRUE(StepUntil([&] {
+            hud = FindObjectOfType<HUDUI>();
+            return hud && hud->IsShown();
+        }));
+        return *hud;
+    }
+    std::string SettingsPath() const { return (data_ / "Settings.dat").string(); }
 
     static bool Loaded(const std::string& name) {
         const Scene scene = SceneManager::GetSceneByName(name);
@@ -90,6 +118,8 @@ public:
     HUDUI* hud = nullptr;
 
 private:
+    std::filesystem::path data_;
+
     static void LoadInterfaceSounds() {
         nlohmann::json events = nlohmann::json::array();
         for (std::string_view path :
