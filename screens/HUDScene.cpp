@@ -23,7 +23,7 @@ Button& MenuButton(RectTransform& panel, int index, const char* name, const char
                     static_cast<float>(index) * (HUDScene::MenuButtonSize.x + HUDScene::MenuButtonGap);
     RectTransform& rt = Placed(name, panel, {0.0f, 1.0f}, {x, -40.0f}, HUDScene::MenuButtonSize);
     Button& button = PushButton(rt, caption);
-    if (auto* label = rt.GetGameObject().GetComponentInChildren<Text>())
+    if (auto* label = rt.GetGameObject().GetComponentInChildren<Text>(true))
         label->fontSize = 28.0f;
     return button;
 }

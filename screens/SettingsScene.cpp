@@ -70,9 +70,19 @@ Slider& SliderField(RectTransform& row, const char* name, float min, float max) 
     return slider;
 }
 
+// A tab's face is a picture the screen tints (white shows it as drawn), so it carries a sprite of its
+// own colour rather than a plain colour, and a dark caption.
 Button& TabButton(RectTransform& window, int index, const char* name, const char* caption) {
     RectTransform& rt = Placed(name, window, {0.0f, 1.0f}, {40.0f + 300.0f * index, -30.0f}, {280.0f, 90.0f});
-    return PushButton(rt, caption);
+    Button& button = PushButton(rt, caption);
+    if (auto* face = rt.GetGameObject().GetComponent<Image>()) {
+        static const SpritePtr kTabFace = VolumeIcon("TabFace", {200, 206, 222, 255}, 16);
+        face->sprite = kTabFace;
+        face->color = Colors::White;
+    }
+    if (auto* label = rt.GetGameObject().GetComponentInChildren<Text>(true))
+        label->color = {0.08f, 0.09f, 0.13f, 1.0f};
+    return button;
 }
 
 }  // namespace
@@ -86,7 +96,7 @@ void SettingsScene::Build(Scene) {
     RectTransform& window = Window("Window", content, kWindowSize);
 
     auto& ui = root.AddComponent<SettingsUI>();
-    ui.selectedColor = {0.55f, 0.75f, 1.0f, 1.0f};
+    ui.selectedColor = {0.45f, 0.7f, 1.0f, 1.0f};
 
     const struct {
         const char* button;

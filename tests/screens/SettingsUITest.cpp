@@ -56,7 +56,8 @@ public:
         TapNamed(dropdown);
         auto* d = GameObject::Find(dropdown)->GetComponent<Dropdown>();
         ASSERT_TRUE(d->IsExpanded());
-        Tap(Center(d->Items().at(static_cast<std::size_t>(index))->GetComponent<RectTransform>()->ScreenRect()));
+        Tap(Center(
+            d->Items().at(static_cast<std::size_t>(index))->GetComponent<RectTransform>()->ScreenRect()));
     }
     static std::string Icon(const Ref<Image>& image) {
         return image && image->sprite ? image->sprite->Address : "none";
@@ -78,8 +79,11 @@ TEST(SettingsUITest, VolumeIcons) {
         float value;
         const char* icon;
     };
-    const Case cases[] = {{0.0f, "VolumeOff"},  {1e-7f, "VolumerMid"}, {0.5f, "VolumerMid"},
-                          {0.8f, "VolumerMid"}, {0.81f, "VolumeMax"}};
+    const Case cases[] = {{0.0f, "VolumeOff"},
+                          {1e-7f, "VolumerMid"},
+                          {0.5f, "VolumerMid"},
+                          {0.8f, "VolumerMid"},
+                          {0.81f, "VolumeMax"}};
     Settings ui;
     SettingsUI& screen = ui.Open();
     for (const Case& c : cases) {

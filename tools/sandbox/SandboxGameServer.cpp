@@ -17,6 +17,7 @@
 #include "backend/data/EnterRoomResponse.h"
 #include "backend/data/PlayerData.h"
 #include "backend/data/PlayerInfo.h"
+#include "backend/data/PlayerPos.h"
 #include "backend/data/PlayerStateUpdate.h"
 #include "backend/data/QuestData.h"
 #include "backend/net/MessageHandler.h"
@@ -113,8 +114,9 @@ std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    // Moves are no question; the screens' requests go to the room script's rules.
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
-        return {};
+        return script_ && number != D::PlayerPos::Type ? script_->Answer(frame) : std::vector<Bytes>{};
     // Decoding runs through the client's own dispatcher, so the sandbox reads exactly what the client
     // writes.
     Backend::Net::MessageHandler codec;
@@ -194,6 +196,7 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
             numbers_.try_emplace(*playerId, static_cast<std::int32_t>(numbers_.size() + 1));
         info->Id = it->second;
         players_[connection] = *playerId;
+        local_ = {info->Id, *info->Name, {0, 0, 0}, 0};
     }
     if (script_)
         script_->SetLocalPlayer(info->Id, *info->Name, {0, 0, 0});
@@ -279,6 +282,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
+    SetSettingsRules(*script_);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);
