@@ -7,6 +7,7 @@
 #include "backend/net/Server.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/i18n/Localization.h"
 #include "screens/ItemNotificationUI.h"
@@ -107,6 +108,8 @@ void HUDUI::UpdateJoystick(bool isLeft) {
 
 void HUDUI::EnableUI(bool enable) {
     shown_ = enable;
+    if (enable)
+        ++menuTicket_;  // a menu press still waiting for its screen is over
     if (timedEnable_) {
         StopCoroutine(timedEnable_);
         timedEnable_ = {};
@@ -142,6 +145,7 @@ Platform::Routine HUDUI::HideLater(Platform::Ref<HUDUI> self, float delay) {
 }
 
 void HUDUI::Clear() {
+    ++menuTicket_;
     EnableUI(false);
     if (TreasureHuntQuest* map = treasureHunt.Get())
         map->Clear();
@@ -156,13 +160,32 @@ void HUDUI::OpenMenu(std::string_view scene, bool clickSound, bool shop) {
     if (shop)
         if (Backend::DataStore* store = Backend::Server::Store())
             store->OpenShopId = std::string(DefaultShopId);
-    if (auto* scenes = Shell::Scenes())
-        scenes->LoadOverlayScene(std::string(scene), MenuOpenDelay);
+    if (Shell::Scenes() && GetGameObject().ActiveInHierarchy())
+        StartCoroutine(OpenMenuRoutine(Platform::Ref<HUDUI>(this), std::string(scene), ++menuTicket_));
     if (auto* ui = Shell::WorldUI())
         ui->OverlayUI(true);
     if (clickSound)
         if (auto* audio = Shell::Audio())
             audio->PlayButtonClick();
+}
+
+Platform::Routine HUDUI::OpenMenuRoutine(Platform::Ref<HUDUI> self, std::string scene, std::uint64_t ticket) {
+    auto* scenes = Shell::Scenes();
+    if (!scenes)
+        co_return;
+    co_await scenes->shared_from_this()->LoadOverlaySceneCR(scene, MenuOpenDelay);
+    // Shown again or cleared meanwhile: the press is over, whatever became of its screen.
+    if (!self || self->menuTicket_ != ticket)
+        co_return;
+    const Platform::Scene loaded = Platform::SceneManager::GetSceneByName(scene);
+    if (loaded.IsValid() && loaded.IsLoaded())
+        co_return;
+    // Nothing would ever close a screen that never came, and show the HUD again: the player would stand
+    // under a covered world without a button.
+    Platform::Log::Warning("Screen {} did not open; the HUD comes back", Platform::Log::OneLine(scene));
+    self->EnableUI(true);
+    if (auto* ui = Shell::WorldUI())
+        ui->OverlayUI(false);
 }
 
 void HUDUI::OnSettingsClicked() {

@@ -17,13 +17,16 @@
 // Menu buttons. Each hides the HUD, asks for its screen as an overlay 0.5 s later and marks the world
 // covered (the shop first names the "default" shop, and it and the quests play the click sound). While the
 // HUD is hidden or hiding the buttons do nothing: one tap opens one screen, and a second screen cannot
-// open under the first, whose close would show the HUD over it.
+// open under the first, whose close would show the HUD over it. A screen that does not come up (its
+// load failed) brings the HUD back and uncovers the world, with a warning; a show or a clear of the HUD
+// before then ends the press. The load runs on the HUD, so it goes with the world UI.
 //
 // Toasts. While enabled with a socket, it listens to the data store's item and coin gains. A coin gain
 // toasts "Coins x{amount}" only while hudPanel is on (a gain under a menu screen is dropped). An item
 // gain toasts its translated name and amount, or during a battle is queued; every show replays the queue,
 // one toast each 0.5 s, stopping when a battle starts (what is left waits for the next show). The HUD's
 // icons come through its own sprite table, released when it becomes inactive.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,6 +109,8 @@ protected:
 
 private:
     void OpenMenu(std::string_view scene, bool clickSound, bool shop);
+    static Platform::Routine OpenMenuRoutine(Platform::Ref<HUDUI> self, std::string scene,
+                                             std::uint64_t ticket);
     static Platform::Routine HideLater(Platform::Ref<HUDUI> self, float delay);
     static Platform::Routine ShowPendingItemNotifications(Platform::Ref<HUDUI> self);
     void ShowItem(const std::shared_ptr<Backend::Gloamkin::Data::ItemData>& item);
@@ -114,6 +119,7 @@ private:
 
     bool isJoystickLeft_ = true;
     bool shown_ = false;
+    std::uint64_t menuTicket_ = 0;  // the menu press waiting for its screen; a show or a clear ends it
     Platform::RoutineHandle timedEnable_;
     Harrowlane::Core::UI::ScreenBuild::TweenRefs entryTweens_, exitTweens_;
     std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>> pending_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/net/DataStore.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/i18n/Localization.h"
 #include "screens/ItemNotificationUI.h"
@@ -32,7 +33,7 @@ std::shared_ptr<D::ItemData> Item(int itemId, int amount) {
 
 class Hud : public ScreenWorld {
 public:
-    Hud() {
+    explicit Hud(bool menuScreens = true) : ScreenWorld(menuScreens) {
         Platform::Localization::LoadTable(
             R"({"languages":[{"name":"English","terms":{"item_name_1":"Herb","item_name_2":"Net",
                 "item_name_3":"Stone","item_name_4":"Shell"}}]})",
@@ -258,6 +259,28 @@ TEST(HUDUITest, MenuButtonsOpenTheirScreenHalfASecondLater) {
         EXPECT_FALSE(ui.Scenes().HasDelayedOverlayLoads());
         EXPECT_TRUE(Hud::Loaded("world-ui"));  // the exit did not end the game
     }
+}
+
+// A screen that does not come up brings the HUD back, so the player is not left under a covered world
+// with no button; a HUD cleared meanwhile (a battle) stays hidden.
+TEST(HUDUITest, AScreenThatDoesNotComeUpBringsTheHudBack) {
+    {
+        Hud ui(false);
+        Platform::LogCapture log;
+        ui.Tap(Hud::CenterOf("InventoryButton"));
+        ASSERT_FALSE(ui.hud->IsShown());
+        ASSERT_TRUE(ui.StepUntil([&] { return ui.hud->IsShown(); }, 1.0));
+        EXPECT_FALSE(ui.game->UIManager->IsUIOverlayed());
+        EXPECT_TRUE(
+            log.Contains(Platform::LogLevel::Warning, "Screen Inventory did not open; the HUD comes back"));
+        ui.Tap(Hud::CenterOf("QuestButton"));  // the buttons answer again
+        EXPECT_TRUE(ui.Scenes().HasDelayedOverlayLoad("Quest"));
+    }
+    Hud ui(false);
+    ui.Tap(Hud::CenterOf("InventoryButton"));
+    ui.hud->Clear();
+    ui.Step(static_cast<int>(1.0 / kFrame));
+    EXPECT_FALSE(ui.hud->IsShown());
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ public:
     static constexpr const char* Room = "room_a";
     static constexpr const char* MenuScreens[] = {"Inventory", "SeasonPass", "Store", "Quest"};
 
-    ScreenWorld() {
+    // Without menuScreens the remote menu screens have no stand-ins: their loads fail.
+    explicit ScreenWorld(bool menuScreens = true) {
         // A data folder of its own, for the settings file.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         data_ = std::filesystem::path(::testing::TempDir()) /
@@ -60,8 +61,9 @@ public:
         SceneManager::Register("world-ui", &InGameScene::Build);
         SceneManager::Register(Room, [](Scene) {});
         SceneManager::Register("Battle_v2", [](Scene) {});
-        for (const char* name : MenuScreens)
-            SceneManager::Register(name, [](Scene) {});
+        if (menuScreens)
+            for (const char* name : MenuScreens)
+                SceneManager::Register(name, [](Scene) {});
         auto player = std::make_shared<Backend::Gloamkin::Data::PlayerData>();
         player->RoomId = Room;
         Backend::Server::PlayerData() = player;
