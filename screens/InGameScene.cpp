@@ -8,6 +8,7 @@
 #include "platform/engine/Templates.h"
 #include "platform/ui/UI.h"
 #include "screens/DialogueBox.h"
+#include "screens/HUDScene.h"
 #include "screens/HUDUI.h"
 #include "screens/InteractionUI.h"
 #include "screens/QuestPopups.h"
@@ -165,6 +166,7 @@ void InGameScene::Build(Scene) {
     hud.sprintButton = sprint;
     hud.treasureHunt = hunt;
     BuildChallengePrompts(canvas);
+    HUDScene::Build(canvas, hud);
 }
 
 void InGameScene::Register() {
@@ -172,4 +174,5 @@ void InGameScene::Register() {
     Platform::Templates::Register(std::string(QuestRowTemplate), &BuildQuestRow);
     Platform::Templates::Register(std::string(InteractionButtonTemplate), &BuildInteractionButton);
     DialogueBox::RegisterTemplates();
+    HUDScene::RegisterTemplates();
 }

@@ -4,10 +4,12 @@
 #include "screens/InventoryScene.h"
 #include "screens/QuestScene.h"
 #include "screens/SeasonPassScene.h"
+#include "screens/SettingsScene.h"
 #include "screens/ShopScene.h"
 
 void RegisterScreenScenes() {
     InGameScene::Register();
+    SettingsScene::Register();
     InventoryScene::Register();
     ShopScene::Register();
     SeasonPassScene::Register();

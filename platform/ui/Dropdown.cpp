@@ -36,7 +36,8 @@ void Dropdown::SetValueWithoutNotify(int v) {
 
 void Dropdown::Set(int v, bool notify) {
     const int last = std::max(0, static_cast<int>(options.size()) - 1);
-    const int next = std::clamp(v, 0, last);
+    // -1 chooses nothing (a stored choice the options lack); anything else is one of the options.
+    const int next = v == -1 ? -1 : std::clamp(v, 0, last);
     const bool changed = next != value_;
     value_ = next;
     RefreshShownValue();

@@ -2,7 +2,8 @@
 // A choice among options: captionText (and captionImage) show the chosen option; a click opens the
 // list, one button per option below the dropdown, over everything else, with a full-screen blocker
 // behind it; a click on an option chooses it and closes the list, a click on the blocker only closes
-// it. A change of value raises onValueChanged(value).
+// it. A change of value raises onValueChanged(value). The value is clamped to the options, except -1,
+// which chooses none (an empty caption; picking any option then is a change).
 #include <string>
 #include <vector>
 

@@ -25,6 +25,8 @@
 #include "backend/data/AuthResult.h"
 #include "backend/data/EnterRoomRequest.h"
 #include "backend/data/EnterRoomResponse.h"
+#include "backend/data/RespawnPlayer.h"
+#include "backend/data/SpawnPlayer.h"
 #include "backend/net/MessageHandler.h"
 #include "peers/HttpPeer.h"
 #include "platform/audio/AudioSystem.h"
@@ -287,6 +289,8 @@ TEST(SandboxLimitsTest, TheGameServerAnswersRoomsOnlyAfterAuthentication) {
     codec.On<D::AuthResult>([&](const auto&) { got.push_back("authenticated"); });
     codec.On<D::EnterRoomResponse>(
         [&](const auto& r) { got.push_back("entered " + r->RoomId.value_or("")); });
+    codec.On<D::SpawnPlayer>(
+        [&](const auto& r) { got.push_back("spawn " + std::to_string(r->Player ? r->Player->Id : -1)); });
     const auto send = [&](const auto& record) {
         const auto frame = codec.Serialize(record);
         ASSERT_TRUE(frame.has_value());
@@ -317,6 +321,12 @@ TEST(SandboxLimitsTest, TheGameServerAnswersRoomsOnlyAfterAuthentication) {
 
     for (const auto& frame : sandbox.Game().Frames())
         EXPECT_EQ(std::string(frame.begin(), frame.end()).find(ticket), std::string::npos);
+
+    // The settings screen's respawn: the player is spawned afresh (after the room's own spawns).
+    until("spawn " + std::to_string(options.World.WandererId));
+    got.clear();
+    send(D::RespawnPlayer{});
+    until("spawn 1");
     ws.close(websocket::close_code::normal);
 }
 

@@ -8,6 +8,8 @@
 #   menu    harrowlane --screenshot --frames FRAMES, with no button pressed: the start-up road (boot,
 #           login, download) ends in the main menu, and the picture shows the Play button drawn in its
 #           rectangle.
+#   settings harrowlane --screenshot --frames FRAMES --press SettingsButton: the main menu's Settings
+#           opens the settings screen over the menu, its Close button drawn where the layout puts it
 #   room    harrowlane --screenshot --frames FRAMES --press PlayButton: the route presses Play, the
 #           sandbox's room comes up with the world UI over it, and the picture shows the HUD's joystick
 #           drawn in its rectangle (bottom left, as a fresh settings record places it).
@@ -18,7 +20,7 @@
 #           the HUD's button opens the season pass, and the picture shows its buy button drawn in its
 #           rectangle (bottom right: the sandbox's pass offers the premium pass).
 #
-# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -81,6 +83,7 @@ case "$mode" in
   room) shown=(--screenshot "$shot" --press PlayButton) ;;
   dialogue) shown=(--screenshot "$shot" --press PlayButton,InteractionButton_keeper) ;;
   seasonpass) shown=(--screenshot "$shot" --press PlayButton,SeasonPassButton) ;;
+  settings) shown=(--screenshot "$shot" --press SettingsButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
@@ -169,6 +172,22 @@ if [[ "$mode" == seasonpass ]]; then
   ((inside >= 95)) || fail "only $inside% of the buy button's rectangle differs from the backdrop"
   ((beside <= 5)) || fail "$beside% of the strip left of the buy button differs from the backdrop"
   echo "window smoke: the season pass shows its buy button ($inside% of its rectangle drawn)"
+  exit 0
+fi
+
+if [[ "$mode" == settings ]]; then
+  press_mark='pressed SettingsButton (1 of 1)'
+  grep -q "$press_mark" "$work/client" || fail "the route did not press Settings in $frames frames"
+  up_before_shot "$press_mark" "the settings screen"
+  # The settings window at 1920 x 1080 (rows top down) spans 260..1660 x 110..970; its Close button is
+  # 300 x 96 at its bottom right, 40 in and 30 up. The window is sampled left of the button.
+  share() { "$probe_bin" "$shot" "$@" 1200 870 | sed -n 's/^differ //p'; }
+  inside="$(share 1324 848 292 88)"
+  beside="$(share 1100 848 150 64)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of the Close button's rectangle differs from the window"
+  ((beside <= 5)) || fail "$beside% of the window left of the Close button differs from the window"
+  echo "window smoke: the settings screen shows its Close button ($inside% of its rectangle drawn)"
   exit 0
 fi
 

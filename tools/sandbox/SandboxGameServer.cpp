@@ -213,6 +213,7 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
             numbers_.try_emplace(*playerId, static_cast<std::int32_t>(numbers_.size() + 1));
         info->Id = it->second;
         players_[connection] = *playerId;
+        local_ = {info->Id, *info->Name, {0, 0, 0}, 0};
     }
     if (script_)
         script_->SetLocalPlayer(info->Id, *info->Name, {0, 0, 0});
@@ -308,6 +309,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     SandboxDialogue::AddTo(*script_, world_);
     shop_.ServeOn(*script_);
     season_->Install(*script_, world_.Quests, &QuestOf);
+    SetSettingsRules(*script_);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);

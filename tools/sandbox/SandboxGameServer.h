@@ -136,6 +136,8 @@ private:
     std::vector<TestPeers::Bytes> OnEnterRoom(const std::optional<std::string>& roomId,
                                               const TestPeers::Bytes& frame);
     void Walk(std::stop_token stop);
+    // The rules of the settings screen's requests (SandboxSettings.cpp).
+    void SetSettingsRules(TestPeers::RoomScript& script);
 
     const TestPeers::AccountServicePeer& accounts_;
     const SandboxWorld world_;
@@ -145,6 +147,7 @@ private:
     std::map<std::size_t, std::string> players_;   // connection -> account id; guarded by mutex_
     bool entered_ = false;                         // a room was entered; guarded by mutex_
     std::optional<std::chrono::steady_clock::time_point> firstEntered_;  // guarded by mutex_
+    TestPeers::RoomScript::Player local_;            // the player last authenticated; guarded by mutex_
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
     SandboxShop shop_;
     std::unique_ptr<SandboxSeason> season_;  // the pass and the claims

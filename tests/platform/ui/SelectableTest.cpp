@@ -213,6 +213,18 @@ TEST_F(SelectableTest, ADropdownOpensItsListAboveEverythingAndAnOptionChoosesIts
 
     dropdown.SetValue(7);  // past the end: the last option
     EXPECT_EQ(dropdown.value(), 2);
+    dropdown.SetValue(-5);
+    EXPECT_EQ(dropdown.value(), 0);
+
+    // -1 chooses none: an empty caption, and picking the first option is then a change.
+    values.clear();
+    dropdown.SetValueWithoutNotify(-1);
+    EXPECT_EQ(dropdown.value(), -1);
+    EXPECT_EQ(dropdown.captionText->PlainText(), "");
+    Tap({300, 525});
+    Tap({300, 480});
+    EXPECT_EQ(values, std::vector<int>{0});
+    EXPECT_EQ(dropdown.captionText->PlainText(), "English");
 }
 
 TEST_F(SelectableTest, ImageFillStaysBetweenZeroAndOne) {
