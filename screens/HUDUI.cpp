@@ -1,9 +1,13 @@
 #include "screens/HUDUI.h"
 
 #include "platform/engine/GameObject.h"
+#include "shell/Shell.h"
 #include "shell/controls/PlayerControllerControl.h"
+#include "shell/data/SceneData.h"
 #include "shell/managers/GameManager.h"
+#include "shell/managers/SceneManager.h"
 #include "shell/managers/SettingsManager.h"
+#include "shell/managers/UIManager.h"
 #include "world/room/PlayerController.h"
 
 using Harrowlane::Core::Managers::GameManager;
@@ -53,4 +57,21 @@ void HUDUI::Clear() {
         map->Clear();
     if (MobileInputController* stick = joystick.Get())
         stick->Clear();
+}
+
+void HUDUI::OnEnable() {
+    if (Platform::UI::Button* monsters = MonstersButton.Get())
+        buttons_ += monsters->onClick.Subscribe([this] { OnMonstersClicked(); });
+}
+
+void HUDUI::OnDisable() {
+    buttons_.Clear();
+}
+
+void HUDUI::OnMonstersClicked() {
+    EnableUI(false);
+    if (auto* scenes = Harrowlane::Core::Shell::Scenes())
+        scenes->LoadOverlayScene(std::string(Harrowlane::Core::Data::SceneData::MONSTERS), 0.5f);
+    if (auto* ui = Harrowlane::Core::Shell::WorldUI())
+        ui->OverlayUI(true);
 }

@@ -14,7 +14,9 @@
 #include <glm/vec2.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/TreasureHuntQuest.h"
 #include "shell/controls/HUDUIControl.h"
@@ -43,11 +45,21 @@ public:
     Platform::Ref<TreasureHuntQuest> treasureHunt;
     Harrowlane::Core::Managers::TreasureHuntControl* TreasureHunt() override { return treasureHunt.Get(); }
 
+    // The monsters button: the HUD hides and the monster screen "Monsters" loads 0.5 s later as an
+    // overlay over the world UI.
+    Platform::Ref<Platform::UI::Button> MonstersButton;
+    void OnMonstersClicked();
+
     // The side last placed: true for the left; true before the first placement, like a new settings
     // record.
     bool IsJoystickLeft() const { return isJoystickLeft_; }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    Platform::Subscriptions buttons_;
     bool isJoystickLeft_ = true;
     bool shown_ = false;
 };

@@ -100,6 +100,13 @@ TreasureHuntQuest& BuildTreasureHunt(RectTransform& canvas) {
     return hunt;
 }
 
+// The HUD's menu buttons, top right under the map button.
+void BuildMenuButtons(RectTransform& canvas, HUDUI& hud) {
+    RectTransform& monsters =
+        Placed("MonstersButton", canvas, {1.0f, 1.0f}, {-40.0f, -170.0f}, {220.0f, 110.0f});
+    hud.MonstersButton = PushButton(monsters, "Monsters");
+}
+
 }  // namespace
 
 void InGameScene::Build(Scene) {
@@ -127,6 +134,7 @@ void InGameScene::Build(Scene) {
     hud.joystick = joystick;
     hud.sprintButton = sprint;
     hud.treasureHunt = hunt;
+    BuildMenuButtons(canvas, hud);
 }
 
 void InGameScene::Register() {
