@@ -13,7 +13,8 @@ void LevelUpItemWidget::Fill(std::string amount, bool isSelected, Callback onSel
     click_ = {};
     if (onSelected)
         if (auto* button = SelectBtn.Get())
-            click_ = button->onClick.Subscribe([this, onSelected = std::move(onSelected)] { onSelected(*this); });
+            click_ =
+                button->onClick.Subscribe([this, onSelected = std::move(onSelected)] { onSelected(*this); });
 }
 
 void LevelUpItemWidget::Init(ItemConfPtr conf, std::string amount, bool isSelected, Callback onSelected) {

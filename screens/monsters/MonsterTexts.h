@@ -10,6 +10,7 @@
 
 #include "backend/data/ItemData.h"
 #include "backend/data/MonsterData.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
@@ -37,7 +38,18 @@ std::shared_ptr<Backend::Gloamkin::Data::MonsterData> Stored(const std::optional
 // The species' name, empty without a species.
 std::string SpeciesName(const Backend::Gloamkin::Data::MonsterData& monster);
 // The species' base value of a stat, 0 without a species or that value.
-std::int32_t BaseValue(const Backend::Gloamkin::Data::MonsterData& monster, Backend::Gloamkin::Data::Stat stat);
+std::int32_t BaseValue(const Backend::Gloamkin::Data::MonsterData& monster,
+                       Backend::Gloamkin::Data::Stat stat);
+
+// Takes every active T on the container and below out of the layout at once and destroys its object at
+// the end of the frame, so a container rebuilt this frame lays out only its new children.
+template <class T>
+void ClearCells(Platform::GameObject& container) {
+    for (T* cell : container.GetComponentsInChildren<T>(false)) {
+        cell->GetGameObject().SetActive(false);
+        Platform::Destroy(&cell->GetGameObject());
+    }
+}
 
 // Dot i gets `on` when i <= rank, else `off`.
 void PaintDots(const std::vector<Platform::Ref<Platform::UI::Image>>& dots, std::int32_t rank,

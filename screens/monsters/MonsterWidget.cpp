@@ -29,7 +29,8 @@ void MonsterWidget::FillBars(const D::MonsterData& monster, const Bars& bars) {
     if (bars.xpText)
         bars.xpText->SetText(pair(monster.Xp - a, b - a));
     if (bars.xpFill)
-        bars.xpFill->SetFillAmount(MonsterTexts::Fill(static_cast<double>(monster.Xp - a), static_cast<double>(b - a)));
+        bars.xpFill->SetFillAmount(
+            MonsterTexts::Fill(static_cast<double>(monster.Xp - a), static_cast<double>(b - a)));
 }
 
 void MonsterWidget::Init(MonsterPtr monster, std::function<void(const MonsterPtr&)> onTargetSelected) {
@@ -47,7 +48,8 @@ void MonsterWidget::Init(MonsterPtr monster, std::function<void(const MonsterPtr
         title->SetText(MonsterTexts::SpeciesName(*Monster));
     if (auto* level = LevelStat.Get())
         level->SetText("Level  " + std::to_string(Monster->Level()));
-    FillBars(*Monster, {HPTxt.Get(), SPTxt.Get(), XPTxt.Get(), HPFillImg.Get(), SPFillImg.Get(), XPFillImg.Get()});
+    FillBars(*Monster,
+             {HPTxt.Get(), SPTxt.Get(), XPTxt.Get(), HPFillImg.Get(), SPFillImg.Get(), XPFillImg.Get()});
 }
 
 void MonsterWidget::Highlight(bool isActive) {

@@ -37,7 +37,8 @@ void MonstersAbilitiesUI::Awake() {
     for (const auto& card : Abilities) {
         Platform::TweenComponent* first = nullptr;
         if (AbilityWidget* widget = card.Get()) {
-            const auto tweens = widget->GetGameObject().GetComponentsInChildren<Platform::TweenComponent>(true);
+            const auto tweens =
+                widget->GetGameObject().GetComponentsInChildren<Platform::TweenComponent>(true);
             if (!tweens.empty())
                 first = tweens.front();
         }
@@ -93,7 +94,7 @@ void MonstersAbilitiesUI::Show() {
     const auto def = sel ? sel->Config() : nullptr;
     Platform::GameObject* container = ItemContainer.Get();
     if (container)
-        UIUtils::ClearWidgets<LevelUpItemWidget>(*this, container->GetTransform());
+        MonsterTexts::ClearCells<LevelUpItemWidget>(*container);
     auto* button = LevelUpButton.Get();
     if (!sel || !def) {
         for (const auto* text : {&Title, &Level, &LevelNext, &Damage, &DamageNext})
@@ -120,18 +121,21 @@ void MonstersAbilitiesUI::Show() {
             const std::int64_t have = stack ? stack->Amount : 0;
             auto item = stack && stack->Config() ? stack->Config() : conf->GetItem(material.ItemId);
             Platform::GameObject* go =
-                container ? Platform::Templates::Instantiate(ItemTemplate, container->GetTransform()) : nullptr;
+                container ? Platform::Templates::Instantiate(ItemTemplate, container->GetTransform())
+                          : nullptr;
             if (auto* cell = go ? go->GetComponent<LevelUpItemWidget>() : nullptr)
                 cell->Init(std::move(item), MonsterTexts::Cost(have, material.Amount), false, nullptr);
             enough = enough && have >= material.Amount;
         }
 
     const auto capConf = conf ? conf->GetAbilityCap(currentMonster_->Type, currentMonster_->Rank) : nullptr;
-    const auto capIt = capConf ? capConf->AbilityCaps.find(def->Type) : decltype(capConf->AbilityCaps)::const_iterator{};
+    const auto capIt =
+        capConf ? capConf->AbilityCaps.find(def->Type) : decltype(capConf->AbilityCaps)::const_iterator{};
     Platform::GameObject* hint = CapHint.Get();
     if (!capConf || capIt == capConf->AbilityCaps.end()) {
-        Log::Warning(fmt::format("Ability view: no ability cap for species {} at rank {}; the ability cannot be raised",
-                                 currentMonster_->Type, currentMonster_->Rank));
+        Log::Warning(fmt::format(
+            "Ability view: no ability cap for species {} at rank {}; the ability cannot be raised",
+            currentMonster_->Type, currentMonster_->Rank));
         if (button)
             button->interactable = false;
         if (hint)

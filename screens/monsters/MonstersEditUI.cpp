@@ -39,10 +39,12 @@ void MonstersEditUI::Show() {
         const auto conf = monster ? monster->Config() : nullptr;
         if (conf)
             for (const auto& def : conf->Abilities()) {
-                Platform::GameObject* go = Platform::Templates::Instantiate(AbilityUITemplate, container->GetTransform());
+                Platform::GameObject* go =
+                    Platform::Templates::Instantiate(AbilityUITemplate, container->GetTransform());
                 auto* tile = go ? go->GetComponent<AbilityUI>() : nullptr;
                 if (!tile) {
-                    Platform::Log::Warning("Monster page: no ability tile template at \"{}\"", AbilityUITemplate);
+                    Platform::Log::Warning("Monster page: no ability tile template at \"{}\"",
+                                           AbilityUITemplate);
                     break;
                 }
                 tile->Init(def);

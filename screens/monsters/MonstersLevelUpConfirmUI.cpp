@@ -70,7 +70,7 @@ void MonstersLevelUpConfirmUI::Fill() {
         return widget;
     };
     if (container)
-        UIUtils::ClearWidgets<LevelUpItemWidget>(*this, container->GetTransform());
+        MonsterTexts::ClearCells<LevelUpItemWidget>(*container);
 
     const std::int64_t cost = Conf::GetMonsterUpgradeCoins(next);
     const Backend::DataStore* store = Backend::Server::Store();
@@ -111,8 +111,10 @@ void MonstersLevelUpConfirmUI::Fill() {
         return known ? MonsterTexts::Gain(static_cast<std::int64_t>(calc) - now) : std::string();
     };
     SetText(UpgradedHP, gain(Conf::CalcHP(MonsterTexts::BaseValue(*m, D::Stat::HP), next, level), m->HP()));
-    SetText(UpgradedATK, gain(Conf::CalcATK(MonsterTexts::BaseValue(*m, D::Stat::ATK), next, level), m->ATK()));
-    SetText(UpgradedDef, gain(Conf::CalcDEF(MonsterTexts::BaseValue(*m, D::Stat::DEF), next, level), m->DEF()));
+    SetText(UpgradedATK,
+            gain(Conf::CalcATK(MonsterTexts::BaseValue(*m, D::Stat::ATK), next, level), m->ATK()));
+    SetText(UpgradedDef,
+            gain(Conf::CalcDEF(MonsterTexts::BaseValue(*m, D::Stat::DEF), next, level), m->DEF()));
 }
 
 void MonstersLevelUpConfirmUI::OnLevelUp() {

@@ -64,9 +64,12 @@ struct Gains {
 Gains GainsAt(const D::MonsterData& m, std::int32_t rank, std::int32_t level) {
     if (!m.Config())
         return {};
-    return {static_cast<std::int64_t>(Conf::CalcHP(MonsterTexts::BaseValue(m, D::Stat::HP), rank, level)) - m.HP(),
-            static_cast<std::int64_t>(Conf::CalcATK(MonsterTexts::BaseValue(m, D::Stat::ATK), rank, level)) - m.ATK(),
-            static_cast<std::int64_t>(Conf::CalcDEF(MonsterTexts::BaseValue(m, D::Stat::DEF), rank, level)) - m.DEF()};
+    return {static_cast<std::int64_t>(Conf::CalcHP(MonsterTexts::BaseValue(m, D::Stat::HP), rank, level)) -
+                m.HP(),
+            static_cast<std::int64_t>(Conf::CalcATK(MonsterTexts::BaseValue(m, D::Stat::ATK), rank, level)) -
+                m.ATK(),
+            static_cast<std::int64_t>(Conf::CalcDEF(MonsterTexts::BaseValue(m, D::Stat::DEF), rank, level)) -
+                m.DEF()};
 }
 
 }  // namespace
@@ -141,10 +144,11 @@ void MonstersLevelUpUI::Show() {
     SetText(Amount, std::to_string(currentItemAmount_));
 
     if (Platform::GameObject* container = ItemContainer.Get()) {
-        UIUtils::ClearWidgets<LevelUpItemWidget>(*this, container->GetTransform());
+        MonsterTexts::ClearCells<LevelUpItemWidget>(*container);
         const auto conf = Conf::Data();
         for (const auto& [id, available] : itemsOwned_) {
-            Platform::GameObject* go = Platform::Templates::Instantiate(ItemTemplate, container->GetTransform());
+            Platform::GameObject* go =
+                Platform::Templates::Instantiate(ItemTemplate, container->GetTransform());
             auto* cell = go ? go->GetComponent<LevelUpItemWidget>() : nullptr;
             if (!cell) {
                 Log::Warning("Level-up view: no item cell template at \"{}\"", ItemTemplate);
@@ -203,13 +207,15 @@ void MonstersLevelUpUI::SetXpProgress(const D::MonsterData& m) {
     const std::int64_t lo = Conf::Xp(shown);
     const std::int64_t hi = Conf::Xp(std::min(shown + 1, cap));
     Log::Warning(fmt::format("max {} min {}", hi, lo));
-    const float progress = hi == lo ? 1.0f : MonsterTexts::Fill(static_cast<double>(total - lo), static_cast<double>(hi - lo));
+    const float progress =
+        hi == lo ? 1.0f : MonsterTexts::Fill(static_cast<double>(total - lo), static_cast<double>(hi - lo));
     Log::Info("xp: +{} => {} / {}, progress: {}", gained, total - lo, hi - lo, progress);
     if (Platform::UI::Image* fill = XPProgressFill.Get())
         fill->SetFillAmount(newLevel >= cap ? 1.0f : progress);
     if (Platform::UI::Image* fill = XPCurrentFill.Get())
-        fill->SetFillAmount(hi == lo ? 1.0f
-                                     : MonsterTexts::Fill(static_cast<double>(m.Xp - lo), static_cast<double>(hi - lo)));
+        fill->SetFillAmount(
+            hi == lo ? 1.0f
+                     : MonsterTexts::Fill(static_cast<double>(m.Xp - lo), static_cast<double>(hi - lo)));
 }
 
 void MonstersLevelUpUI::OnItemSelected(LevelUpItemWidget& cell) {
@@ -308,8 +314,10 @@ Platform::Routine MonstersLevelUpUI::LevelUpAnimation(Platform::Ref<MonstersLeve
     const auto m = MonsterTexts::Stored(view->shownMonsterId_);
     std::int64_t deltas[3] = {0, 0, 0};
     const Platform::Ref<Platform::UI::Text>* bases[3] = {&view->BaseHP, &view->BaseATK, &view->BaseDef};
-    const Platform::Ref<Platform::UI::Text>* gains[3] = {&view->UpgradedHP, &view->UpgradedATK, &view->UpgradedDef};
-    const Platform::Ref<Platform::TweenComponent>* tweens[3] = {&view->hpTween, &view->atkTween, &view->defTween};
+    const Platform::Ref<Platform::UI::Text>* gains[3] = {&view->UpgradedHP, &view->UpgradedATK,
+                                                         &view->UpgradedDef};
+    const Platform::Ref<Platform::TweenComponent>* tweens[3] = {&view->hpTween, &view->atkTween,
+                                                                &view->defTween};
     if (m) {
         const std::int64_t now[3] = {m->HP(), m->ATK(), m->DEF()};
         for (int i = 0; i < 3; ++i) {
@@ -320,7 +328,8 @@ Platform::Routine MonstersLevelUpUI::LevelUpAnimation(Platform::Ref<MonstersLeve
     }
     std::int64_t maxDelta = std::max({deltas[0], deltas[1], deltas[2]});
     const double step =
-        maxDelta > 0 ? std::min<double>(view->animDurationPerStatPoint, view->maxAnimationDuration / maxDelta) : 0.0;
+        maxDelta > 0 ? std::min<double>(view->animDurationPerStatPoint, view->maxAnimationDuration / maxDelta)
+                     : 0.0;
     while (maxDelta > 0) {
         for (int i = 0; i < 3; ++i) {
             if (deltas[i] <= 0) {

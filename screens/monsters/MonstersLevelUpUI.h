@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/common/GameError.h"
 #include "backend/data/MonsterData.h"
 #include "backend/data/UpgradeMonsterResult.h"
-#include "backend/common/GameError.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"

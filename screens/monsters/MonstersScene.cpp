@@ -63,8 +63,8 @@ TweenComponent& Pulse(GameObject& go, std::string id, float scale) {
     return tween;
 }
 
-RectTransform& Row(RectTransform& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                   float spacing) {
+RectTransform& Row(RectTransform& parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                   glm::vec2 size, float spacing) {
     RectTransform& rt = Placed(std::move(name), parent, anchor, offset, size);
     auto& row = rt.GetGameObject().AddComponent<HorizontalLayoutGroup>();
     row.spacing = spacing;
@@ -88,8 +88,9 @@ void BuildCard(GameObject& root, bool big) {
     rt.SetSizeDelta(big ? MonstersScene::BigCardSize : MonstersScene::SmallCardSize);
     auto& card = root.AddComponent<MonsterWidget>();
     card.IsBigWidget = big;
-    RectTransform& highlight = Placed("Highlight", rt, {0.5f, 0.5f}, {0, 0},
-                                      (big ? MonstersScene::BigCardSize : MonstersScene::SmallCardSize) + 16.0f);
+    RectTransform& highlight =
+        Placed("Highlight", rt, {0.5f, 0.5f}, {0, 0},
+               (big ? MonstersScene::BigCardSize : MonstersScene::SmallCardSize) + 16.0f);
     Picture(highlight, kHighlight);
     highlight.GetGameObject().SetActive(false);
     card.HighlightImage = &highlight.GetGameObject();
@@ -130,7 +131,7 @@ void BuildItemCell(GameObject& root) {
     RectTransform& face = Stretched("Face", rt);
     TapTarget(face, kCard);
     cell.SelectBtn = &face.GetGameObject().AddComponent<Button>();
-    cell.Icon = &Picture(Placed("Icon", rt, {0.5f, 1}, {0, -60}, {96, 96}), Colors::Clear);
+    cell.Icon = &Picture(Placed("Icon", rt, {0.5f, 1}, {0, -12}, {96, 96}), Colors::Clear);
     cell.AmountText = &LabelAt(rt, "Amount", {0.5f, 0}, {0, 24}, {146, 36}, 22);
 }
 
@@ -142,7 +143,7 @@ void BuildAbilityTile(GameObject& root) {
     Picture(rt, kCard);
     tile.Title = &LabelAt(rt, "Title", {0.5f, 0.5f}, {24, 14}, {160, 34}, 24);
     tile.SP = &LabelAt(rt, "Cost", {0.5f, 0.5f}, {24, -20}, {160, 28}, 20);
-    tile.abilityIconRenderer = &Picture(Placed("Icon", rt, {0, 0.5f}, {36, 0}, {52, 52}), Colors::Clear);
+    tile.abilityIconRenderer = &Picture(Placed("Icon", rt, {0, 0.5f}, {8, 0}, {52, 52}), Colors::Clear);
 }
 
 struct StatRow {
@@ -157,7 +158,7 @@ StatRow StatAt(RectTransform& parent, const char* name, float y) {
 }
 
 GameObject& ViewPanel(RectTransform& page, const char* name) {
-    RectTransform& rt = Placed(name, page, {1, 0.5f}, {-570, 0}, {1100, 800});
+    RectTransform& rt = Placed(name, page, {1, 0.5f}, {-20, 0}, {1100, 800});
     Picture(rt, kWindow);
     Pulse(rt.GetGameObject(), "OnViewEnter", 1.0f).startValue = glm::vec4{0.96f, 0.96f, 1, 0};
     rt.GetGameObject().SetActive(false);
@@ -181,7 +182,8 @@ void BuildLevelUpView(RectTransform& page, ViewControl& view) {
     v.Dots = DotsAt(rt, {1, 1}, {-150, -100});
     v.minLevelDot = &Picture(Placed("LevelDot", rt, {0.5f, 1}, {280, -100}, {24, 24}), kXp).GetGameObject();
     v.XPProgressFill = &BarAt(rt, "XpProgress", {0.5f, 1}, {0, -150}, {900, 24}, {0.8f, 1.0f, 0.6f, 1.0f});
-    v.XPCurrentFill = &FillBar(Stretched("XpCurrent", RectTransform::Of(v.XPProgressFill->GetGameObject())), kXp);
+    v.XPCurrentFill =
+        &FillBar(Stretched("XpCurrent", RectTransform::Of(v.XPProgressFill->GetGameObject())), kXp);
     const StatRow hp = StatAt(rt, "HP", 170), atk = StatAt(rt, "ATK", 120), def = StatAt(rt, "DEF", 70);
     v.BaseHP = hp.base;
     v.UpgradedHP = hp.gain;
@@ -200,7 +202,8 @@ void BuildLevelUpView(RectTransform& page, ViewControl& view) {
     v.Amount = &LabelAt(rt, "Amount", {0.5f, 0.5f}, {250, -90}, {180, 70}, 40, "0");
     v.PlusButton = &ButtonAt(rt, "PlusButton", {0.5f, 0.5f}, {410, -90}, {100, 90}, "+");
     v.CancelButton = &ButtonAt(rt, "CancelButton", {0.5f, 0}, {-340, 80}, {280, 96}, "Cancel");
-    v.IncreasePotentialButton = &ButtonAt(rt, "IncreasePotentialButton", {0.5f, 0}, {0, 80}, {320, 96}, "Potential");
+    v.IncreasePotentialButton =
+        &ButtonAt(rt, "IncreasePotentialButton", {0.5f, 0}, {0, 80}, {320, 96}, "Potential");
     v.ConfirmButton = &ButtonAt(rt, "ConfirmButton", {0.5f, 0}, {340, 80}, {280, 96}, "Level up");
     Image& blocker = TapTarget(Stretched("TouchBlocker", rt), MonstersLevelUpUI::BlockerColor);
     blocker.GetGameObject().SetActive(false);
@@ -266,7 +269,7 @@ void BuildAbilityView(RectTransform& page, ViewControl& view) {
     v.Damage = &LabelAt(details, "Damage", {0, 1}, {120, -140}, {200, 40}, 28);
     v.DamageNext = &LabelAt(details, "DamageNext", {0, 1}, {320, -140}, {200, 40}, 28);
     v.ItemTemplate = std::string(MonstersScene::ItemCellTemplate);
-    v.ItemContainer = &Row(details, "Items", {1, 0.5f}, {-260, -20}, {480, 180}, 16).GetGameObject();
+    v.ItemContainer = &Row(details, "Items", {1, 0.5f}, {-20, -20}, {480, 180}, 16).GetGameObject();
     RectTransform& cap = Placed("CapHint", rt, {0.5f, 0}, {0, 190}, {1000, 60});
     v.CapHint = &cap.GetGameObject();
     v.CapHintText = &Label(Stretched("Text", cap), 26, TextAlignment::Center);
@@ -288,10 +291,10 @@ MonstersEditUI& BuildDetailPage(RectTransform& canvas, MonstersUI& screen) {
     RectTransform& page = Placed("MonsterEdit", canvas, {0.5f, 0.5f}, {0, -40}, {1840, 860});
     auto& edit = page.GetGameObject().AddComponent<MonstersEditUI>();
     Pulse(page.GetGameObject(), "MonsterEditEnter", 1.0f).startValue = glm::vec4{0.97f, 0.97f, 1, 0};
-    RectTransform& left = Placed("Summary", page, {0, 0.5f}, {340, 0}, {660, 800});
+    RectTransform& left = Placed("Summary", page, {0, 0.5f}, {20, 0}, {660, 800});
     Picture(left, kWindow);
     edit.Title = &LabelAt(left, "Title", {0.5f, 1}, {0, -40}, {600, 60}, 44);
-    RectTransform& potential = Placed("Potential", left, {0.5f, 1}, {0, -240}, {600, 260});
+    RectTransform& potential = Placed("Potential", left, {0.5f, 1}, {0, -120}, {600, 260});
     auto& widget = potential.GetGameObject().AddComponent<PotentialWidget>();
     widget.On = kDotOn;
     widget.Off = kDotOff;
@@ -315,15 +318,15 @@ MonstersEditUI& BuildDetailPage(RectTransform& canvas, MonstersUI& screen) {
     edit.AbilityUITemplate = std::string(MonstersScene::AbilityTileTemplate);
     edit.SendToSquad = &ButtonAt(left, "SendToSquad", {0.5f, 0}, {0, 80}, {360, 96}, "Send to squad");
 
-    RectTransform& selection = Placed("ViewButtons", page, {1, 0.5f}, {-570, 0}, {1100, 800});
+    RectTransform& selection = Placed("ViewButtons", page, {1, 0.5f}, {-20, 0}, {1100, 800});
     screen.MonsterSelection = &selection.GetGameObject();
     screen.Views.resize(4);
     const char* names[] = {"OpenLevelUp", "OpenPotential", "OpenAbilities", "OpenItems"};
     const char* captions[] = {"Level up", "Potential", "Abilities", "Items"};
     for (int i = 0; i < 4; ++i)
         screen.Views[static_cast<std::size_t>(i)].Button =
-            &ButtonAt(selection, names[i], {0.5f, 1}, {0, -120.0f - 150.0f * static_cast<float>(i)}, {520, 120},
-                      captions[i]);
+            &ButtonAt(selection, names[i], {0.5f, 1}, {0, -120.0f - 150.0f * static_cast<float>(i)},
+                      {520, 120}, captions[i]);
     BuildLevelUpView(page, screen.Views[0]);
     BuildPotentialView(page, screen.Views[1]);
     BuildAbilityView(page, screen.Views[2]);
@@ -348,7 +351,8 @@ void MonstersScene::Build(Scene) {
     const struct {
         MonsterTab kind;
         const char* name;
-    } tabs[] = {{MonsterTab::Recent, "Recent"}, {MonsterTab::Squad, "Squad"}, {MonsterTab::Storage, "Storage"}};
+    } tabs[] = {
+        {MonsterTab::Recent, "Recent"}, {MonsterTab::Squad, "Squad"}, {MonsterTab::Storage, "Storage"}};
     float x = 170.0f;
     for (const auto& t : tabs) {
         TabControl tab;
@@ -357,7 +361,8 @@ void MonstersScene::Build(Scene) {
         tab.Button = &button;
         tab.Title = button.GetGameObject().GetComponentInChildren<Text>();
         x += 280.0f;
-        RectTransform& panel = Placed(std::string(t.name) + "Panel", content, {0.5f, 0.5f}, {0, -60}, {1840, 840});
+        RectTransform& panel =
+            Placed(std::string(t.name) + "Panel", content, {0.5f, 0.5f}, {0, -60}, {1840, 840});
         Pulse(panel.GetGameObject(), "TabAnim", 1.0f).startValue = glm::vec4{0.98f, 0.98f, 1, 0};
         RectTransform& cards = Stretched("Cards", panel);
         if (t.kind == MonsterTab::Squad) {
@@ -387,7 +392,8 @@ void MonstersScene::Build(Scene) {
 void MonstersScene::Register() {
     Platform::SceneManager::Register(std::string(Name), &Build, true);
     Platform::Templates::Register(std::string(CardTemplate), [](GameObject& root) { BuildCard(root, true); });
-    Platform::Templates::Register(std::string(SmallCardTemplate), [](GameObject& root) { BuildCard(root, false); });
+    Platform::Templates::Register(std::string(SmallCardTemplate),
+                                  [](GameObject& root) { BuildCard(root, false); });
     Platform::Templates::Register(std::string(ItemCellTemplate), &BuildItemCell);
     Platform::Templates::Register(std::string(AbilityTileTemplate), &BuildAbilityTile);
 }

@@ -40,9 +40,12 @@ void Transition(bool isOpen) {
 
 const char* MonsterTabName(MonsterTab tab) {
     switch (tab) {
-        case MonsterTab::Recent: return "Recent";
-        case MonsterTab::Squad: return "Squad";
-        case MonsterTab::Storage: return "Storage";
+        case MonsterTab::Recent:
+            return "Recent";
+        case MonsterTab::Squad:
+            return "Squad";
+        case MonsterTab::Storage:
+            return "Storage";
     }
     return "?";
 }
@@ -179,8 +182,7 @@ void MonstersUI::Show() {
     ScreenBuild::RestartAll(currentTab_->tabTweens);
     Platform::GameObject* container = currentTab_->Container.Get();
     if (container) {
-        for (MonsterWidget* card : container->GetComponentsInChildren<MonsterWidget>(false))
-            Platform::Destroy(&card->GetGameObject());
+        MonsterTexts::ClearCells<MonsterWidget>(*container);
         const bool squad = currentTab_->Name == MonsterTab::Squad;
         const std::size_t from = squad ? 0 : SquadSize;
         const std::size_t to = squad ? std::min(SquadSize, Monsters.size()) : Monsters.size();
@@ -321,7 +323,8 @@ void MonstersUI::OnReplace(const MonsterPtr& data) {
         Log::Warning("Monsters: the monster to put into the squad is no longer listed; nothing is sent");
         return;
     }
-    Log::Info("send replace: {} with {}", MonsterTexts::SpeciesName(*data), MonsterTexts::SpeciesName(*swapIn));
+    Log::Info("send replace: {} with {}", MonsterTexts::SpeciesName(*data),
+              MonsterTexts::SpeciesName(*swapIn));
     D::ReplaceSquadMember request;
     request.SwapInId = swapIn->Id;
     request.SwapOutId = data->Id;

@@ -16,8 +16,8 @@ void PotentialWidget::Show(const D::MonsterData& monster) {
     if (auto* level = LevelTxt.Get())
         level->SetText("Level  " + std::to_string(monster.Level()));
     if (containsStatBars)
-        MonsterWidget::FillBars(monster,
-                                {HPTxt.Get(), SPTxt.Get(), XPTxt.Get(), HPFillImg.Get(), SPFillImg.Get(), XPFillImg.Get()});
+        MonsterWidget::FillBars(monster, {HPTxt.Get(), SPTxt.Get(), XPTxt.Get(), HPFillImg.Get(),
+                                          SPFillImg.Get(), XPFillImg.Get()});
     const struct {
         const char* name;
         std::int32_t value;
