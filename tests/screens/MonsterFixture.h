@@ -38,10 +38,10 @@ using Harrowlane::Core::UI::MonsterWidget;
 using MonsterPtr = std::shared_ptr<D::MonsterData>;
 
 // Emberfox (Pyro: rest, slash, blaze) and Mossling (Dendro: rest, slash). Items: 101 and 102 give
-// experience (100, 2000 and 10000: 101 to 103), 201 raises rank 1 of a Pyro monster (3 needed), 301 raises a normal ability
-// from level 1 (2 needed); 900 is an experience item the configuration gives no experience; 999 has no
-// definition. Emberfox's normal abilities stop at level 2 at rank 0 and 5 at rank 1; Mossling has no
-// cap entry. Stonebeak lacks a base value, so its stats are the ones its record carries.
+// experience (100, 2000 and 10000: 101 to 103), 201 raises rank 1 of a Pyro monster (3 needed), 301 raises a
+// normal ability from level 1 (2 needed); 900 is an experience item the configuration gives no experience;
+// 999 has no definition. Emberfox's normal abilities stop at level 2 at rank 0 and 5 at rank 1; Mossling has
+// no cap entry. Stonebeak lacks a base value, so its stats are the ones its record carries.
 inline const char* kConf = R"json({
   "Main": {"GameVersion": "1.0.0", "ItemXp": {"101": 100, "102": 2000, "103": 10000}},
   "Monsters": [
@@ -214,10 +214,14 @@ public:
 
     // The rules that answer nothing, so every request is kept in the journal.
     void RecordRequests() {
-        script.SetRule<D::ReplaceSquadMember>([](const D::ReplaceSquadMember&) { return std::vector<TestPeers::Bytes>{}; });
-        script.SetRule<D::UpgradeMonsterLevel>([](const D::UpgradeMonsterLevel&) { return std::vector<TestPeers::Bytes>{}; });
-        script.SetRule<D::UpgradeMonsterRank>([](const D::UpgradeMonsterRank&) { return std::vector<TestPeers::Bytes>{}; });
-        script.SetRule<D::UpgradeAbilityLevel>([](const D::UpgradeAbilityLevel&) { return std::vector<TestPeers::Bytes>{}; });
+        script.SetRule<D::ReplaceSquadMember>(
+            [](const D::ReplaceSquadMember&) { return std::vector<TestPeers::Bytes>{}; });
+        script.SetRule<D::UpgradeMonsterLevel>(
+            [](const D::UpgradeMonsterLevel&) { return std::vector<TestPeers::Bytes>{}; });
+        script.SetRule<D::UpgradeMonsterRank>(
+            [](const D::UpgradeMonsterRank&) { return std::vector<TestPeers::Bytes>{}; });
+        script.SetRule<D::UpgradeAbilityLevel>(
+            [](const D::UpgradeAbilityLevel&) { return std::vector<TestPeers::Bytes>{}; });
     }
 
     // Runs frames until the script has seen `count` requests, then a while longer.

@@ -161,7 +161,8 @@ TEST_F(MonstersUITest, CancelReturnsToStorageOnlyForAStorageMonster) {
         bool fromStorage;
         MonsterTab after;
     };
-    const Case cases[] = {{"storage monster", true, MonsterTab::Storage}, {"squad member", false, MonsterTab::Squad}};
+    const Case cases[] = {{"storage monster", true, MonsterTab::Storage},
+                          {"squad member", false, MonsterTab::Squad}};
     RecordRequests();
     Deliver(Team(6));
     Open();
@@ -244,8 +245,8 @@ TEST_F(MonstersUITest, ExperienceAroundLevelBoundaries) {
         float fill;
     };
     const Case cases[] = {
-        {0, "Level  1", "0/300", 0.0f},        {299, "Level  1", "299/300", 299.0f / 300},
-        {300, "Level  2", "0/900", 0.0f},      {1199, "Level  2", "899/900", 899.0f / 900},
+        {0, "Level  1", "0/300", 0.0f},     {299, "Level  1", "299/300", 299.0f / 300},
+        {300, "Level  2", "0/900", 0.0f},   {1199, "Level  2", "899/900", 899.0f / 900},
         {1200, "Level  3", "0/1500", 0.0f},
     };
     std::vector<MonsterPtr> team;
