@@ -103,7 +103,8 @@ TEST_F(LevelUpTest, ThePreviewOfAnAmount) {
         Plus(c.plus);
         EXPECT_EQ(view->CurrentItemAmount(), c.plus);
         EXPECT_EQ(TextOf(view->Title), "Emberfox");
-        EXPECT_EQ(TextOf(view->LevelStat), std::to_string(c.level) + " / " + std::to_string(10 * c.rank + 10));
+        EXPECT_EQ(TextOf(view->LevelStat),
+                  std::to_string(c.level) + " / " + std::to_string(10 * c.rank + 10));
         EXPECT_EQ(TextOf(view->LevelStatDetailsPanel), c.details);
         if (!c.dot) {
             EXPECT_EQ(view->LevelStatDetailsPanel->color, Platform::UI::Colors::White);
@@ -222,11 +223,8 @@ TEST_F(LevelUpTest, TheCountDownOfTheGains) {
         }
         return !seen.empty() && !view->IsCountingDown();
     }));
-    EXPECT_EQ(seen, (std::vector<Gains>{{"+4", "+2", ""},
-                                        {"+3", "+1", ""},
-                                        {"+2", "", ""},
-                                        {"+1", "", ""},
-                                        {"", "", ""}}));
+    EXPECT_EQ(seen, (std::vector<Gains>{
+                        {"+4", "+2", ""}, {"+3", "+1", ""}, {"+2", "", ""}, {"+1", "", ""}, {"", "", ""}}));
     for (std::size_t i = 1; i < frames.size(); ++i)
         EXPECT_NEAR(frames[i] - frames[i - 1], 0.2 / TestSupport::kFrame, 1.0);
     EXPECT_FALSE(defPlayed);
@@ -265,8 +263,9 @@ TEST_F(LevelUpTest, RepliesThatEndTheWaitWithoutACountDown) {
         const char* warning;
     };
     const Case cases[] = {
-        {"refused", [] { return TestPeers::RoomScript::Answers(Backend::Common::Data::GameError("Not enough")); },
-         2, "on error: Not enough"},
+        {"refused",
+         [] { return TestPeers::RoomScript::Answers(Backend::Common::Data::GameError("Not enough")); }, 2,
+         "on error: Not enough"},
         {"another monster",
          [] {
              D::UpgradeMonsterResult result;
