@@ -35,6 +35,7 @@ constexpr Color kTrack{0.05f, 0.05f, 0.08f, 1.0f};
 constexpr Color kDotOn{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr Color kDotOff{0.3f, 0.3f, 0.35f, 1.0f};
 constexpr Color kTab{0.95f, 0.75f, 0.25f, 1.0f};
+constexpr Color kBackground{0.1f, 0.1f, 0.13f, 1.0f};
 
 Text& LabelAt(RectTransform& parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
               float points, std::string text = {}, TextAlignment alignment = TextAlignment::Center) {
@@ -98,10 +99,11 @@ void BuildCard(GameObject& root, bool big) {
     TapTarget(face, kCard);
     card.SelectButton = &face.GetGameObject().AddComponent<Button>();
     const float w = (big ? MonstersScene::BigCardSize.x : MonstersScene::SmallCardSize.x) - 40.0f;
-    card.TitleText = &LabelAt(rt, "Title", {0.5f, 1}, {0, -36}, {w, 50}, big ? 40.0f : 30.0f);
-    card.LevelStat = &LabelAt(rt, "Level", {0.5f, 1}, {0, big ? -90.0f : -76.0f}, {w, 40}, 28);
-    const float y0 = big ? -40.0f : -28.0f;
-    const float dy = big ? 60.0f : 36.0f;
+    card.TitleText =
+        &LabelAt(rt, "Title", {0.5f, 1}, {0, big ? -36.0f : -12.0f}, {w, 50}, big ? 40.0f : 30.0f);
+    card.LevelStat = &LabelAt(rt, "Level", {0.5f, 1}, {0, big ? -90.0f : -58.0f}, {w, 40}, 28);
+    const float y0 = big ? -40.0f : -22.0f;
+    const float dy = big ? 60.0f : 30.0f;
     const glm::vec2 bar{w * 0.6f, big ? 22.0f : 14.0f};
     const float barX = -w * 0.2f;
     card.HPFillImg = &BarAt(rt, "HpFill", {0.5f, 0.5f}, {barX, y0}, bar, kHp);
@@ -340,7 +342,7 @@ MonstersEditUI& BuildDetailPage(RectTransform& canvas, MonstersUI& screen) {
 void MonstersScene::Build(Scene) {
     RectTransform& canvas = ScreenCanvas("MonstersUI", SortingOrder);
     GameObject& root = canvas.GetGameObject();
-    TapTarget(Stretched("Backdrop", canvas), kWindow);
+    TapTarget(Stretched("Backdrop", canvas), kBackground);
     RectTransform& content = Stretched("Content", canvas);
     FadeTweens(content, 0.25f);
     auto& screen = root.AddComponent<MonstersUI>();
@@ -357,9 +359,14 @@ void MonstersScene::Build(Scene) {
     for (const auto& t : tabs) {
         TabControl tab;
         tab.Name = t.kind;
-        Button& button = ButtonAt(content, std::string(t.name) + "Tab", {0, 1}, {x, -70}, {260, 90}, t.name);
+        // The screen tints the tab's own image and its title; the image shows as a frame around a dark face.
+        RectTransform& tabRect = Placed(std::string(t.name) + "Tab", content, {0, 1}, {x, -70}, {260, 90});
+        TapTarget(tabRect, Colors::White);
+        Button& button = tabRect.GetGameObject().AddComponent<Button>();
+        RectTransform& face = Placed("Face", tabRect, {0.5f, 0.5f}, {0, 0}, {252, 82});
+        Picture(face, kWindow);
         tab.Button = &button;
-        tab.Title = button.GetGameObject().GetComponentInChildren<Text>();
+        tab.Title = &Label(Stretched("Label", face), 40, TextAlignment::Center, t.name);
         x += 280.0f;
         RectTransform& panel =
             Placed(std::string(t.name) + "Panel", content, {0.5f, 0.5f}, {0, -60}, {1840, 840});

@@ -10,6 +10,7 @@
 #include "peers/HttpService.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxCollection.h"
 #include "tools/sandbox/SandboxSounds.h"
 
 namespace Tools {
@@ -127,9 +128,10 @@ void SandboxBackend::ServeContent() {
         std::string Name;
         const char* Label;
     };
-    std::vector<Scene> scenes{{"mainmenu", kDefaultLabel}, {"ingame", kPlatformLabel}};
+    std::vector<Scene> scenes{
+        {"mainmenu", kDefaultLabel}, {"ingame", kPlatformLabel}, {"Monsters", kPlatformLabel}};
     for (const std::string& room : Rooms())
-        if (room != "mainmenu" && room != "ingame")
+        if (room != "mainmenu" && room != "ingame" && room != "Monsters")
             scenes.push_back({room, kPlatformLabel});
 
     nlohmann::json entries = nlohmann::json::array();
@@ -156,6 +158,17 @@ void SandboxBackend::ServeContent() {
                            {"size", bank.Bytes.size()},
                            {"sha256", TestPeers::ContentPeer::HashOf(bank.Bytes)},
                            {"labels", {kDefaultLabel}}});
+    }
+    // The collection's item pictures, drawn by code.
+    for (const SandboxPicture& picture : SandboxCollection::Pictures()) {
+        contentPeer_->SetFile(kBucket, kBadge, picture.File, picture.Bytes);
+        contentFiles_.push_back(picture.File);
+        entries.push_back({{"address", picture.Address},
+                           {"kind", "sprite"},
+                           {"file", picture.File},
+                           {"size", picture.Bytes.size()},
+                           {"sha256", TestPeers::ContentPeer::HashOf(picture.Bytes)},
+                           {"labels", {kPlatformLabel}}});
     }
     // The rooms' avatars come from a template the client builds itself: listed, with no file behind it.
     entries.push_back({{"address", kAvatarTemplate}, {"kind", "template"}});

@@ -113,6 +113,8 @@ std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    if (SandboxCollection::Handles(number))
+        return script_ && PlayerOn(connection) ? script_->Answer(frame) : Error(kAuthenticateFirst);
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
         return {};
     // Decoding runs through the client's own dispatcher, so the sandbox reads exactly what the client
@@ -205,6 +207,7 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
     state.Player = player;
     for (const SandboxQuest& quest : world_.Quests)
         state.Quests.push_back(QuestOf(quest));
+    collection_.Fill(state);
 
     std::vector<Bytes> out;
     Append(out, result);
@@ -245,20 +248,21 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
 
 std::string SandboxGameServer::ConfigsBody() const {
     // One species with all its base values, so that the client can compute a monster's stats.
-    const nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
-                                  {"Monsters", nlohmann::json::array({{{"Type", 1},
-                                                                       {"Name", "Emberfox"},
-                                                                       {"BaseStats",
-                                                                        {{"ATK", 12},
-                                                                         {"DEF", 9},
-                                                                         {"HP", 40},
-                                                                         {"EM", 5},
-                                                                         {"STA", 20},
-                                                                         {"CritRate", 5},
-                                                                         {"CritDMG", 50},
-                                                                         {"Heal", 1},
-                                                                         {"Shield", 2},
-                                                                         {"Resistance", 3}}}}})}};
+    nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
+                            {"Monsters", nlohmann::json::array({{{"Type", 1},
+                                                                 {"Name", "Emberfox"},
+                                                                 {"BaseStats",
+                                                                  {{"ATK", 12},
+                                                                   {"DEF", 9},
+                                                                   {"HP", 40},
+                                                                   {"EM", 5},
+                                                                   {"STA", 20},
+                                                                   {"CritRate", 5},
+                                                                   {"CritDMG", 50},
+                                                                   {"Heal", 1},
+                                                                   {"Shield", 2},
+                                                                   {"Resistance", 3}}}}})}};
+    SandboxCollection::AddConfig(document);
     return nlohmann::json(document.dump()).dump();
 }
 
@@ -279,6 +283,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
+    collection_.ServeOn(*script_);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);

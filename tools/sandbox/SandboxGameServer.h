@@ -15,7 +15,8 @@
 // before it is answered with a GameError (kAuthenticateFirst), and a failed AuthRequest takes back an
 // earlier one. A ticket the account service never issued, a missing ticket, a room the sandbox does not
 // have and a frame that does not decode are answered with a GameError saying so (never a crash, never
-// the ticket itself in a log line); other records are ignored. Served on a peer, the peer's record of
+// the ticket itself in a log line); the collection's requests (SandboxCollection) go to the room script
+// once the connection has authenticated; other records are ignored. Served on a peer, the peer's record of
 // frames keeps AuthRequests without their ticket and code (Redacted). Answer runs on the peer's thread
 // and is guarded, so it may be called from any thread.
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "peers/AccountServicePeer.h"
 #include "peers/GameServerPeer.h"
 #include "peers/RoomScript.h"
+#include "tools/sandbox/SandboxCollection.h"
 
 namespace Tools {
 
@@ -129,6 +131,7 @@ private:
     std::map<std::size_t, std::string> players_;     // connection -> account id; guarded by mutex_
     bool entered_ = false;                           // a room was entered; guarded by mutex_
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
+    SandboxCollection collection_;
     std::jthread walk_;
 };
 
