@@ -1,6 +1,7 @@
 // Where the sandbox's services listen: the client's development ports when they are free, else ports of
 // their own that the client is told about.
 #include "tools/sandbox/SandboxBackend.h"
+#include "tools/sandbox/SandboxCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -130,21 +131,32 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
             const char* label;
             std::vector<std::string> scenes;
             std::vector<std::string> texts;
+            std::vector<std::string> sprites;
         };
-        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks},
-                              {SandboxBackend::kPlatformLabel, {"ingame", "garden", "sandbox_room"}, {}}};
+        std::vector<std::string> pictures;
+        for (const Tools::SandboxPicture& picture : Tools::SandboxCollection::Pictures())
+            pictures.push_back(picture.Address);
+        const Case cases[] = {
+            {SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, {}},
+            {SandboxBackend::kPlatformLabel, {"ingame", "Monsters", "garden", "sandbox_room"}, {}, pictures}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             const auto locations = Platform::Content::Locations(c.label);
-            std::vector<std::string> scenes, texts;
+            std::vector<std::string> scenes, texts, sprites;
             for (const auto& location : locations) {
                 EXPECT_TRUE(location.Kind == Platform::ContentKind::Scene ||
-                            location.Kind == Platform::ContentKind::Text)
+                            location.Kind == Platform::ContentKind::Text ||
+                            location.Kind == Platform::ContentKind::Sprite)
                     << location.Address;
-                (location.Kind == Platform::ContentKind::Scene ? scenes : texts).push_back(location.Address);
+                if (location.Kind == Platform::ContentKind::Sprite)
+                    sprites.push_back(location.Address);
+                else
+                    (location.Kind == Platform::ContentKind::Scene ? scenes : texts)
+                        .push_back(location.Address);
             }
             EXPECT_EQ(scenes, c.scenes);
             EXPECT_EQ(texts, c.texts);
+            EXPECT_EQ(sprites, c.sprites);
             auto download = Platform::ContentDelivery::Download(locations);
             ASSERT_TRUE(TestSupport::FramesUntil([&] { return download->IsDone(); }));
             EXPECT_FALSE(download->HasFailed()) << download->Error();

@@ -18,8 +18,8 @@
 namespace Tools {
 
 namespace D = Backend::Gloamkin::Data;
-using D::Config::Conf;
 using Backend::Common::Data::GameError;
+using D::Config::Conf;
 using nlohmann::json;
 
 namespace {
@@ -33,7 +33,7 @@ struct Species {
 };
 
 json Stats(int atk, int def, int hp, int em, int sta) {
-    return {{"ATK", atk},     {"DEF", def},       {"HP", hp},   {"EM", em},         {"STA", sta},
+    return {{"ATK", atk},    {"DEF", def},    {"HP", hp},  {"EM", em},    {"STA", sta},
             {"CritRate", 5}, {"CritDMG", 50}, {"Heal", 1}, {"Shield", 2}, {"Resistance", 3}};
 }
 
@@ -143,8 +143,11 @@ SandboxCollection::SandboxCollection() {
 void SandboxCollection::AddConfig(json& document) {
     json species = json::array();
     for (const Species& s : AllSpecies())
-        species.push_back(
-            {{"Type", s.Type}, {"Name", s.Name}, {"Element", s.Element}, {"AbilityIds", s.Abilities}, {"BaseStats", s.BaseStats}});
+        species.push_back({{"Type", s.Type},
+                           {"Name", s.Name},
+                           {"Element", s.Element},
+                           {"AbilityIds", s.Abilities},
+                           {"BaseStats", s.BaseStats}});
     AddMissing(document, "Monsters", "Type", species);
     // A species already there keeps its own values; it only gains what it lacks.
     for (json& held : document["Monsters"])
@@ -155,10 +158,33 @@ void SandboxCollection::AddConfig(json& document) {
                         held[member] = mine[member];
     AddMissing(document, "Abilities", "Id",
                json::array({{{"Id", "rest"}, {"Name", "Rest"}, {"Type", "Rest"}, {"EffectId", "Rest"}},
-                            {{"Id", "slash"}, {"Name", "Slash"}, {"Type", "Normal"}, {"Sp", 2}, {"Dmg", 10}, {"EffectId", "Slash"}},
-                            {{"Id", "blaze"}, {"Name", "Blaze"}, {"Type", "Elemental"}, {"Sp", 30}, {"Dmg", 20}, {"Element", "Pyro"}, {"EffectId", "Fire Ball"}},
-                            {{"Id", "vine"}, {"Name", "Vine Lash"}, {"Type", "Elemental"}, {"Sp", 25}, {"Dmg", 18}, {"Element", "Dendro"}, {"EffectId", "Vine Lash"}},
-                            {{"Id", "gust"}, {"Name", "Gust"}, {"Type", "Elemental"}, {"Sp", 20}, {"Dmg", 16}, {"Element", "Anemo"}, {"EffectId", "Gust"}}}));
+                            {{"Id", "slash"},
+                             {"Name", "Slash"},
+                             {"Type", "Normal"},
+                             {"Sp", 2},
+                             {"Dmg", 10},
+                             {"EffectId", "Slash"}},
+                            {{"Id", "blaze"},
+                             {"Name", "Blaze"},
+                             {"Type", "Elemental"},
+                             {"Sp", 30},
+                             {"Dmg", 20},
+                             {"Element", "Pyro"},
+                             {"EffectId", "Fire Ball"}},
+                            {{"Id", "vine"},
+                             {"Name", "Vine Lash"},
+                             {"Type", "Elemental"},
+                             {"Sp", 25},
+                             {"Dmg", 18},
+                             {"Element", "Dendro"},
+                             {"EffectId", "Vine Lash"}},
+                            {{"Id", "gust"},
+                             {"Name", "Gust"},
+                             {"Type", "Elemental"},
+                             {"Sp", 20},
+                             {"Dmg", 16},
+                             {"Element", "Anemo"},
+                             {"EffectId", "Gust"}}}));
     AddMissing(document, "Items", "Id",
                json::array({{{"Id", 101}, {"Name", "Small tome"}, {"ItemType", "EXP"}},
                             {{"Id", 102}, {"Name", "Large tome"}, {"ItemType", "EXP"}},
@@ -175,23 +201,28 @@ void SandboxCollection::AddConfig(json& document) {
     if (!document.contains("MonsterUpgrades")) {
         json upgrades = json::array();
         for (const Species& s : AllSpecies())
-            upgrades.push_back({{"Element", s.Element}, {"Rank", 1}, {"Materials", {{{"ItemId", ShardOf(s.Type)}, {"Amount", 3}}}}});
+            upgrades.push_back({{"Element", s.Element},
+                                {"Rank", 1},
+                                {"Materials", {{{"ItemId", ShardOf(s.Type)}, {"Amount", 3}}}}});
         document["MonsterUpgrades"] = upgrades;
     }
     if (!document.contains("AbilityUpgrades")) {
         json upgrades = json::array();
         for (const char* element : {"None", "Pyro", "Dendro", "Anemo"})
             for (int level = 1; level <= 5; ++level)
-                upgrades.push_back({{"Element", element}, {"Rank", level}, {"Materials", {{{"ItemId", kScroll}, {"Amount", level}}}}});
+                upgrades.push_back({{"Element", element},
+                                    {"Rank", level},
+                                    {"Materials", {{{"ItemId", kScroll}, {"Amount", level}}}}});
         document["AbilityUpgrades"] = upgrades;
     }
     if (!document.contains("AbilityCaps")) {
         json caps = json::array();
         for (const Species& s : AllSpecies())
             for (int rank = 0; rank <= 1; ++rank)
-                caps.push_back({{"MonsterId", s.Type},
-                                {"MonsterRank", rank},
-                                {"AbilityCaps", {{"Normal", kRankCaps[rank]}, {"Elemental", kRankCaps[rank]}}}});
+                caps.push_back(
+                    {{"MonsterId", s.Type},
+                     {"MonsterRank", rank},
+                     {"AbilityCaps", {{"Normal", kRankCaps[rank]}, {"Elemental", kRankCaps[rank]}}}});
         document["AbilityCaps"] = caps;
     }
     if (!document.contains("AbilityDamage"))
@@ -221,7 +252,8 @@ void SandboxCollection::ServeOn(TestPeers::RoomScript& script) {
         [this](const D::ReplaceSquadMember& r) { return Replace(r.SwapInId, r.SwapOutId); });
     script.SetRule<D::UpgradeMonsterLevel>(
         [this](const D::UpgradeMonsterLevel& r) { return Level(r.MonsterId, r.ItemId, r.ItemAmount); });
-    script.SetRule<D::UpgradeMonsterRank>([this](const D::UpgradeMonsterRank& r) { return Rank(r.MonsterId); });
+    script.SetRule<D::UpgradeMonsterRank>(
+        [this](const D::UpgradeMonsterRank& r) { return Rank(r.MonsterId); });
     script.SetRule<D::UpgradeAbilityLevel>(
         [this](const D::UpgradeAbilityLevel& r) { return Ability(r.MonsterId, r.AbilityId); });
 }
@@ -272,8 +304,10 @@ std::vector<TestPeers::Bytes> SandboxCollection::Upgraded(const std::shared_ptr<
 std::vector<TestPeers::Bytes> SandboxCollection::Replace(const std::optional<std::string>& in,
                                                          const std::optional<std::string>& out) {
     std::lock_guard lock(mutex_);
-    const auto a = std::find_if(monsters_.begin(), monsters_.end(), [&](const auto& m) { return in && m->Id == in; });
-    const auto b = std::find_if(monsters_.begin(), monsters_.end(), [&](const auto& m) { return out && m->Id == out; });
+    const auto a =
+        std::find_if(monsters_.begin(), monsters_.end(), [&](const auto& m) { return in && m->Id == in; });
+    const auto b =
+        std::find_if(monsters_.begin(), monsters_.end(), [&](const auto& m) { return out && m->Id == out; });
     if (a == monsters_.end() || b == monsters_.end())
         return Refuse(kUnknownMonster);
     std::iter_swap(a, b);
@@ -283,8 +317,8 @@ std::vector<TestPeers::Bytes> SandboxCollection::Replace(const std::optional<std
     return Answer(update);
 }
 
-std::vector<TestPeers::Bytes> SandboxCollection::Level(const std::optional<std::string>& id, std::int32_t itemId,
-                                                       std::int32_t amount) {
+std::vector<TestPeers::Bytes> SandboxCollection::Level(const std::optional<std::string>& id,
+                                                       std::int32_t itemId, std::int32_t amount) {
     std::lock_guard lock(mutex_);
     const auto monster = Find(id);
     if (!monster)
@@ -294,7 +328,8 @@ std::vector<TestPeers::Bytes> SandboxCollection::Level(const std::optional<std::
     if (monster->Level() >= monster->MaxLevel())
         return Refuse(kAtTheCap);
     Spend(itemId, amount);
-    const std::int64_t xp = static_cast<std::int64_t>(monster->Xp) + static_cast<std::int64_t>(ItemXp(itemId)) * amount;
+    const std::int64_t xp =
+        static_cast<std::int64_t>(monster->Xp) + static_cast<std::int64_t>(ItemXp(itemId)) * amount;
     monster->Xp = Narrow(std::min<std::int64_t>(xp, Conf::Xp(monster->MaxLevel())));
     return Upgraded(monster, false);
 }
@@ -344,9 +379,9 @@ std::vector<SandboxPicture> SandboxCollection::Pictures() {
     const struct {
         std::string name;
         glm::u8vec4 colour;
-    } pictures[] = {{"coins", {240, 196, 60, 255}},     {"item_101", {120, 170, 255, 255}},
-                    {"item_102", {60, 90, 220, 255}},   {"item_201", {235, 90, 50, 255}},
-                    {"item_202", {90, 190, 80, 255}},   {"item_203", {200, 230, 240, 255}},
+    } pictures[] = {{"coins", {240, 196, 60, 255}},    {"item_101", {120, 170, 255, 255}},
+                    {"item_102", {60, 90, 220, 255}},  {"item_201", {235, 90, 50, 255}},
+                    {"item_202", {90, 190, 80, 255}},  {"item_203", {200, 230, 240, 255}},
                     {"item_301", {190, 120, 230, 255}}};
     std::vector<SandboxPicture> out;
     for (const auto& p : pictures)

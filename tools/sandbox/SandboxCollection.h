@@ -64,7 +64,8 @@ private:
     std::vector<Bytes> Replace(const std::optional<std::string>& in, const std::optional<std::string>& out);
     std::vector<Bytes> Level(const std::optional<std::string>& id, std::int32_t itemId, std::int32_t amount);
     std::vector<Bytes> Rank(const std::optional<std::string>& id);
-    std::vector<Bytes> Ability(const std::optional<std::string>& id, const std::optional<std::string>& ability);
+    std::vector<Bytes> Ability(const std::optional<std::string>& id,
+                               const std::optional<std::string>& ability);
     std::vector<Bytes> Upgraded(const std::shared_ptr<Backend::Gloamkin::Data::MonsterData>& monster,
                                 bool coinsChanged) const;
     std::shared_ptr<Backend::Gloamkin::Data::MonsterData> Find(const std::optional<std::string>& id) const;
