@@ -94,8 +94,8 @@ TEST_F(SandboxCollectionTest, ASquadChangeSwapsTwoPlaces) {
     std::vector<std::string> ids;
     for (const auto& m : update->Mons)
         ids.push_back(m->Id.value_or(""));
-    EXPECT_EQ(ids, (std::vector<std::string>{"sandbox-mon-5", "sandbox-mon-2", "sandbox-mon-3", "sandbox-mon-4",
-                                             "sandbox-mon-1", "sandbox-mon-6"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"sandbox-mon-5", "sandbox-mon-2", "sandbox-mon-3",
+                                             "sandbox-mon-4", "sandbox-mon-1", "sandbox-mon-6"}));
     swap.SwapInId = "nobody";
     EXPECT_EQ(Refusal(Ask(swap)), SandboxCollection::kUnknownMonster);
 }
@@ -130,8 +130,9 @@ TEST_F(SandboxCollectionTest, UpgradesSpendOrAreRefused) {
     ASSERT_NE(ability, nullptr);
     EXPECT_EQ(ability->Monster->Abilities[2]->Level, 2);
     EXPECT_EQ(Amount(*ability, 301), 5);
-    EXPECT_EQ(First<D::UpgradeMonsterResult>(Ask(AbilityUp("sandbox-mon-3", "gust")))->Monster->Abilities[2]->Level,
-              3);
+    EXPECT_EQ(
+        First<D::UpgradeMonsterResult>(Ask(AbilityUp("sandbox-mon-3", "gust")))->Monster->Abilities[2]->Level,
+        3);
     EXPECT_EQ(Refusal(Ask(AbilityUp("sandbox-mon-3", "gust"))), SandboxCollection::kAtTheCap);  // rank 0: 3
     EXPECT_EQ(Refusal(Ask(AbilityUp("sandbox-mon-3", "blaze"))), SandboxCollection::kUnknownMonster);
     EXPECT_EQ(Refusal(Ask(AbilityUp("sandbox-mon-3", "rest"))), SandboxCollection::kUnknownMonster);
