@@ -92,7 +92,8 @@ TEST_F(MonstersEndToEnd, FromTheHudThroughEveryView) {
     TapCard(0);
     auto& levelUp = ViewOf<MonstersLevelUpUI>("OpenLevelUp");
     const std::string hpBefore = TextOf(levelUp.BaseHP);
-    auto cells = levelUp.ItemContainer->GetComponentsInChildren<Harrowlane::Core::UI::LevelUpItemWidget>(false);
+    auto cells =
+        levelUp.ItemContainer->GetComponentsInChildren<Harrowlane::Core::UI::LevelUpItemWidget>(false);
     ASSERT_EQ(cells.size(), 2u);
     Tap(cells[1]->GetGameObject());
     Tap("PlusButton");

@@ -11,8 +11,11 @@
 #   room    harrowlane --screenshot --frames FRAMES --press PlayButton: the route presses Play, the
 #           sandbox's room comes up with the world UI over it, and the picture shows the HUD's joystick
 #           drawn in its rectangle (bottom left, as a fresh settings record places it).
+#   monsters  harrowlane --screenshot --frames FRAMES --press PlayButton,MonstersButton: in the room the
+#           HUD's monsters button brings the monster screen, and the picture shows the first squad card
+#           drawn in its rectangle.
 #
-# Usage: window_smoke.sh window|menu|room SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+# Usage: window_smoke.sh window|menu|room|monsters SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -73,6 +76,7 @@ case "$mode" in
   window) shown=(--window) ;;
   menu) shown=(--screenshot "$shot") ;;
   room) shown=(--screenshot "$shot" --press PlayButton) ;;
+  monsters) shown=(--screenshot "$shot" --press PlayButton,MonstersButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
@@ -125,6 +129,22 @@ if [[ "$mode" == room ]]; then
   ((inside >= 95)) || fail "only $inside% of the joystick's rectangle differs from the ground"
   ((beside <= 5)) || fail "$beside% of the strip right of the joystick differs from the ground"
   echo "window smoke: the room shows the HUD's joystick ($inside% of its rectangle drawn)"
+  exit 0
+fi
+
+if [[ "$mode" == monsters ]]; then
+  monsters_mark='pressed MonstersButton (2 of 2)'
+  grep -q "$monsters_mark" "$work/client" || fail "the route did not press the monsters button in $frames frames"
+  up_before_shot "$monsters_mark" "the monster screen"
+  # The squad tab at 1920 x 1080 (rows top down): four cards of 400 x 560 in a row, the first at x 100,
+  # rows 320..879, 40 pixels apart. The backdrop is sampled at the left edge, level with the middle.
+  share() { "$probe_bin" "$shot" "$@" 20 540 | sed -n 's/^differ //p'; }
+  inside="$(share 104 324 392 552)"
+  beside="$(share 504 324 32 552)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of the first squad card's rectangle differs from the backdrop"
+  ((beside <= 5)) || fail "$beside% of the gap right of the first squad card differs from the backdrop"
+  echo "window smoke: the monster screen shows the first squad card ($inside% of its rectangle drawn)"
   exit 0
 fi
 
