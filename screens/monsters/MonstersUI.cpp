@@ -347,6 +347,10 @@ void MonstersUI::OnCancelReplace() {
 }
 
 void MonstersUI::Close() {
+    // One close per screen: a second tap during the exit would unload the scene twice.
+    if (closing_)
+        return;
+    closing_ = true;
     if (auto* ui = Shell::WorldUI())
         ui->OverlayUI(false);
     ScreenBuild::RestartAll(exitTweens_);

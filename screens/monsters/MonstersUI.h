@@ -23,7 +23,7 @@
 // has left the list, the replacement ends with a log line and nothing is sent.
 //
 // Close plays the exit tweens and the close sound, shows the HUD after the transition and unloads the
-// scene. Main thread only.
+// scene, once however often it is tapped. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -144,6 +144,7 @@ private:
     ViewControl* currentView_ = nullptr;
     std::optional<std::string> currentMonsterId_;
     std::optional<std::string> swapInId_;
+    bool closing_ = false;
     SpriteCache sprites_;
     ScreenBuild::TweenRefs entryTweens_, exitTweens_;
     Platform::Subscriptions buttons_, store_;
