@@ -68,6 +68,7 @@ void HUDScene::Build(RectTransform& canvas, HUDUI& hud) {
     hud.ShopButton = MenuButton(panel, 3, "ShopButton", "Shop");
     hud.QuestButton = MenuButton(panel, 4, "QuestButton", "Quests");
     hud.ExitToMenuButton = MenuButton(panel, 5, "ExitToMenuButton", "Exit");
+    hud.MonstersButton = MenuButton(panel, 6, "MonstersButton", "Monsters");
     // Under the treasure map, which covers the HUD while it is open.
     if (TreasureHuntQuest* hunt = hud.treasureHunt.Get())
         panel.GetTransform().SetSiblingIndex(hunt->GetTransform().GetSiblingIndex());

@@ -65,6 +65,7 @@ void HUDUI::OnEnable() {
         {&HUDUI::InventoryButton, &HUDUI::OnInventoryClicked},
         {&HUDUI::ShopButton, &HUDUI::OnShopClicked},
         {&HUDUI::QuestButton, &HUDUI::OnQuestClicked},
+        {&HUDUI::MonstersButton, &HUDUI::OnMonstersClicked},
         {&HUDUI::ExitToMenuButton, &HUDUI::OnExitToMenuClicked},
         {&HUDUI::CloseIntroductionBtn, &HUDUI::OnCloseIntroductionClicked},
     };
@@ -202,6 +203,9 @@ void HUDUI::OnShopClicked() {
 }
 void HUDUI::OnQuestClicked() {
     OpenMenu(SceneData::QUEST, true, false);
+}
+void HUDUI::OnMonstersClicked() {
+    OpenMenu(SceneData::MONSTERS, false, false);
 }
 
 void HUDUI::OnExitToMenuClicked() {

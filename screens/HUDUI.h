@@ -94,6 +94,11 @@ public:
     Platform::Ref<TreasureHuntQuest> treasureHunt;
     Harrowlane::Core::Managers::TreasureHuntControl* TreasureHunt() override { return treasureHunt.Get(); }
 
+    // The monsters button: the HUD hides and the monster screen "Monsters" loads 0.5 s later as an
+    // overlay over the world UI.
+    Platform::Ref<Platform::UI::Button> MonstersButton;
+    void OnMonstersClicked();
+
     // The side last placed: true for the left; true before the first placement, like a new settings
     // record.
     bool IsJoystickLeft() const { return isJoystickLeft_; }

@@ -6,6 +6,7 @@
 #include "screens/SeasonPassScene.h"
 #include "screens/SettingsScene.h"
 #include "screens/ShopScene.h"
+#include "screens/monsters/MonstersScene.h"
 
 void RegisterScreenScenes() {
     InGameScene::Register();
@@ -14,4 +15,5 @@ void RegisterScreenScenes() {
     ShopScene::Register();
     SeasonPassScene::Register();
     QuestScene::Register();
+    MonstersScene::Register();
 }

@@ -1,6 +1,7 @@
 // Where the sandbox's services listen: the client's development ports when they are free, else ports of
 // their own that the client is told about.
 #include "tools/sandbox/SandboxBackend.h"
+#include "tools/sandbox/SandboxCollection.h"
 #include "tools/sandbox/SandboxSeason.h"
 
 #include <gtest/gtest.h>
@@ -146,10 +147,16 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
             std::vector<std::string> texts;
             std::vector<std::string> sprites;
         };
+        // The collection's pictures under the platform label, but for those drawn already.
+        for (const Tools::SandboxPicture& picture : Tools::SandboxCollection::Pictures())
+            if (std::find(pictures.begin(), pictures.end(), picture.Address) == pictures.end() &&
+                std::find(seasonPictures.begin(), seasonPictures.end(), picture.Address) ==
+                    seasonPictures.end())
+                seasonPictures.push_back(picture.Address);
         const Case cases[] = {
             {SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, pictures},
             {SandboxBackend::kPlatformLabel,
-             {"ingame", "Inventory", "Store", "SeasonPass", "Quest", "garden", "sandbox_room"},
+             {"ingame", "Inventory", "Store", "SeasonPass", "Quest", "Monsters", "garden", "sandbox_room"},
              {},
              seasonPictures}};
         for (const Case& c : cases) {

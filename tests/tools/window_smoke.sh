@@ -19,8 +19,11 @@
 #   seasonpass  harrowlane --screenshot --frames FRAMES --press PlayButton,SeasonPassButton: from the room
 #           the HUD's button opens the season pass, and the picture shows its buy button drawn in its
 #           rectangle (bottom right: the sandbox's pass offers the premium pass).
+#   monsters  harrowlane --screenshot --frames FRAMES --press PlayButton,MonstersButton: in the room the
+#           HUD's monsters button brings the monster screen, and the picture shows the first squad card
+#           drawn in its rectangle.
 #
-# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings|monsters SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -84,6 +87,7 @@ case "$mode" in
   dialogue) shown=(--screenshot "$shot" --press PlayButton,InteractionButton_keeper) ;;
   seasonpass) shown=(--screenshot "$shot" --press PlayButton,SeasonPassButton) ;;
   settings) shown=(--screenshot "$shot" --press SettingsButton) ;;
+  monsters) shown=(--screenshot "$shot" --press PlayButton,MonstersButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
@@ -188,6 +192,22 @@ if [[ "$mode" == settings ]]; then
   ((inside >= 95)) || fail "only $inside% of the Close button's rectangle differs from the window"
   ((beside <= 5)) || fail "$beside% of the window left of the Close button differs from the window"
   echo "window smoke: the settings screen shows its Close button ($inside% of its rectangle drawn)"
+  exit 0
+fi
+
+if [[ "$mode" == monsters ]]; then
+  monsters_mark='pressed MonstersButton (2 of 2)'
+  grep -q "$monsters_mark" "$work/client" || fail "the route did not press the monsters button in $frames frames"
+  up_before_shot "$monsters_mark" "the monster screen"
+  # The squad tab at 1920 x 1080 (rows top down): four cards of 400 x 560 in a row, the first at x 100,
+  # rows 320..879, 40 pixels apart. The backdrop is sampled at the left edge, level with the middle.
+  share() { "$probe_bin" "$shot" "$@" 20 540 | sed -n 's/^differ //p'; }
+  inside="$(share 104 324 392 552)"
+  beside="$(share 504 324 32 552)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of the first squad card's rectangle differs from the backdrop"
+  ((beside <= 5)) || fail "$beside% of the gap right of the first squad card differs from the backdrop"
+  echo "window smoke: the monster screen shows the first squad card ($inside% of its rectangle drawn)"
   exit 0
 fi
 

@@ -10,6 +10,7 @@
 #include "peers/HttpService.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxCollection.h"
 #include "tools/sandbox/SandboxSeason.h"
 #include "tools/sandbox/SandboxShop.h"
 #include "tools/sandbox/SandboxSounds.h"
@@ -133,10 +134,10 @@ void SandboxBackend::ServeContent() {
                               {"ingame", kPlatformLabel},
                               {"Inventory", kPlatformLabel},
                               {"Store", kPlatformLabel}};
-    for (const char* screen : {"SeasonPass", "Quest"})
+    for (const char* screen : {"SeasonPass", "Quest", "Monsters"})
         scenes.push_back({screen, kPlatformLabel});
     for (const std::string& room : Rooms())
-        if (room != "mainmenu" && room != "ingame")
+        if (room != "mainmenu" && room != "ingame" && room != "Monsters")
             scenes.push_back({room, kPlatformLabel});
 
     nlohmann::json entries = nlohmann::json::array();
@@ -164,12 +165,14 @@ void SandboxBackend::ServeContent() {
                            {"sha256", TestPeers::ContentPeer::HashOf(bank.Bytes)},
                            {"labels", {kDefaultLabel}}});
     }
-    // The pictures of the items, the season pass and the quest journal, drawn by code: an address drawn
-    // for two screens is listed once, as the first drew it.
+    // The pictures of the items, the season pass, the quest journal and the collection, drawn by code: an
+    // address drawn for two screens is listed once, as the first drew it.
     std::vector<std::pair<SandboxPicture, const char*>> pictures;
     for (const SandboxPicture& picture : SandboxItemPictures())
         pictures.emplace_back(picture, kDefaultLabel);
     for (const SandboxPicture& picture : SandboxSeason::Pictures())
+        pictures.emplace_back(picture, kPlatformLabel);
+    for (const SandboxPicture& picture : SandboxCollection::Pictures())
         pictures.emplace_back(picture, kPlatformLabel);
     std::set<std::string> listed;
     for (const auto& [picture, label] : pictures) {

@@ -130,6 +130,8 @@ std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    if (SandboxCollection::Handles(number))
+        return script_ && PlayerOn(connection) ? script_->Answer(frame) : Error(kAuthenticateFirst);
     // The screens' requests go to the room script's rules (no rule: no answer), once the player is known.
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
         return script_ && number != D::PlayerPos::Type && PlayerOn(connection) ? script_->Answer(frame)
@@ -228,6 +230,7 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
     season_->Fill(*player, state.Pass);
     for (const SandboxQuest& quest : world_.Quests)
         state.Quests.push_back(QuestOf(quest));
+    collection_.Fill(state);
 
     std::vector<Bytes> out;
     Append(out, result);
@@ -286,6 +289,7 @@ std::string SandboxGameServer::ConfigsBody() const {
                                                                    {"Resistance", 3}}}}})},
                             {"Items", SandboxItemConfs()}};
     SandboxSeason::AddToConfig(document, std::chrono::system_clock::now());
+    SandboxCollection::AddConfig(document);
     return nlohmann::json(document.dump()).dump();
 }
 
@@ -310,6 +314,7 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     shop_.ServeOn(*script_);
     season_->Install(*script_, world_.Quests, &QuestOf);
     SetSettingsRules(*script_);
+    collection_.ServeOn(*script_);
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);

@@ -15,7 +15,8 @@
 // before it is answered with a GameError (kAuthenticateFirst), and a failed AuthRequest takes back an
 // earlier one. A ticket the account service never issued, a missing ticket, a room the sandbox does not
 // have and a frame that does not decode are answered with a GameError saying so (never a crash, never
-// the ticket itself in a log line); other records are ignored. Served on a peer, the peer's record of
+// the ticket itself in a log line); the collection's requests (SandboxCollection) go to the room script
+// once the connection has authenticated; other records are ignored. Served on a peer, the peer's record of
 // frames keeps AuthRequests without their ticket and code (Redacted). Answer runs on the peer's thread
 // and is guarded, so it may be called from any thread.
 #include <chrono>
@@ -34,6 +35,7 @@
 #include "peers/AccountServicePeer.h"
 #include "peers/GameServerPeer.h"
 #include "peers/RoomScript.h"
+#include "tools/sandbox/SandboxCollection.h"
 #include "tools/sandbox/SandboxSeason.h"
 #include "tools/sandbox/SandboxShop.h"
 
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
     SandboxShop shop_;
     std::unique_ptr<SandboxSeason> season_;  // the pass and the claims
+    SandboxCollection collection_;
     std::jthread walk_;
 };
 
