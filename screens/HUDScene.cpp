@@ -18,10 +18,12 @@ using namespace Harrowlane::Core::UI::ScreenBuild;
 
 constexpr Color kToastFace{0.08f, 0.1f, 0.14f, 0.85f};
 
-Button& MenuButton(RectTransform& panel, int index, const char* name, const char* caption) {
+// The menu buttons stand in rows from the top, left of the treasure map's button.
+Button& MenuButton(RectTransform& panel, int index, const char* name, const char* caption, int row = 0) {
     const float x = HUDScene::MenuRowLeft +
                     static_cast<float>(index) * (HUDScene::MenuButtonSize.x + HUDScene::MenuButtonGap);
-    RectTransform& rt = Placed(name, panel, {0.0f, 1.0f}, {x, -40.0f}, HUDScene::MenuButtonSize);
+    const float y = -40.0f - static_cast<float>(row) * (HUDScene::MenuButtonSize.y + HUDScene::MenuButtonGap);
+    RectTransform& rt = Placed(name, panel, {0.0f, 1.0f}, {x, y}, HUDScene::MenuButtonSize);
     Button& button = PushButton(rt, caption);
     if (auto* label = rt.GetGameObject().GetComponentInChildren<Text>(true))
         label->fontSize = 28.0f;
@@ -68,7 +70,7 @@ void HUDScene::Build(RectTransform& canvas, HUDUI& hud) {
     hud.ShopButton = MenuButton(panel, 3, "ShopButton", "Shop");
     hud.QuestButton = MenuButton(panel, 4, "QuestButton", "Quests");
     hud.ExitToMenuButton = MenuButton(panel, 5, "ExitToMenuButton", "Exit");
-    hud.MonstersButton = MenuButton(panel, 6, "MonstersButton", "Monsters");
+    hud.MonstersButton = MenuButton(panel, 0, "MonstersButton", "Monsters", 1);
     // Under the treasure map, which covers the HUD while it is open.
     if (TreasureHuntQuest* hunt = hud.treasureHunt.Get())
         panel.GetTransform().SetSiblingIndex(hunt->GetTransform().GetSiblingIndex());
