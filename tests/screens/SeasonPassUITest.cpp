@@ -243,6 +243,19 @@ TEST_F(SeasonPass, ThePassPriceFallsBackWhenTheConfigurationHasNone) {
               "Purchasing the Premium Season Pass costs 1000 Diamonds. This is non refundable.");
 }
 
+TEST_F(SeasonPass, TierPricesPassThe32BitRange) {
+    ASSERT_NE(D::Config::Conf::Load(R"json({"Main": {"SeasonClaimDiamonds": 2000000000},
+        "Seasons": [{"Id": 3, "EndTime": "2027-02-01T00:00:00", "Rewards": [
+          {"ItemId": 1}, {"ItemId": 1}, {"ItemId": 1}, {"ItemId": 1}, {"ItemId": 1},
+          {"ItemId": 1}, {"ItemId": 1}, {"ItemId": 1}, {"ItemId": 1}, {"ItemId": 1}]}]})json"),
+              nullptr);
+    Open(Pass(1250, true));
+    EXPECT_EQ((Texts{TextOf("BuyText"), TextOf("BuyCostText")}), (Texts{"Buy 8 Tiers:", "16000000000"}));
+    Tap("BuyButton");
+    EXPECT_EQ(TextOf("ConfirmBuyHint"),
+              "Purchasing 8 season pass tiers costs 16000000000 Diamonds. This is non refundable.");
+}
+
 // Pass data arriving while the confirmation is open (a claim's answer) redraws the screen with tier 0
 // selected: the confirmation it showed no longer matches, so it closes rather than buy something else.
 TEST_F(SeasonPass, ARedrawClosesAnOpenConfirmation) {
