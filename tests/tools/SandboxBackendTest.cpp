@@ -1,6 +1,7 @@
 // Where the sandbox's services listen: the client's development ports when they are free, else ports of
 // their own that the client is told about.
 #include "tools/sandbox/SandboxBackend.h"
+#include "tools/sandbox/SandboxBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -126,30 +127,51 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
         std::vector<std::string> banks;
         for (const Tools::SandboxBank& bank : Tools::SandboxBanks())
             banks.push_back(bank.Address);
+        // The battle's pictures: one per species, element and ability.
+        std::vector<std::string> pictures;
+        for (std::int32_t type : {1, 2, 3})
+            pictures.push_back(Tools::SandboxBattle::SpeciesPictureAddress(type));
         struct Case {
             const char* label;
             std::vector<std::string> scenes;
             std::vector<std::string> texts;
+            std::size_t pictures;
         };
-        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks},
-                              {SandboxBackend::kPlatformLabel, {"ingame", "garden", "sandbox_room"}, {}}};
+        const Case cases[] = {
+            {SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, 3 + 8 + 6},
+            {SandboxBackend::kPlatformLabel, {"ingame", "garden", "sandbox_room", "Battle_v2"}, {}, 0}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             const auto locations = Platform::Content::Locations(c.label);
-            std::vector<std::string> scenes, texts;
+            std::vector<std::string> scenes, texts, sprites;
             for (const auto& location : locations) {
                 EXPECT_TRUE(location.Kind == Platform::ContentKind::Scene ||
-                            location.Kind == Platform::ContentKind::Text)
+                            location.Kind == Platform::ContentKind::Text ||
+                            location.Kind == Platform::ContentKind::Sprite)
                     << location.Address;
-                (location.Kind == Platform::ContentKind::Scene ? scenes : texts).push_back(location.Address);
+                (location.Kind == Platform::ContentKind::Scene  ? scenes
+                 : location.Kind == Platform::ContentKind::Text ? texts
+                                                                : sprites)
+                    .push_back(location.Address);
             }
             EXPECT_EQ(scenes, c.scenes);
             EXPECT_EQ(texts, c.texts);
+            EXPECT_EQ(sprites.size(), c.pictures);
+            for (const std::string& picture : c.pictures ? pictures : std::vector<std::string>{})
+                EXPECT_NE(std::find(sprites.begin(), sprites.end(), picture), sprites.end()) << picture;
             auto download = Platform::ContentDelivery::Download(locations);
             ASSERT_TRUE(TestSupport::FramesUntil([&] { return download->IsDone(); }));
             EXPECT_FALSE(download->HasFailed()) << download->Error();
             EXPECT_GT(download->Status().TotalBytes, 0);
+            // The pictures weigh a few megabytes, so the download bar moves.
+            if (c.pictures) {
+                EXPECT_GT(download->Status().TotalBytes, 1'000'000);
+            }
         }
+        // The model templates are listed without files; the client builds them.
+        for (std::int32_t type : {1, 2, 3})
+            EXPECT_TRUE(Platform::Content::IsListed(Tools::SandboxBattle::ModelAddress(type)))
+                << Tools::SandboxBattle::ModelAddress(type);
     }
     for (const std::string& file : sandbox.ContentFiles())
         EXPECT_EQ(sandbox.Content().RequestCount(SandboxBackend::kBucket, SandboxBackend::kBadge, file), 1u)

@@ -22,6 +22,7 @@
 #include "backend/net/MessageHandler.h"
 #include "peers/Redact.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxBattle.h"
 
 namespace Tools {
 
@@ -68,6 +69,8 @@ SandboxGameServer::~SandboxGameServer() {
 }
 
 void SandboxGameServer::Stop() {
+    if (battle_)
+        battle_->Stop();
     if (walk_.joinable()) {
         walk_.request_stop();
         walk_.join();
@@ -113,6 +116,9 @@ std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    if (battle_ && PlayerOn(connection))
+        if (auto answers = battle_->Answer(frame))
+            return std::move(*answers);
     if (number != D::AuthRequest::Type && number != D::EnterRoomRequest::Type)
         return {};
     // Decoding runs through the client's own dispatcher, so the sandbox reads exactly what the client
@@ -195,8 +201,10 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
         info->Id = it->second;
         players_[connection] = *playerId;
     }
-    if (script_)
+    if (script_) {
         script_->SetLocalPlayer(info->Id, *info->Name, {0, 0, 0});
+        battle_->SetPlayer(info->Id);
+    }
     D::AuthResult result;
     result.PlayerInfo = info;
     result.PlayerData = player;
@@ -234,6 +242,7 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
         encounter.MonsterIds = world_.EncounterMonsters;
         encounter.Pos = world_.EncounterPos;
         Append(out, encounter);
+        battle_->Entered();
         return out;
     }
     D::EnterRoomResponse response;
@@ -244,21 +253,23 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
 }
 
 std::string SandboxGameServer::ConfigsBody() const {
-    // One species with all its base values, so that the client can compute a monster's stats.
-    const nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
-                                  {"Monsters", nlohmann::json::array({{{"Type", 1},
-                                                                       {"Name", "Emberfox"},
-                                                                       {"BaseStats",
-                                                                        {{"ATK", 12},
-                                                                         {"DEF", 9},
-                                                                         {"HP", 40},
-                                                                         {"EM", 5},
-                                                                         {"STA", 20},
-                                                                         {"CritRate", 5},
-                                                                         {"CritDMG", 50},
-                                                                         {"Heal", 1},
-                                                                         {"Shield", 2},
-                                                                         {"Resistance", 3}}}}})}};
+    // One species with all its base values, so that the client can compute a monster's stats; the
+    // battle adds its species and abilities.
+    nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
+                            {"Monsters", nlohmann::json::array({{{"Type", 1},
+                                                                 {"Name", "Emberfox"},
+                                                                 {"BaseStats",
+                                                                  {{"ATK", 12},
+                                                                   {"DEF", 9},
+                                                                   {"HP", 40},
+                                                                   {"EM", 5},
+                                                                   {"STA", 20},
+                                                                   {"CritRate", 5},
+                                                                   {"CritDMG", 50},
+                                                                   {"Heal", 1},
+                                                                   {"Shield", 2},
+                                                                   {"Resistance", 3}}}}})}};
+    SandboxBattle::AddConfigs(document);
     return nlohmann::json(document.dump()).dump();
 }
 
@@ -276,7 +287,8 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     peer.RouteHttp("/", 200, "ok", "text/plain");
     peer.RouteHttp("/configs", 200, ConfigsBody());
     Stop();
-    script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
+    battle_ = std::make_unique<SandboxBattle>(peer, world_);
+    script_ = &battle_->Room();
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
     peer.SetOnConnectionFrame(

@@ -36,6 +36,8 @@
 
 namespace Tools {
 
+class SandboxBattle;
+
 // One quest of the player, as the HUD's tracker lists it: its story variables name its title and kind.
 struct SandboxQuest {
     std::string Id;
@@ -67,6 +69,8 @@ struct SandboxWorld {
     // One wild encounter, placed after the character, of the configuration's one species.
     std::vector<std::int32_t> EncounterMonsters = {1};
     Backend::Common::Data::Vec3 EncounterPos{2, 0, 8};
+    // A battle against the encounter also starts 2 s after the first room was entered (SandboxBattle.h).
+    bool BattleOnEnter = false;
     // The player's quests, sent with the player's state: a story quest and the treasure hunt, whose
     // second digging spot is already dug.
     std::vector<SandboxQuest> Quests = {{"sandbox-quest-1", "quest_meet_keeper", "Talk to the keeper"},
@@ -112,6 +116,8 @@ public:
     void ServeOn(TestPeers::GameServerPeer& peer);
     // The wanderer stops (before the peer goes away). Also on destruction.
     void Stop();
+    // The battles against the encounter (after ServeOn).
+    SandboxBattle* Battle() { return battle_.get(); }
     // The room script's records (after ServeOn).
     void SetJournalLimits(TestPeers::JournalLimits limits);
 
@@ -124,11 +130,12 @@ private:
     const TestPeers::AccountServicePeer& accounts_;
     const SandboxWorld world_;
     mutable std::mutex mutex_;
-    std::string room_;                               // guarded by mutex_
-    std::map<std::string, std::int32_t> numbers_;    // account id -> player number; guarded by mutex_
-    std::map<std::size_t, std::string> players_;     // connection -> account id; guarded by mutex_
-    bool entered_ = false;                           // a room was entered; guarded by mutex_
-    std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
+    std::string room_;                             // guarded by mutex_
+    std::map<std::string, std::int32_t> numbers_;  // account id -> player number; guarded by mutex_
+    std::map<std::size_t, std::string> players_;   // connection -> account id; guarded by mutex_
+    bool entered_ = false;                         // a room was entered; guarded by mutex_
+    std::unique_ptr<SandboxBattle> battle_;        // set by ServeOn, before the walk starts
+    TestPeers::RoomScript* script_ = nullptr;      // the battle's room script
     std::jthread walk_;
 };
 
