@@ -24,6 +24,7 @@
 #include "battle/scene/BattleScene.h"
 #include "peers/BattlePeer.h"
 #include "platform/account/Settings.h"
+#include "platform/content/Content.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/credentials/MemoryCredentialStore.h"
 #include "platform/engine/Animator.h"
@@ -328,6 +329,51 @@ TEST_F(BattleThroughTheRoomTest, WalkingToTheSandboxsEncounterStartsABattleItsRu
     Tap("ResultClose");
     ASSERT_TRUE(Until([&] { return peer.Leaves() == 1 && InTheRoom(); }));
     EXPECT_FALSE(sandbox.GameLogic().Battle()->InBattle());
+}
+
+// The connection drops mid-round, after one of the two actions: nothing more is sent, the game ends
+// back at the main menu, and the battle gives back every model and picture it loaded.
+TEST_F(BattleThroughTheRoomTest, ADropMidRoundSendsNothingMoreAndReleasesEveryHandle) {
+    BootIntoTheRoom();
+    Platform::LogCapture log;
+    TestPeers::BattlePeer& peer = sandbox.GameLogic().Battle()->Peer();
+    sandbox.GameLogic().Battle()->Start();
+    ASSERT_TRUE(Until([&] { return BattleManager::instance() != nullptr && peer.Joins() == 1; }));
+    BattleManager& b = *BattleManager::instance();
+    ASSERT_TRUE(Asks(b, 0));
+    ASSERT_TRUE(Until([&] { return ModelOf(*b.OtherMonsters[0]) == "Monster1"; }, 120));
+    ASSERT_TRUE(Uncovered());
+    Tap("AbilityButton");
+    Tap("Ability1");
+    TapModel(*b.OtherMonsters[0]);
+    ASSERT_TRUE(Until([&] { return peer.ReceivedActions().size() == 1; }, 120));
+    Seconds(0.5);
+    ASSERT_TRUE(b.waitingForPlayerAction);
+    // The sandbox serves its pictures where the client asks for them.
+    EXPECT_GT(Platform::Content::ReferenceCount(Tools::SandboxBattle::AbilityPictureAddress("Tackle")), 0);
+    EXPECT_GT(Platform::Content::ReferenceCount(Harrowlane::Core::Battle::BattleScene::ModelAddress(1)), 0);
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Warning, "Tackle"));
+
+    sandbox.GameLogic().Battle()->Room().Drop();
+    ASSERT_TRUE(Until([&] { return BattleManager::instance() == nullptr; }, 900));
+    // Taps where the menus were reach nothing.
+    TapAt({660, 180});
+    TapAt({960, 540});
+    Seconds(5);
+    EXPECT_EQ(peer.ReceivedActions().size(), 1u);
+    EXPECT_EQ(peer.Leaves(), 0u);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "OnDisconnected"));
+    std::vector<std::string> addresses;
+    for (std::int32_t type : {1, 2, 3}) {
+        addresses.push_back(Harrowlane::Core::Battle::BattleScene::ModelAddress(type));
+        addresses.push_back(Tools::SandboxBattle::ElementPictureAddress(type == 1   ? "Pyro"
+                                                                        : type == 2 ? "Dendro"
+                                                                                    : "Hydro"));
+    }
+    for (const char* effect : {"Rest", "Tackle", "Flame Burst", "Vine Lash", "Starfall"})
+        addresses.push_back(Tools::SandboxBattle::AbilityPictureAddress(effect));
+    for (const std::string& address : addresses)
+        EXPECT_EQ(Platform::Content::ReferenceCount(address), 0) << address;
 }
 
 }  // namespace
