@@ -123,12 +123,14 @@ void BattleManager::Start() {
 // The battle screen -------------------------------------------------------------------------------
 
 void BattleManager::ShowBattleUI() {
+    battleUiHidden_ = false;
     for (auto& tween : entryTweens_)
         if (auto* t = tween.Get())
             t->Restart(true);
 }
 
 void BattleManager::HideBattleUI() {
+    battleUiHidden_ = true;
     for (auto& tween : exitTweens_)
         if (auto* t = tween.Get())
             t->Restart(true);
@@ -379,6 +381,10 @@ Platform::Routine BattleManager::ExecuteBattleRound(Platform::Ref<BattleManager>
             menu->UpdateAbilities(slot->Slot, slot->Data);
         if (auto* panel = self->optionsPanel.Get())
             panel->SetActive(true);
+        // A menu closed by the next state before it brought the screen back (a swap answered at once)
+        // would leave the options off screen for the rest of the battle.
+        if (self->battleUiHidden_)
+            self->ShowBattleUI();
         self->waitingForPlayerAction = true;
         self->currentSlot = slot->Slot;
         auto chosen = [&self] { return !self || !self->waitingForPlayerAction; };

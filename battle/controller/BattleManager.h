@@ -183,6 +183,8 @@ private:
     EffectCache effects_;
     UI::SpriteCache sprites_;
     std::vector<Platform::Ref<Platform::TweenComponent>> entryTweens_, exitTweens_;
+    // The screen was sent off (HideBattleUI) and not brought back yet.
+    bool battleUiHidden_ = false;
     Platform::Subscriptions buttons_, handlers_;
     Platform::RoutineHandle inputPhase_, playback_;
     std::deque<std::shared_ptr<Data_t>> waitingStates_;  // arrived during playback

@@ -420,6 +420,10 @@ void BattleScene::Register() {
 
 void RegisterBattle() {
     BattleScene::Register();
+    // The species of the local sandbox, whose catalog lists their model templates without files.
+    BattleScene::RegisterModel(1, {0.9f, 0.43f, 0.16f, 1.0f});
+    BattleScene::RegisterModel(2, {0.35f, 0.7f, 0.27f, 1.0f});
+    BattleScene::RegisterModel(3, {0.24f, 0.51f, 0.86f, 1.0f});
 }
 
 }  // namespace Harrowlane::Core::Battle

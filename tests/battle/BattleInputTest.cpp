@@ -62,6 +62,29 @@ TEST_F(BattleFixture, AnAbilityTargetedByATapThenASwapSendOneActionEach) {
     EXPECT_EQ(Sent(), (Strings{"940 slot 0 slash -> 2", "940 slot 1 swap m3"}));
 }
 
+// A swap answered at once: the state closes the swap menu before it brought the battle screen back, and
+// the next turn's options must still come back on screen to be tapped.
+TEST_F(BattleFixture, AfterASwapAnsweredAtOnceTheNextTurnsOptionsCanBeTapped) {
+    BattleManager& b = Open();
+    Deliver(Opening());
+    Frames(20);
+    Tap("AbilityButton");
+    Tap("Ability1");
+    Frames(20);
+    TapModel(*b.OtherMonsters[0]);
+    Seconds(0.5);
+    ASSERT_EQ(b.currentSlot, 1);
+    Tap("SwapButton");
+    Seconds(0.6);
+    Tap("ChooseButton");
+    Deliver(Opening(1));
+    Seconds(3);
+    ASSERT_TRUE(b.waitingForPlayerAction);
+    EXPECT_EQ(b.currentSlot, 0);
+    Tap("AbilityButton");
+    EXPECT_TRUE(b.abilitySelection->GetGameObject().ActiveSelf());
+}
+
 TEST_F(BattleFixture, InputPhaseFaultsSendEachChoiceOnce) {
     struct Case {
         const char* name;

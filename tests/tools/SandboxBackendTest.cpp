@@ -1,6 +1,7 @@
 // Where the sandbox's services listen: the client's development ports when they are free, else ports of
 // their own that the client is told about.
 #include "tools/sandbox/SandboxBackend.h"
+#include "tools/sandbox/SandboxBattle.h"
 #include "tools/sandbox/SandboxCollection.h"
 #include "tools/sandbox/SandboxSeason.h"
 
@@ -146,6 +147,7 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
             std::vector<std::string> scenes;
             std::vector<std::string> texts;
             std::vector<std::string> sprites;
+            std::size_t drawnForBattle;  // the battle's pictures after the listed ones
         };
         // The collection's pictures under the platform label, but for those drawn already.
         for (const Tools::SandboxPicture& picture : Tools::SandboxCollection::Pictures())
@@ -153,12 +155,13 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
                 std::find(seasonPictures.begin(), seasonPictures.end(), picture.Address) ==
                     seasonPictures.end())
                 seasonPictures.push_back(picture.Address);
-        const Case cases[] = {
-            {SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, pictures},
-            {SandboxBackend::kPlatformLabel,
-             {"ingame", "Inventory", "Store", "SeasonPass", "Quest", "Monsters", "garden", "sandbox_room"},
-             {},
-             seasonPictures}};
+        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, pictures, 3 + 8 + 6},
+                              {SandboxBackend::kPlatformLabel,
+                               {"ingame", "Inventory", "Store", "SeasonPass", "Quest", "Monsters", "garden",
+                                "sandbox_room", "Battle_v2"},
+                               {},
+                               seasonPictures,
+                               0}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             const auto locations = Platform::Content::Locations(c.label);
@@ -180,12 +183,29 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
             }
             EXPECT_EQ(scenes, c.scenes);
             EXPECT_EQ(texts, c.texts);
-            EXPECT_EQ(sprites, c.sprites);
+            ASSERT_EQ(sprites.size(), c.sprites.size() + c.drawnForBattle);
+            for (std::int32_t type : {1, 2, 3}) {
+                if (c.drawnForBattle) {
+                    EXPECT_NE(std::find(sprites.begin(), sprites.end(),
+                                        Tools::SandboxBattle::SpeciesPictureAddress(type)),
+                              sprites.end());
+                }
+            }
+            EXPECT_EQ(std::vector<std::string>(sprites.begin(), sprites.begin() + c.sprites.size()),
+                      c.sprites);
             auto download = Platform::ContentDelivery::Download(locations);
             ASSERT_TRUE(TestSupport::FramesUntil([&] { return download->IsDone(); }));
             EXPECT_FALSE(download->HasFailed()) << download->Error();
             EXPECT_GT(download->Status().TotalBytes, 0);
+            // The pictures weigh a few megabytes, so the download bar moves.
+            if (c.drawnForBattle) {
+                EXPECT_GT(download->Status().TotalBytes, 1'000'000);
+            }
         }
+        // The model templates are listed without files; the client builds them.
+        for (std::int32_t type : {1, 2, 3})
+            EXPECT_TRUE(Platform::Content::IsListed(Tools::SandboxBattle::ModelAddress(type)))
+                << Tools::SandboxBattle::ModelAddress(type);
     }
     for (const std::string& file : sandbox.ContentFiles())
         EXPECT_EQ(sandbox.Content().RequestCount(SandboxBackend::kBucket, SandboxBackend::kBadge, file), 1u)

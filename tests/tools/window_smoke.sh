@@ -22,8 +22,12 @@
 #   monsters  harrowlane --screenshot --frames FRAMES --press PlayButton,MonstersButton: in the room the
 #           HUD's monsters button brings the monster screen, and the picture shows the first squad card
 #           drawn in its rectangle.
+#   battle  the sandbox with --battle-on-enter, harrowlane --screenshot --frames FRAMES --press
+#           PlayButton,AbilityButton: a battle starts 2 s after the room came up, the route opens its
+#           ability menu, and the picture shows the first ability's button ("Ability0") drawn in its
+#           rectangle.
 #
-# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings|monsters SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings|monsters|battle SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -75,7 +79,9 @@ done
 display="$(tr -d '[:space:]' <"$work/display")"
 [[ "$display" =~ ^[0-9]+$ ]] || fail "Xvfb named no display"
 
-start_sandbox "$sandbox_bin"
+sandbox_options=()
+[[ "$mode" == battle ]] && sandbox_options=(--battle-on-enter)
+start_sandbox "$sandbox_bin" "${sandbox_options[@]}"
 
 rm -rf "$data_dir"
 mkdir -p "$data_dir"
@@ -88,6 +94,7 @@ case "$mode" in
   seasonpass) shown=(--screenshot "$shot" --press PlayButton,SeasonPassButton) ;;
   settings) shown=(--screenshot "$shot" --press SettingsButton) ;;
   monsters) shown=(--screenshot "$shot" --press PlayButton,MonstersButton) ;;
+  battle) shown=(--screenshot "$shot" --press PlayButton,AbilityButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
@@ -208,6 +215,22 @@ if [[ "$mode" == monsters ]]; then
   ((inside >= 95)) || fail "only $inside% of the first squad card's rectangle differs from the backdrop"
   ((beside <= 5)) || fail "$beside% of the gap right of the first squad card differs from the backdrop"
   echo "window smoke: the monster screen shows the first squad card ($inside% of its rectangle drawn)"
+  exit 0
+fi
+
+if [[ "$mode" == battle ]]; then
+  grep -q "pressed AbilityButton (2 of 2)" "$work/client" ||
+    fail "the route did not open the battle's ability menu in $frames frames"
+  up_before_shot "pressed AbilityButton" "the ability menu"
+  # The battle at 1920 x 1080 (rows top down): the ability menu's first button is 240 x 120 at x 210,
+  # y 840. The backdrop is sampled at the bottom left, where nothing else is drawn.
+  share() { "$probe_bin" "$shot" "$@" 60 1040 | sed -n 's/^differ //p'; }
+  inside="$(share 216 846 228 108)"
+  beside="$(share 150 846 50 108)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of Ability0's rectangle differs from the backdrop"
+  ((beside <= 5)) || fail "$beside% of the strip left of Ability0 differs from the backdrop"
+  echo "window smoke: the battle shows its ability menu ($inside% of Ability0's rectangle drawn)"
   exit 0
 fi
 

@@ -10,6 +10,7 @@
 #include "peers/HttpService.h"
 #include "platform/content/ContentCatalog.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxBattle.h"
 #include "tools/sandbox/SandboxCollection.h"
 #include "tools/sandbox/SandboxSeason.h"
 #include "tools/sandbox/SandboxShop.h"
@@ -187,6 +188,8 @@ void SandboxBackend::ServeContent() {
                            {"sha256", TestPeers::ContentPeer::HashOf(picture.Bytes)},
                            {"labels", {label}}});
     }
+    SandboxBattle::AddContent(*contentPeer_, kBucket, kBadge, kPlatformLabel, kDefaultLabel, entries,
+                              contentFiles_);
     // The rooms' avatars come from a template the client builds itself: listed, with no file behind it.
     entries.push_back({{"address", kAvatarTemplate}, {"kind", "template"}});
     contentPeer_->SetCatalog(kBucket, kBadge, kCatalog, nlohmann::json{{"entries", entries}}.dump());

@@ -23,6 +23,7 @@
 #include "backend/net/MessageHandler.h"
 #include "peers/Redact.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxBattle.h"
 #include "tools/sandbox/SandboxDialogue.h"
 
 namespace Tools {
@@ -74,6 +75,8 @@ SandboxGameServer::~SandboxGameServer() {
 }
 
 void SandboxGameServer::Stop() {
+    if (battle_)
+        battle_->Stop();
     if (walk_.joinable()) {
         walk_.request_stop();
         walk_.join();
@@ -130,6 +133,9 @@ std::vector<Bytes> SandboxGameServer::Answer(std::size_t connection, const Bytes
     if (frame.size() < 2)
         return Error(kUnreadable);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    if (battle_ && PlayerOn(connection))
+        if (auto answers = battle_->Answer(frame))
+            return std::move(*answers);
     if (SandboxCollection::Handles(number))
         return script_ && PlayerOn(connection) ? script_->Answer(frame) : Error(kAuthenticateFirst);
     // The screens' requests go to the room script's rules (no rule: no answer), once the player is known.
@@ -217,8 +223,10 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
         players_[connection] = *playerId;
         local_ = {info->Id, *info->Name, {0, 0, 0}, 0};
     }
-    if (script_)
+    if (script_) {
         script_->SetLocalPlayer(info->Id, *info->Name, {0, 0, 0});
+        battle_->SetPlayer(info->Id);
+    }
     D::AuthResult result;
     result.PlayerInfo = info;
     result.PlayerData = player;
@@ -262,6 +270,7 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
         encounter.MonsterIds = world_.EncounterMonsters;
         encounter.Pos = world_.EncounterPos;
         Append(out, encounter);
+        battle_->Entered();
         return out;
     }
     D::EnterRoomResponse response;
@@ -272,7 +281,8 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
 }
 
 std::string SandboxGameServer::ConfigsBody() const {
-    // One species with all its base values, so that the client can compute a monster's stats.
+    // One species with all its base values, so that the client can compute a monster's stats; the
+    // battle adds its species and abilities.
     nlohmann::json document{{"Main", {{"GameVersion", world_.GameVersion}}},
                             {"Monsters", nlohmann::json::array({{{"Type", 1},
                                                                  {"Name", "Emberfox"},
@@ -289,6 +299,7 @@ std::string SandboxGameServer::ConfigsBody() const {
                                                                    {"Resistance", 3}}}}})},
                             {"Items", SandboxItemConfs()}};
     SandboxSeason::AddToConfig(document, std::chrono::system_clock::now());
+    SandboxBattle::AddConfigs(document);
     SandboxCollection::AddConfig(document);
     return nlohmann::json(document.dump()).dump();
 }
@@ -307,7 +318,8 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     peer.RouteHttp("/", 200, "ok", "text/plain");
     peer.RouteHttp("/configs", 200, ConfigsBody());
     Stop();
-    script_ = std::make_unique<TestPeers::RoomScript>(peer, false);
+    battle_ = std::make_unique<SandboxBattle>(peer, world_);
+    script_ = &battle_->Room();
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
     SandboxDialogue::AddTo(*script_, world_);

@@ -41,6 +41,8 @@
 
 namespace Tools {
 
+class SandboxBattle;
+
 // One quest of the player, as the HUD's tracker lists it: its story variables name its title and kind.
 struct SandboxQuest {
     std::string Id;
@@ -77,6 +79,8 @@ struct SandboxWorld {
     // One wild encounter, placed after the character, of the configuration's one species.
     std::vector<std::int32_t> EncounterMonsters = {1};
     Backend::Common::Data::Vec3 EncounterPos{2, 0, 8};
+    // A battle against the encounter also starts 2 s after the first room was entered (SandboxBattle.h).
+    bool BattleOnEnter = false;
     // The player's quests, sent with the player's state: a story quest and the treasure hunt, whose
     // second digging spot is already dug; a daily quest completed and waiting to be claimed (experience,
     // coins and an item), and one under way.
@@ -130,6 +134,8 @@ public:
     void ServeOn(TestPeers::GameServerPeer& peer);
     // The wanderer stops (before the peer goes away). Also on destruction.
     void Stop();
+    // The battles against the encounter (after ServeOn).
+    SandboxBattle* Battle() { return battle_.get(); }
     // The room script's records (after ServeOn).
     void SetJournalLimits(TestPeers::JournalLimits limits);
 
@@ -149,8 +155,9 @@ private:
     std::map<std::size_t, std::string> players_;   // connection -> account id; guarded by mutex_
     bool entered_ = false;                         // a room was entered; guarded by mutex_
     std::optional<std::chrono::steady_clock::time_point> firstEntered_;  // guarded by mutex_
-    TestPeers::RoomScript::Player local_;            // the player last authenticated; guarded by mutex_
-    std::unique_ptr<TestPeers::RoomScript> script_;  // set by ServeOn, before the walk starts
+    TestPeers::RoomScript::Player local_;      // the player last authenticated; guarded by mutex_
+    std::unique_ptr<SandboxBattle> battle_;    // set by ServeOn, before the walk starts
+    TestPeers::RoomScript* script_ = nullptr;  // the battle's room script
     SandboxShop shop_;
     std::unique_ptr<SandboxSeason> season_;  // the pass and the claims
     SandboxCollection collection_;

@@ -4,6 +4,7 @@
 //
 //   build/dev/tools/sandbox/harrowlane-sandbox               # the client's default addresses where free
 //   build/dev/tools/sandbox/harrowlane-sandbox --free-ports  # every service on a port the system picks
+//   build/dev/tools/sandbox/harrowlane-sandbox --battle-on-enter  # a battle 2 s after entering the room
 //
 // A service that could not take its default address is also printed as the client option that points
 // the client at it ("option --account-url http://127.0.0.1:40123").
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
                  "Listen on ports the system picks, not the client's defaults");
     cli.add_flag("--no-adopt", noAdopt,
                  "Unknown devices do not log in: the client must log in by e-mail once");
+    cli.add_flag("--battle-on-enter", options.World.BattleOnEnter,
+                 "Start a battle against the room's encounter 2 s after the first room was entered");
     cli.add_option("--room", options.World.StartRoom, "The room the player starts in");
     cli.add_option("--email", options.Email, "The account's e-mail address");
     cli.add_option("--password", options.Password, "The account's password");

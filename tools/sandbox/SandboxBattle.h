@@ -1,0 +1,127 @@
+#pragma once
+// The sandbox's battles: the wild encounter of its room fights back. A BattlePeer (over the room script
+// the game server enters rooms with) answers the battle's records, and fixed rules make each round:
+//
+//   - an ability hits each target it names for its kind's damage (SandboxBattleRules::DamageOf) and
+//     costs its stamina;
+//   - a rest (the skip) restores kRestHp and kRestSp, up to the maxima;
+//   - a swap brings the named reserve monster into the slot;
+//   - the wild monster, still standing, then strikes the player's first standing monster for kWildDmg;
+//   - a side with no monster left standing loses: WinnerTeam 1 when the wild monster is down, 2 when the
+//     player's are.
+//
+// The player (team A, slots 0 and 1, one monster in reserve) meets the encounter's first species at
+// slot 2; slot 3 is nobody's. A round ends once every standing monster of the player has acted.
+//
+// A battle starts (StartBattleResponse) when a position the client reports comes within kReach of the
+// encounter, once until the player has left that reach again; with BattleOnEnter also once, 2 s after the
+// first room was entered. A battle ends when the client leaves it (LeaveBattleRequest).
+//
+// Content: the remote scene "Battle_v2", a model template per species (built by the client: listed with
+// no file), and pictures drawn here at start, one per species, element and ability, at the addresses the
+// client loads them from. The configuration's species get their elements and abilities, and the
+// abilities their definitions (AddConfigs).
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/common/Vec3.h"
+#include "peers/BattlePeer.h"
+#include "peers/ContentPeer.h"
+#include "peers/GameServerPeer.h"
+
+namespace Tools {
+
+struct SandboxWorld;
+
+struct SandboxBattleRules {
+    using StatePtr = TestPeers::BattleRecords::StatePtr;
+    using Actions = TestPeers::BattlePeer::Actions;
+
+    static constexpr std::int32_t kNormalDmg = 8;
+    static constexpr std::int32_t kElementalDmg = 12;
+    static constexpr std::int32_t kUltimateDmg = 20;
+    static constexpr std::int32_t kRestHp = 10;
+    static constexpr std::int32_t kRestSp = 10;
+    static constexpr std::int32_t kWildDmg = 6;
+    static constexpr std::int32_t kWildHp = 40;
+    static constexpr std::int32_t kWildSlot = 2;
+    static constexpr std::int32_t kTeamA = 1;
+    static constexpr std::int32_t kTeamB = 2;
+
+    // The opening state (round 0) of a battle of the player against a wild monster of a species.
+    static StatePtr Opening(std::string battleId, std::int32_t playerId, std::int32_t wildType);
+    // The state after the actions of a round so far; null while a standing monster of the player has not
+    // acted yet (or the battle is already won).
+    static StatePtr Next(const Backend::Gloamkin::Data::BattleData& last, const Actions& round,
+                         std::int32_t playerId);
+    // The damage an ability of the sandbox's configuration does (0: a rest or an unknown id).
+    static std::int32_t DamageOf(const std::string& abilityId);
+};
+
+class SandboxBattle {
+public:
+    // How near (metres, on the ground) a reported position must come to the encounter to start a battle.
+    static constexpr float kReach = 2.0f;
+    static constexpr std::chrono::milliseconds kOnEnterDelay{2000};
+
+    SandboxBattle(TestPeers::GameServerPeer& peer, const SandboxWorld& world);
+    ~SandboxBattle();
+    SandboxBattle(const SandboxBattle&) = delete;
+    SandboxBattle& operator=(const SandboxBattle&) = delete;
+
+    // The room script the game server enters rooms with.
+    TestPeers::RoomScript& Room() { return battle_.Room(); }
+    TestPeers::BattlePeer& Peer() { return battle_; }
+    void SetPlayer(std::int32_t playerId);
+    // A room was entered (its answers sent).
+    void Entered();
+    // The answers to a battle frame or a reported position; none for any other frame.
+    std::optional<std::vector<TestPeers::Bytes>> Answer(const TestPeers::Bytes& frame);
+    // Starts a battle now (none while one runs).
+    void Start();
+    bool InBattle() const;
+    // The on-enter timer stops (before the peer goes away). Also on destruction.
+    void Stop();
+
+    // The configuration document's species get elements and abilities; the abilities are added.
+    static void AddConfigs(nlohmann::json& document);
+    // Publishes the battle's content on the content peer: the entries go to the catalog's list, the
+    // files to `files`. Labels: the scene under `sceneLabel`, the pictures under `pictureLabel`.
+    static void AddContent(TestPeers::ContentPeer& content, const std::string& bucket,
+                           const std::string& badge, const std::string& sceneLabel,
+                           const std::string& pictureLabel, nlohmann::json& entries,
+                           std::vector<std::string>& files);
+    // The addresses the client loads: a species' model template and picture, an element's and an
+    // ability effect's picture.
+    static std::string ModelAddress(std::int32_t type);
+    static std::string SpeciesPictureAddress(std::int32_t type);
+    static std::string ElementPictureAddress(const std::string& element);
+    static std::string AbilityPictureAddress(const std::string& effectId);
+
+private:
+    void WaitToStart(std::stop_token stop);
+
+    TestPeers::BattlePeer battle_;
+    const Backend::Common::Data::Vec3 encounter_;
+    const std::int32_t wildType_;
+    const bool onEnter_;
+    mutable std::mutex mutex_;
+    std::int32_t player_ = 1;                                       // guarded by mutex_
+    bool armed_ = true;                                             // guarded by mutex_
+    bool inBattle_ = false;                                         // guarded by mutex_
+    int battles_ = 0;                                               // guarded by mutex_
+    TestPeers::BattleRecords::StatePtr last_;                       // guarded by mutex_
+    std::optional<std::chrono::steady_clock::time_point> startAt_;  // guarded by mutex_
+    bool enteredOnce_ = false;                                      // guarded by mutex_
+    std::jthread timer_;
+};
+
+}  // namespace Tools
