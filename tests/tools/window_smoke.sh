@@ -27,7 +27,11 @@
 #           ability menu, and the picture shows the first ability's button ("Ability0") drawn in its
 #           rectangle.
 #
-# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings|monsters|battle SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+#   inventory  harrowlane --screenshot --frames FRAMES --press PlayButton,InventoryButton: the route
+#           enters the room and taps the HUD's inventory button, and the picture shows the inventory's
+#           first item cell (the sandbox's player has stacks) drawn in its rectangle
+#
+# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings|monsters|battle|inventory SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -95,6 +99,7 @@ case "$mode" in
   settings) shown=(--screenshot "$shot" --press SettingsButton) ;;
   monsters) shown=(--screenshot "$shot" --press PlayButton,MonstersButton) ;;
   battle) shown=(--screenshot "$shot" --press PlayButton,AbilityButton) ;;
+  inventory) shown=(--screenshot "$shot" --press PlayButton,InventoryButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
 # In the background and waited for, so that the trap can stop it when the test is cut short.
@@ -231,6 +236,23 @@ if [[ "$mode" == battle ]]; then
   ((inside >= 95)) || fail "only $inside% of Ability0's rectangle differs from the backdrop"
   ((beside <= 5)) || fail "$beside% of the strip left of Ability0 differs from the backdrop"
   echo "window smoke: the battle shows its ability menu ($inside% of Ability0's rectangle drawn)"
+  exit 0
+fi
+
+if [[ "$mode" == inventory ]]; then
+  grep -q "pressed InventoryButton (2 of 2)" "$work/client" || fail "the route did not press the inventory button"
+  cells_mark='Create Item Widget '
+  grep -q "$cells_mark" "$work/client" || fail "the inventory did not list the player's stacks in $frames frames"
+  up_before_shot "$cells_mark" "the inventory"
+  # The inventory at 1920 x 1080 (rows top down): its list spans x 100..1139, y 190..909; the first cell
+  # is 190 x 230 at (125, 210), its face 6 pixels in. The reference is the list's empty bottom right.
+  share() { "$probe_bin" "$shot" "$@" 1000 880 | sed -n 's/^differ //p'; }
+  inside="$(share 135 222 170 206)"
+  beside="$(share 102 222 20 206)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of the first cell's rectangle differs from the list"
+  ((beside <= 5)) || fail "$beside% of the strip left of the first cell differs from the list"
+  echo "window smoke: the inventory shows its first cell ($inside% of its rectangle drawn)"
   exit 0
 fi
 
