@@ -411,5 +411,66 @@ TEST_F(PlaybackTest, AForfeitMidEffectDestroysTheInstanceAndGivesTheViewBack) {
     EXPECT_TRUE(probe->events.empty()) << Describe(probe->events);
 }
 
+TEST_F(PlaybackTest, ASwapPansRoundTheModelAndEndsOnTheGroundCameraWithTheIncomingModel) {
+    const auto team = Opening()->Fighters[0]->Monsters;
+    auto in = R::WithStats(team[2]->Monster, 25, 20);
+    auto& second = *controller->MyMonsters[1];
+    auto& rig = *controller->battleCam;
+    ASSERT_EQ(ModelOf(second), "Monster2");
+    // The new state already holds the incoming monster at the position.
+    auto wild = R::Monster("w1", 2, 30, 30, 10, 10, {"rest", "slash"});
+    auto round = R::State("b1", 1,
+                          {R::Fighter(kMe, true, {0, 1}, {team[0]->Monster, in, team[1]->Monster}),
+                           R::Fighter(0, false, {2}, {wild})},
+                          {team[0]->Monster, in, wild});
+    round->Round->Results = {D::BaseResult::CreateSwapResult(1, team[1]->Monster.get(), in.get())};
+    Deliver(round);
+    Seconds(0.5);
+    EXPECT_EQ(rig.CurrentCam(), rig.monsterSwapCam.Get());
+    EXPECT_EQ(ModelOf(second), "Monster2");  // the outgoing one until the second banner
+    Seconds(1.0 + D("swapout") + 4 * F);
+    EXPECT_EQ(ModelOf(second), "Monster1");
+    EXPECT_EQ(second.hpText->text(), "25/40");  // the incoming monster's values, at once
+    Seconds(D("swapin") + 0.2);                 // the swap is over; the result's second has begun
+    EXPECT_TRUE(controller->InPlayback());
+    EXPECT_EQ(rig.CurrentCam(), rig.battleGroundCam.Get());
+}
+
+TEST_F(PlaybackTest, ARestMakesTheBarsJumpAndKeepsTheModel) {
+    const auto team = Opening()->Fighters[0]->Monsters;
+    auto& first = *controller->MyMonsters[0];
+    Platform::Ref<Platform::GameObject> model = first.monsterObj->Model();
+    ASSERT_TRUE(model);
+    Play({D::BaseResult::CreateSkipResult(0, R::WithStats(team[0]->Monster, 33, 7).get())});
+    Seconds(0.5 + 2 * F + D("resting") + 2 * F);
+    EXPECT_EQ(first.hpText->text(), "33/40");
+    EXPECT_EQ(first.spText->text(), "7/20");
+    EXPECT_TRUE(model);
+    EXPECT_EQ(first.monsterObj->Model(), model.Get());
+}
+
+TEST_F(PlaybackTest, PartsForEmptyOrRemovedPositionsTouchNothingAndStillEnd) {
+    auto& wild = *controller->OtherMonsters[0];
+    const std::string hostile = "../../Burning\nforged line";
+    Play({// slot 3 is nobody's
+          R::Hit(0, "slash", 3, 9), D::BaseResult::CreateBuffDamageResult(3, hostile, {Damage(3, 4)}),
+          D::BaseResult::CreateReactionResult(3, hostile), D::BaseResult::CreateItemResult(0, 3, 7, 0),
+          // the wild monster is caught, then hit, burnt and damaged by its buff
+          D::BaseResult::CreateItemResult(0, 2, 7, 0), R::Hit(0, "slash", 2, 9),
+          D::BaseResult::CreateReactionResult(2, "Burning"),
+          D::BaseResult::CreateBuffDamageResult(2, "Burning", {Damage(2, 4)})});
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return controller->InInputPhase(); },
+                                         TestSupport::Within(std::chrono::seconds(10))));
+    EXPECT_TRUE(wild.isKilled);
+    EXPECT_EQ(wild.HP, 30);
+    EXPECT_EQ(wild.hpStatsText->text(), "");
+    EXPECT_EQ(Platform::Content::ReferenceCount(kBuffSheet), 0);  // no buff loop on a removed monster
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "No Monster slots found"));
+    for (const auto& line : log.Texts(Platform::LogLevel::Warning))
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    for (const auto& line : log.Texts(Platform::LogLevel::Info))
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace BattleTest
