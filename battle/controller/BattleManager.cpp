@@ -510,6 +510,8 @@ void BattleManager::ShowResultScreen(const std::string& result) {
     StopInputPhase();
     if (playback_.IsRunning())
         StopCoroutine(playback_);
+    // A result that arrives mid-effect must not leave the instance playing or its camera holding the view.
+    ResetEffectView();
     waitingStates_.clear();
     if (auto* notifications = Shell::Notifications())
         notifications->CloseHintPanel();

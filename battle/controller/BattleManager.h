@@ -171,13 +171,26 @@ private:
     static Platform::Routine OnSwapClickedCR(Platform::Ref<BattleManager> self);
     static Platform::Routine OnInventoryClickedCR(Platform::Ref<BattleManager> self);
 
-    // The parts of one result, each changing the field only.
-    void ShowItemEffect(const Backend::Gloamkin::Data::BaseResult& result);
-    void ShowSwapEffect(const Backend::Gloamkin::Data::BaseResult& result);
-    void ShowAbilityEffect(const Backend::Gloamkin::Data::BaseResult& result);
-    void ShowSkipEffect(const Backend::Gloamkin::Data::BaseResult& result);
-    void ShowBuffDamageEffect(const Backend::Gloamkin::Data::BaseResult& result);
-    void ShowReactionEffect(const Backend::Gloamkin::Data::BaseResult& result);
+    // The parts of one result, each a nested routine of the round, and what they share.
+    using ResultPtr = std::shared_ptr<Backend::Gloamkin::Data::BaseResult>;
+    static Platform::Routine ShowItemEffect(Platform::Ref<BattleManager> self, ResultPtr result);
+    static Platform::Routine ShowSwapEffect(Platform::Ref<BattleManager> self, ResultPtr result);
+    static Platform::Routine ShowAbilityEffect(Platform::Ref<BattleManager> self, ResultPtr result);
+    static Platform::Routine ShowSkipEffect(Platform::Ref<BattleManager> self, ResultPtr result);
+    static Platform::Routine ShowBuffDamageEffect(Platform::Ref<BattleManager> self, ResultPtr result);
+    static Platform::Routine ShowReactionEffect(Platform::Ref<BattleManager> self, ResultPtr result);
+    // Loads the effect, binds it to the attacker and the targets, initialises and plays it and waits its
+    // total duration; a template that gives no instance is skipped with a warning.
+    static Platform::Routine PlayEffectCR(Platform::Ref<BattleManager> self, std::string effectID,
+                                          Platform::Ref<MonsterSlot> attacker,
+                                          std::vector<Platform::Ref<MonsterSlot>> targets);
+    void DestroyEffect();
+    // The effect instance destroyed, the feedback camera reset and hidden, the ground camera shown.
+    void ResetEffectView();
+    void ShowBanner(const std::string& text);
+    void HideBanner();
+    // The name of the species of the monster at that slot of the state ("" for none).
+    std::string NameAt(std::int32_t slot) const;
     std::vector<MonsterSlot*> AllSlots() const;
 
     EffectCache effects_;

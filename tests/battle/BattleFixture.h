@@ -1,8 +1,8 @@
 #pragma once
 // Test helper for the battle: the world fixture (engine, backend object, loopback game server) with the
 // battle script answering the battle's records, a small configuration (two species, rest, normal and
-// elemental abilities, a catch item), the local player 1, an EventSystem on a 1920 x 1080 screen, and
-// the battle scene built in the test's scene. States are raised locally, as if the server had sent them;
+// elemental abilities, a catch and a heal item), the local player 1, an EventSystem on a 1920 x 1080 screen,
+// and the battle scene built in the test's scene. States are raised locally, as if the server had sent them;
 // what the client sent is read off the peer after a marker frame, so it is exact for the frames run.
 #include <memory>
 #include <string>
@@ -42,7 +42,7 @@ inline const char* kConf = R"json({
     {"Id": "blaze", "Name": "Blaze", "Type": "Elemental", "Sp": 50, "Element": "Pyro", "EffectId": "Fire Ball"},
     {"Id": "nova", "Name": "Nova", "Type": "Ultimate", "Lp": 3, "EffectId": "Nova"}
   ],
-  "Items": [{"Id": 7, "Name": "Net", "ItemType": "Catch"}]
+  "Items": [{"Id": 7, "Name": "Net", "ItemType": "Catch"}, {"Id": 8, "Name": "Tonic", "ItemType": "Heal"}]
 })json";
 
 class BattleFixture : public ::testing::Test, public WorldTest::World {

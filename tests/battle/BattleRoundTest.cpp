@@ -110,13 +110,14 @@ TEST_F(BattleFixture, ARoundWaitsASecondAfterEachResultThenSynchronisesAndAsksAg
     EXPECT_FALSE(b.InInputPhase());
     EXPECT_TRUE(b.InPlayback());
     auto& wild = *b.OtherMonsters[0];
-    Seconds(1.9);
+    // Each hit: its banner's 0.5 s, its 0.3 s after the effect (none is catalogued here), then 1 s.
+    Seconds(3.5);
     EXPECT_TRUE(b.InPlayback());
-    EXPECT_EQ(wild.HP, 30);  // the bars move with the synchronisation
-    EXPECT_EQ(wild.hpText->text(), "30/30");
-    Deliver(Opening(2, 12));  // arrives during playback: taken once it ends
+    EXPECT_EQ(wild.HP, 12);                   // the damage lowered the target...
+    EXPECT_EQ(wild.hpText->text(), "30/30");  // ...but the bar moves with the synchronisation
+    Deliver(Opening(2, 12));                  // arrives during playback: taken once it ends
     EXPECT_EQ(b.Data->Round->Number, 1);
-    Seconds(0.1);
+    Seconds(0.2);
     EXPECT_EQ(wild.HP, 12);
     EXPECT_TRUE(wild.shouldUpdateHP);
     EXPECT_EQ(b.Data->Round->Number, 2);
@@ -190,7 +191,7 @@ TEST(BattleDeathTest, AFaintedMonsterIsRemovedExactlyOnce) {
             f.Seconds(0.9);
             EXPECT_TRUE(wild.isKilled);
         }
-        f.Seconds(1.2);
+        f.Seconds(2.0);  // the hit's 0.8 s and the result's 1 s, then the sweep
         EXPECT_TRUE(wild.isKilled);
         EXPECT_EQ(One::ModelOf(wild), "");
         EXPECT_FALSE(wild.monsterObj->IsInteractable());
@@ -223,7 +224,7 @@ TEST_F(BattleFixture, AMonsterSwappedIntoAFaintedPositionCanBeTappedAndFaintAgai
     ASSERT_TRUE(mine.isKilled);
     auto in = R::WithStats(m3, 25, 20);
     Deliver(state(2, in, {D::BaseResult::CreateSwapResult(0, m1.get(), in.get())}));
-    Seconds(1.5);
+    Seconds(3.0);  // the swap's 1.8 s, the result's 1 s and the synchronisation
     EXPECT_FALSE(mine.isKilled);
     EXPECT_EQ(ModelOf(mine), "Monster2");  // the incoming monster's species
     EXPECT_EQ(mine.monsterNameText->text(), "Mossling Lvl" + std::to_string(in->Level()));
