@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,62 @@ TEST(SandboxBattleRulesTest, RoundsFollowTheFixedNumbers) {
                     EXPECT_EQ(slot->Monster->CurrentStats.at(D::Stat::HP), HpOf(next, s));
                 }
     }
+}
+
+TEST(SandboxBattleRulesTest, HealAndCatchItemsResolveAndOthersDoNothing) {
+    using A = D::BaseAction;
+    const Rules::ItemLookup items = [](const std::string& stack) -> std::optional<Rules::Item> {
+        if (stack == "potion")
+            return Rules::Item{1, true, false};
+        if (stack == "net")
+            return Rules::Item{3, false, true};
+        if (stack == "candy")
+            return Rules::Item{4, false, false};
+        return std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        Actions round;
+        std::vector<std::string> slots;
+        std::int32_t winner;
+        std::vector<std::int32_t> results;
+    };
+    const Case cases[] = {
+        {"a heal restores its target, up to the maximum",
+         {A::CreateItemAction(0, 0, "potion"), A::CreateItemAction(1, 1, "potion")},
+         {"sandbox-1 29/5", "sandbox-2 36/15", "wild-1 40/20"},
+         0,
+         {0, 1, 2}},
+        {"a catch at the wild monster catches it and ends the battle",
+         {A::CreateItemAction(0, 2, "net"), A::CreateSkipAction(1)},
+         {"sandbox-1 20/5", "sandbox-2 36/16", "wild-1 0/20"},
+         Rules::kTeamA,
+         {0, 1}},
+        {"a catch at the player's own monster, an item of no use and an unknown stack do nothing",
+         {A::CreateItemAction(0, 1, "net"), A::CreateItemAction(1, 2, "candy")},
+         {"sandbox-1 14/5", "sandbox-2 33/15", "wild-1 40/20"},
+         0,
+         {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const R::StatePtr next =
+            Rules::Next(*OpeningWith({{0, {20, 5}}, {1, {33, 15}}}), c.round, kPlayer, items);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->WinnerTeam, c.winner);
+        EXPECT_EQ((std::vector<std::string>{SlotText(next, 0), SlotText(next, 1), SlotText(next, 2)}),
+                  c.slots);
+        std::vector<std::int32_t> results;
+        for (const auto& r : next->Round->Results)
+            results.push_back(r->Slot);
+        EXPECT_EQ(results, c.results);
+    }
+    // Without a lookup an item does nothing.
+    const R::StatePtr plain =
+        Rules::Next(*Rules::Opening("b", kPlayer, 1),
+                    {A::CreateItemAction(0, 0, "potion"), A::CreateSkipAction(1)}, kPlayer);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Round->Results.size(), 2u);
 }
 
 TEST(SandboxBattleRulesTest, ARoundWaitsForEveryStandingMonsterAndAWonBattleTakesNoMore) {

@@ -190,7 +190,7 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Opening(std::string battleId, s
 }
 
 SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last, const Actions& round,
-                                                      std::int32_t playerId) {
+                                                      std::int32_t playerId, const ItemLookup& items) {
     if (last.WinnerTeam != 0)
         return nullptr;
     // Copies of every monster, by id, so the fighters' lists and the slots show the same numbers.
@@ -295,9 +295,31 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
             actor.CurrentStats[D::Stat::HP] = std::min(Max(actor, D::Stat::HP), Hp(actor) + kRestHp);
             actor.CurrentStats[D::Stat::STA] = std::min(Max(actor, D::Stat::STA), Sp(actor) + kRestSp);
             results.push_back(D::BaseResult::CreateSkipResult(s, &actor));
+        } else if (action->Item && action->Item->ItemId) {
+            const std::optional<Item> item = items ? items(*action->Item->ItemId) : std::nullopt;
+            const std::int32_t t = action->Item->TargetSlot;
+            if (!item || (!item->Heals && !item->Catches) || !standing(t)) {
+                Platform::Log::Warning("sandbox battle: item \"{}\" on slot {} does nothing here",
+                                       Platform::Log::OneLine(*action->Item->ItemId), t);
+                continue;
+            }
+            D::MonsterData& target = *slots[static_cast<std::size_t>(t)];
+            if (item->Catches) {
+                if (t != kWildSlot) {
+                    Platform::Log::Warning("sandbox battle: a catch thrown at slot {}, not the wild monster",
+                                           t);
+                    continue;
+                }
+                target.CurrentStats[D::Stat::HP] = 0;  // caught: it leaves the field as a fainted one does
+                results.push_back(D::BaseResult::CreateItemResult(s, t, item->Id, 1));
+            } else {
+                const std::int32_t healed = std::min(Max(target, D::Stat::HP), Hp(target) + kItemHeal);
+                const std::int32_t value = healed - Hp(target);
+                target.CurrentStats[D::Stat::HP] = healed;
+                results.push_back(D::BaseResult::CreateItemResult(s, t, item->Id, value));
+            }
         } else {
-            Platform::Log::Warning(
-                "sandbox battle: slot {} did nothing the sandbox knows (items are not sold here)", s);
+            Platform::Log::Warning("sandbox battle: slot {} did nothing the sandbox knows", s);
         }
     }
 
@@ -326,6 +348,11 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
 
 // --- The battle on the game server -----------------------------------------------------------------------
 
+void SandboxBattle::SetItems(SandboxBattleRules::ItemLookup items) {
+    std::lock_guard lock(mutex_);
+    items_ = std::move(items);
+}
+
 SandboxBattle::SandboxBattle(TestPeers::GameServerPeer& peer, const SandboxWorld& world)
     : battle_(peer, false),
       encounter_(world.EncounterPos),
@@ -335,7 +362,7 @@ SandboxBattle::SandboxBattle(TestPeers::GameServerPeer& peer, const SandboxWorld
         std::lock_guard lock(mutex_);
         if (!last_)
             return nullptr;
-        R::StatePtr next = SandboxBattleRules::Next(*last_, round, player_);
+        R::StatePtr next = SandboxBattleRules::Next(*last_, round, player_, items_);
         if (next)
             last_ = next;
         return next;

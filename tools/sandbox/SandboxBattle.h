@@ -23,6 +23,7 @@
 // abilities their definitions (AddConfigs).
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -60,8 +61,19 @@ struct SandboxBattleRules {
     static StatePtr Opening(std::string battleId, std::int32_t playerId, std::int32_t wildType);
     // The state after the actions of a round so far; null while a standing monster of the player has not
     // acted yet (or the battle is already won).
+    // An item the player holds, found by its stack id: its definition number and what it does in battle.
+    struct Item {
+        std::int32_t Id = 0;
+        bool Heals = false;
+        bool Catches = false;
+    };
+    using ItemLookup = std::function<std::optional<Item>(const std::string& stackId)>;
+    // A heal restores kItemHeal HP to its (standing) target; a catch thrown at the wild monster catches it,
+    // which ends the battle as its fainting does. Without a lookup, or for an item it does not find, an item
+    // does nothing (a warning).
+    static constexpr std::int32_t kItemHeal = 15;
     static StatePtr Next(const Backend::Gloamkin::Data::BattleData& last, const Actions& round,
-                         std::int32_t playerId);
+                         std::int32_t playerId, const ItemLookup& items = {});
     // The damage an ability of the sandbox's configuration does (0: a rest or an unknown id).
     static std::int32_t DamageOf(const std::string& abilityId);
 };
@@ -81,6 +93,8 @@ public:
     TestPeers::RoomScript& Room() { return battle_.Room(); }
     TestPeers::BattlePeer& Peer() { return battle_; }
     void SetPlayer(std::int32_t playerId);
+    // Where the rounds find the player's items (the sandbox's stacks).
+    void SetItems(SandboxBattleRules::ItemLookup items);
     // A room was entered (its answers sent).
     void Entered();
     // The answers to a battle frame or a reported position; none for any other frame.
@@ -115,6 +129,7 @@ private:
     const bool onEnter_;
     mutable std::mutex mutex_;
     std::int32_t player_ = 1;                                       // guarded by mutex_
+    SandboxBattleRules::ItemLookup items_;                          // guarded by mutex_
     bool armed_ = true;                                             // guarded by mutex_
     bool inBattle_ = false;                                         // guarded by mutex_
     int battles_ = 0;                                               // guarded by mutex_

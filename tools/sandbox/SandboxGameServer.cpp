@@ -324,6 +324,13 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
     SandboxDialogue::AddTo(*script_, world_);
     shop_.ServeOn(*script_);
+    // Heal and catch items from the player's stacks resolve in the sandbox's battles.
+    battle_->SetItems([this](const std::string& stackId) -> std::optional<SandboxBattleRules::Item> {
+        const auto item = shop_.ItemOfStack(stackId);
+        if (!item)
+            return std::nullopt;
+        return SandboxBattleRules::Item{item->first, item->second == "Heal", item->second == "Catch"};
+    });
     season_->Install(*script_, world_.Quests, &QuestOf);
     SetSettingsRules(*script_);
     collection_.ServeOn(*script_);

@@ -129,6 +129,17 @@ void SandboxShop::SetPlayer(const D::PlayerData& player) {
     player_ = player;
 }
 
+std::optional<std::pair<std::int32_t, std::string>> SandboxShop::ItemOfStack(
+    const std::string& stackId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& stack : stacks_)
+        if (stack && stack->Id == stackId)
+            for (const Item& item : kItems)
+                if (item.Id == stack->ItemId)
+                    return std::pair<std::int32_t, std::string>{item.Id, item.Type};
+    return std::nullopt;
+}
+
 std::vector<std::shared_ptr<D::ItemData>> SandboxShop::Stacks() const {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<D::ItemData>> copies;

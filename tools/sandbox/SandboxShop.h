@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     SandboxShop();
     // The player record the shop sends back after a purchase (coins changed); set at authentication.
     void SetPlayer(const Backend::Gloamkin::Data::PlayerData& player);
+    // The item definition number and type ("Heal", "Catch", ...) of the player's stack with this id.
+    std::optional<std::pair<std::int32_t, std::string>> ItemOfStack(const std::string& stackId) const;
     // The player's stacks, for the full state sent at authentication.
     std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>> Stacks() const;
     // Sets the GetShopData and BuyShopItem rules on the script; the shop must outlive it.
