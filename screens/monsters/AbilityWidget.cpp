@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "screens/monsters/MonsterTexts.h"
+#include "shell/ui/NumberText.h"
 #include "shell/ui/UIUtils.h"
 
 namespace Harrowlane::Core::UI {
@@ -31,7 +32,7 @@ void AbilityWidget::Init(std::shared_ptr<Backend::Gloamkin::Data::AbilityData> a
     if (auto* t = STP.Get())
         t->SetText(std::to_string(def ? def->Sp : 0) + " STP");
     if (auto* t = DmgText.Get())
-        t->SetText("DMG " + MonsterTexts::Plain(data ? data->Dmg() : 0.0));
+        t->SetText("DMG " + NumberText::Shortest(data ? data->Dmg() : 0.0));
     if (auto* icon = Icon.Get())
         UIUtils::LoadAbilitySprite(*this, def ? def->EffectId.value_or("") : std::string(), *icon);
 }

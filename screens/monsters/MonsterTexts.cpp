@@ -21,21 +21,6 @@ std::string Gain(std::int64_t delta) {
     return delta > 0 ? "+" + std::to_string(delta) : std::string();
 }
 
-std::string Percent(double value) {
-    if (!std::isfinite(value))
-        return "0%";
-    const double percent = std::round(value * 100.0);  // halves away from zero
-    if (std::fabs(percent) > 1e15)
-        return fmt::format("{:.0f}%", percent);
-    return fmt::format("{}%", static_cast<std::int64_t>(percent));
-}
-
-std::string Plain(double value) {
-    if (!std::isfinite(value))
-        return "0";
-    return fmt::format("{}", value);
-}
-
 float Fill(double numerator, double denominator) {
     if (!(denominator > 0) || !std::isfinite(numerator))
         return 0.0f;

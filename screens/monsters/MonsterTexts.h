@@ -24,10 +24,6 @@ inline constexpr const char* kShort = "<color=\"red\">";
 std::string Cost(std::int64_t have, std::int64_t need);
 // "+5" for a gain above 0, else empty.
 std::string Gain(std::int64_t delta);
-// A multiplier as a whole percentage, halves away from zero, no space: 1.5 -> "150%".
-std::string Percent(double value);
-// The shortest text that reads back as the same double: 1.5 -> "1.5", 2 -> "2".
-std::string Plain(double value);
 // numerator / denominator clamped to 0..1; 0 for a denominator of 0 or less.
 float Fill(double numerator, double denominator);
 

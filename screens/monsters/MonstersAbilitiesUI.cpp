@@ -16,6 +16,7 @@
 #include "shell/Shell.h"
 #include "shell/managers/AudioManager.h"
 #include "shell/ui/NotificationUI.h"
+#include "shell/ui/NumberText.h"
 #include "shell/ui/UIUtils.h"
 
 namespace Harrowlane::Core::UI {
@@ -111,8 +112,8 @@ void MonstersAbilitiesUI::Show() {
     SetText(LevelNext, fmt::format("Lvl {}", static_cast<std::int64_t>(sel->Level) + 1));
     const double now = conf ? conf->GetAbilityDamage(sel->Level, def->Type) : 1.0;
     const double next = conf ? conf->GetAbilityDamage(sel->Level + 1, def->Type) : 1.0;
-    SetText(Damage, "DMG " + MonsterTexts::Percent(now));
-    SetText(DamageNext, "DMG " + MonsterTexts::Percent(next));
+    SetText(Damage, "DMG " + NumberText::Percent(now, 0));
+    SetText(DamageNext, "DMG " + NumberText::Percent(next, 0));
 
     bool enough = true;
     if (conf)
