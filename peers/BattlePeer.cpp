@@ -95,9 +95,16 @@ BattleRecords::ResultPtr BattleRecords::Hit(std::int32_t slot, std::string abili
     return D::BaseResult::CreateAbilityResult(slot, std::move(abilityId), {damage}, spUsed);
 }
 
-BattlePeer::BattlePeer(GameServerPeer& peer, bool installHandler) : room_(peer, false) {
+BattlePeer::BattlePeer(GameServerPeer& peer, bool installHandler)
+    : peer_(peer), installed_(installHandler), room_(peer, false) {
     if (installHandler)
         peer.SetOnFrame([this](const Bytes& frame) { return Answer(frame); });
+}
+
+BattlePeer::~BattlePeer() {
+    // The peer's thread may be answering a frame right now: it must be done before this goes.
+    if (installed_)
+        peer_.SetOnFrame(nullptr);
 }
 
 void BattlePeer::SetOpening(StatePtr opening) {

@@ -80,6 +80,7 @@ public:
     // Installs itself as the peer's frame handler, unless a server that answers other records too hands
     // the frames on through Answer itself.
     explicit BattlePeer(GameServerPeer& peer, bool installHandler = true);
+    ~BattlePeer();
     BattlePeer(const BattlePeer&) = delete;
     BattlePeer& operator=(const BattlePeer&) = delete;
 
@@ -107,6 +108,8 @@ public:
     std::vector<Bytes> Answer(const Bytes& frame);
 
 private:
+    GameServerPeer& peer_;
+    bool installed_ = false;
     struct Queued {
         StatePtr State;
         std::size_t Actions = 0;

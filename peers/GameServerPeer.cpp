@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <variant>
 
 #include "peers/HttpService.h"
@@ -72,9 +73,13 @@ public:
                                      [h = std::move(h)](std::size_t, const Bytes& frame) { return h(frame); })
                                : ConnectionFrameHandler());
     }
+    // Returns once no call of the handler it replaces still runs (unless it is called from inside one,
+    // on the peer's thread), so whoever installed a handler may go away right after clearing it.
     void SetOnConnectionFrame(ConnectionFrameHandler h) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         onFrame_ = std::move(h);
+        if (std::this_thread::get_id() != handlerThread_)
+            changed_.wait(lock, [this] { return handlersRunning_ == 0; });
     }
     void SetRecordFilter(RecordFilter f) {
         std::lock_guard lock(mutex_);
@@ -204,10 +209,25 @@ private:
                 std::lock_guard lock(mutex_);
                 frames_.Add(filter_ ? filter_(frame) : frame);
                 onFrame = onFrame_;
+                if (onFrame) {
+                    ++handlersRunning_;
+                    handlerThread_ = std::this_thread::get_id();
+                }
             }
             changed_.notify_all();
             if (onFrame) {
-                for (auto& reply : onFrame(c->index, frame))
+                std::vector<Bytes> replies;
+                try {
+                    replies = onFrame(c->index, frame);
+                } catch (...) {
+                    replies.clear();
+                }
+                {
+                    std::lock_guard lock(mutex_);
+                    --handlersRunning_;
+                }
+                changed_.notify_all();
+                for (auto& reply : replies)
                     Enqueue(c, BinaryItem{std::move(reply)});
             }
         }
@@ -281,9 +301,11 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    ConnectionFrameHandler onFrame_;  // guarded by mutex_
-    ConnectHandler onConnect_;        // guarded by mutex_
-    RecordFilter filter_;             // guarded by mutex_
+    ConnectionFrameHandler onFrame_;   // guarded by mutex_
+    std::size_t handlersRunning_ = 0;  // calls of a frame handler under way; guarded by mutex_
+    std::thread::id handlerThread_;    // where frame handlers run (the peer's thread); guarded by mutex_
+    ConnectHandler onConnect_;         // guarded by mutex_
+    RecordFilter filter_;              // guarded by mutex_
 
     std::vector<ConnectionPtr> connections_;  // peer's thread
 };

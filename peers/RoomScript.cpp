@@ -61,9 +61,15 @@ bool Poll(F done, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-RoomScript::RoomScript(GameServerPeer& peer, bool installHandler) : peer_(peer) {
+RoomScript::RoomScript(GameServerPeer& peer, bool installHandler) : peer_(peer), installed_(installHandler) {
     if (installHandler)
         peer_.SetOnFrame([this](const Bytes& frame) { return Answer(frame); });
+}
+
+RoomScript::~RoomScript() {
+    // The peer's thread may be answering a frame right now: it must be done before this goes.
+    if (installed_)
+        peer_.SetOnFrame(nullptr);
 }
 
 void RoomScript::SetLocalPlayer(std::int32_t id, std::string name, Vec3 pos) {

@@ -66,6 +66,7 @@ public:
     // Installs itself as the peer's frame handler, unless a server that answers other records too
     // hands the frames on through Answer itself.
     explicit RoomScript(GameServerPeer& peer, bool installHandler = true);
+    ~RoomScript();
     RoomScript(const RoomScript&) = delete;
     RoomScript& operator=(const RoomScript&) = delete;
 
@@ -183,6 +184,7 @@ private:
     std::optional<std::vector<Bytes>> AnswerByRule(std::uint16_t messageType, const Bytes& frame);
 
     GameServerPeer& peer_;
+    bool installed_ = false;
     mutable std::mutex mutex_;
     Player local_;                                                // guarded by mutex_
     std::vector<Player> present_;                                 // guarded by mutex_

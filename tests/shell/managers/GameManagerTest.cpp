@@ -114,9 +114,11 @@ struct LeavingScreen : Platform::Component {
         Managers::SceneManager* scenes = nullptr;
         float transition = 0.0f;
     };
-    std::vector<Seen> seen;
+    // Kept by the test: the screen itself is gone once the engine has shut down.
+    std::vector<Seen>* seen = nullptr;
     void OnDisable() override {
-        seen.push_back({Shell::Game(), Shell::Scenes(), Shell::TransitionSeconds()});
+        if (seen)
+            seen->push_back({Shell::Game(), Shell::Scenes(), Shell::TransitionSeconds()});
     }
 };
 
@@ -151,6 +153,8 @@ TEST(GameManagerTest, LookupsCreateNoManagerAndAnswerWhatIsThere) {
             made = 0;
         }
         auto& screen = GameObject::Create("Screen").AddComponent<LeavingScreen>();
+        std::vector<LeavingScreen::Seen> seen;
+        screen.seen = &seen;
         engine->Step(kFrame);
         Platform::LogCapture log;
         if (c.manager == Manager::DestroyedThisFrame)
@@ -159,20 +163,20 @@ TEST(GameManagerTest, LookupsCreateNoManagerAndAnswerWhatIsThere) {
         GameManager* expected = c.foundThisFrame ? manager : nullptr;
         EXPECT_EQ(GameManager::Find(), expected);
         screen.GetGameObject().SetActive(false);
-        ASSERT_EQ(screen.seen.size(), 1u);
-        EXPECT_EQ(screen.seen[0].game, expected);
-        EXPECT_EQ(screen.seen[0].scenes, expected ? expected->SceneManager.get() : nullptr);
-        EXPECT_EQ(screen.seen[0].transition, expected ? 0.25f : UIManager::DefaultTransitionSeconds);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].game, expected);
+        EXPECT_EQ(seen[0].scenes, expected ? expected->SceneManager.get() : nullptr);
+        EXPECT_EQ(seen[0].transition, expected ? 0.25f : UIManager::DefaultTransitionSeconds);
 
         engine->Step(kFrame);
         EXPECT_EQ(GameManager::Find(), c.foundNextFrame ? manager : nullptr);
 
         screen.GetGameObject().SetActive(true);
         engine->Shutdown();
-        ASSERT_EQ(screen.seen.size(), 2u);
-        EXPECT_EQ(screen.seen[1].game, nullptr);
-        EXPECT_EQ(screen.seen[1].scenes, nullptr);
-        EXPECT_EQ(screen.seen[1].transition, UIManager::DefaultTransitionSeconds);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1].game, nullptr);
+        EXPECT_EQ(seen[1].scenes, nullptr);
+        EXPECT_EQ(seen[1].transition, UIManager::DefaultTransitionSeconds);
         EXPECT_EQ(made, 0);
         EXPECT_EQ(Count(log, "instance dont destroy"), 0u);
         EXPECT_EQ(ManagerCount(), 0u);
