@@ -34,6 +34,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Vector3.h"
 #include "platform/ui/RectTransform.h"
@@ -294,14 +295,22 @@ TEST_F(BattleThroughTheRoomTest, WalkingToTheSandboxsEncounterStartsABattleItsRu
     glm::vec2 finger = ring->LocalToScreen({0, 0});
     Platform::Input::Feed().touches = {{0, Platform::TouchPhase::Began, finger, {0, 0}}};
     TestSupport::RunFrames(1);
+    // Held by handle: the room, the avatar and the HUD go when the battle scene comes.
+    const Platform::Ref<Platform::GameObject> walker(&avatar->GetGameObject());
+    const Platform::Ref<Platform::GameObject> stick(&ring->GetGameObject());
     const bool started = Until(
         [&] {
             if (BattleManager::instance())
                 return true;
-            const glm::vec3 away = encounter - avatar->GetTransform().Position();
+            Platform::GameObject* who = walker.Get();
+            Platform::GameObject* where = stick.Get();
+            if (!who || !where)
+                return false;
+            const glm::vec3 away = encounter - who->GetTransform().Position();
             const glm::vec2 towards = glm::vec2(glm::dot(away, right), glm::dot(away, forward));
-            if (glm::length(towards) > 0.01f)
-                finger = ring->LocalToScreen({0, 0}) + glm::normalize(towards) * 100.0f;
+            auto* rect = where->GetComponent<Platform::UI::RectTransform>();
+            if (rect && glm::length(towards) > 0.01f)
+                finger = rect->LocalToScreen({0, 0}) + glm::normalize(towards) * 100.0f;
             Platform::Input::Feed().touches = {{0, Platform::TouchPhase::Moved, finger, {0, 0}}};
             return false;
         },

@@ -55,16 +55,17 @@ public:
     }
 
     ShopUI& OpenShop(std::optional<std::string> shopId) {
+        // The keeper's shop answers with offers of its own, whatever `offers` holds.
+        const bool expectOffers = shopId == "keeper" || !offers.empty();
         Backend::Server::Store()->OpenShopId = std::move(shopId);
         ShopScene::Register();
         Open("Store", &ShopScene::Build);
         ui = Platform::FindObjectOfType<ShopUI>();
         EXPECT_NE(ui, nullptr);
         EXPECT_TRUE(script.WaitForRequests(1));
-        EXPECT_TRUE(TestSupport::FramesUntil([&] { return shopAnswered(); }));
+        EXPECT_TRUE(TestSupport::FramesUntil([&] { return ui && (!ui->Items().empty() || !expectOffers); }));
         return *ui;
     }
-    bool shopAnswered() const { return ui && (!ui->Items().empty() || offers.empty()); }
 
     std::vector<std::int32_t> Cells() const {
         std::vector<std::int32_t> ids;
