@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "screens/MenuClose.h"
 #include "shell/Shell.h"
 #include "shell/managers/AudioManager.h"
 #include "shell/managers/SceneManager.h"
@@ -228,17 +229,7 @@ void QuestScreen::OnClose() {
     if (auto* ui = Shell::WorldUI())
         ui->OverlayUI(false);
     Build::RestartAll(exitTweens_);
-    StartCoroutine(CloseRoutine(Platform::Ref<QuestScreen>(this)));
+    StartCoroutine(CloseMenuOverlay(Platform::Ref<Platform::Component>(this), std::string(SceneName)));
     if (auto* audio = Shell::Audio())
         audio->PlayQuestTransition(false);
-}
-
-Platform::Routine QuestScreen::CloseRoutine(Platform::Ref<QuestScreen> self) {
-    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
-    if (!self)
-        co_return;
-    if (auto* ui = Shell::WorldUI())
-        ui->EnableHUDUI(true);
-    if (auto* scenes = Shell::Scenes())
-        scenes->UnLoadOverlayScene(std::string(SceneName), 0);
 }

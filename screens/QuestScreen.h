@@ -65,7 +65,6 @@ private:
     void OnClose();
     void OnQuestData(const QuestPtr& data);
     static Platform::Routine RebuildLayout(Platform::Ref<QuestScreen> self);
-    static Platform::Routine CloseRoutine(Platform::Ref<QuestScreen> self);
 
     QuestPtr selectedQuest_;
     std::vector<Platform::Ref<QuestListItem>> questWidgets_;

@@ -18,6 +18,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/i18n/Localization.h"
+#include "screens/MenuClose.h"
 #include "shell/Shell.h"
 #include "shell/data/RarityColorData.h"
 #include "shell/data/SceneData.h"
@@ -413,19 +414,9 @@ void SeasonPassUI::OnClose() {
     if (auto* ui = Shell::WorldUI())
         ui->OverlayUI(false);
     Build::RestartAll(exitTweens_);
-    StartCoroutine(CloseRoutine(Platform::Ref<SeasonPassUI>(this)));
+    StartCoroutine(CloseMenuOverlay(Platform::Ref<Platform::Component>(this), std::string(SceneName)));
     if (auto* audio = Shell::Audio())
         audio->PlayQuestTransition(false);
-}
-
-Platform::Routine SeasonPassUI::CloseRoutine(Platform::Ref<SeasonPassUI> self) {
-    co_await Platform::WaitForSeconds(Shell::TransitionSeconds());
-    if (!self)
-        co_return;
-    if (auto* ui = Shell::WorldUI())
-        ui->EnableHUDUI(true);
-    if (auto* scenes = Shell::Scenes())
-        scenes->UnLoadOverlayScene(std::string(SceneName), 0);
 }
 
 Platform::Routine SeasonPassUI::SeasonPassTimerUpdate(Platform::Ref<SeasonPassUI> self) {

@@ -105,7 +105,6 @@ private:
     void HideConfirmation();
     int RewardCount() const;
     static Platform::Routine SeasonPassTimerUpdate(Platform::Ref<SeasonPassUI> self);
-    static Platform::Routine CloseRoutine(Platform::Ref<SeasonPassUI> self);
 
     PassPtr data_;
     std::vector<Platform::Ref<RewardButton>> rewardButtons_;
