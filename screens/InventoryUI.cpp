@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/i18n/Localization.h"
+#include "screens/CellPool.h"
 #include "shell/Shell.h"
 #include "shell/data/RarityColorData.h"
 #include "shell/data/SceneData.h"
@@ -185,23 +186,8 @@ void InventoryUI::OnSelectedCategory(std::int32_t category) {
 }
 
 InventoryItem* InventoryUI::TakeCell() {
-    // The pool's cells in order, so the list's cells are always its first ones and keep their places.
-    if (itemWidgets_.size() < itemWidgetPool_.size())
-        return itemWidgetPool_[itemWidgets_.size()].Get();
-    Platform::UI::RectTransform* container = Container.Get();
-    if (!container || ItemTemplate.empty())
-        return nullptr;
-    Platform::GameObject* made =
-        Platform::Templates::Instantiate(ItemTemplate, container->GetGameObject().GetTransform());
-    InventoryItem* cell = made ? made->GetComponent<InventoryItem>() : nullptr;
-    if (!cell) {
-        Log::Error("The inventory's cell template \"{}\" has no item cell", Log::OneLine(ItemTemplate));
-        if (made)
-            Platform::Destroy(*made);
-        return nullptr;
-    }
-    itemWidgetPool_.emplace_back(cell);
-    return cell;
+    return TakePooledCell(itemWidgetPool_, itemWidgets_.size(), Container.Get(), ItemTemplate, "inventory",
+                          "item cell");
 }
 
 void InventoryUI::CreateItemWidgets(const ItemList& list) {

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Templates.h"
 #include "platform/i18n/Localization.h"
+#include "screens/CellPool.h"
 #include "shell/Shell.h"
 #include "shell/data/SceneData.h"
 #include "shell/managers/AudioManager.h"
@@ -155,23 +156,8 @@ void ShopUI::OnSelectedCategory(ItemType type) {
 }
 
 ShopItem* ShopUI::TakeCell() {
-    // The pool's cells in order, so the list's cells are always its first ones and keep their places.
-    if (itemWidgets_.size() < itemWidgetPool_.size())
-        return itemWidgetPool_[itemWidgets_.size()].Get();
-    Platform::UI::RectTransform* container = Container.Get();
-    if (!container || ItemTemplate.empty())
-        return nullptr;
-    Platform::GameObject* made =
-        Platform::Templates::Instantiate(ItemTemplate, container->GetGameObject().GetTransform());
-    ShopItem* cell = made ? made->GetComponent<ShopItem>() : nullptr;
-    if (!cell) {
-        Log::Error("The shop's cell template \"{}\" has no offer cell", Log::OneLine(ItemTemplate));
-        if (made)
-            Platform::Destroy(*made);
-        return nullptr;
-    }
-    itemWidgetPool_.emplace_back(cell);
-    return cell;
+    return TakePooledCell(itemWidgetPool_, itemWidgets_.size(), Container.Get(), ItemTemplate, "shop",
+                          "offer cell");
 }
 
 void ShopUI::OnItemSelected(ShopItem& cell) {

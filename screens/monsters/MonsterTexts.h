@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/data/ItemData.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace Harrowlane::Core::UI::MonsterTexts {
 
@@ -24,6 +26,11 @@ inline constexpr const char* kShort = "<color=\"red\">";
 std::string Cost(std::int64_t have, std::int64_t need);
 // "+5" for a gain above 0, else empty.
 std::string Gain(std::int64_t delta);
+// Sets the text of a label that may be gone.
+inline void SetText(const Platform::Ref<Platform::UI::Text>& label, std::string text) {
+    if (Platform::UI::Text* t = label.Get())
+        t->SetText(std::move(text));
+}
 // numerator / denominator clamped to 0..1; 0 for a denominator of 0 or less.
 float Fill(double numerator, double denominator);
 

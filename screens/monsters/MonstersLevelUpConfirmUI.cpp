@@ -20,16 +20,8 @@ namespace Harrowlane::Core::UI {
 
 namespace D = Backend::Gloamkin::Data;
 using D::Config::Conf;
+using MonsterTexts::SetText;
 using Platform::Log;
-
-namespace {
-
-void SetText(const Platform::Ref<Platform::UI::Text>& ref, std::string text) {
-    if (Platform::UI::Text* t = ref.Get())
-        t->SetText(std::move(text));
-}
-
-}  // namespace
 
 void MonstersLevelUpConfirmUI::OnEnable() {
     if (auto* b = LevelUpButton.Get())

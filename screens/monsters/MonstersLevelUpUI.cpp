@@ -21,6 +21,7 @@ namespace Harrowlane::Core::UI {
 
 namespace D = Backend::Gloamkin::Data;
 using D::Config::Conf;
+using MonsterTexts::SetText;
 using Platform::Log;
 
 namespace {
@@ -37,11 +38,6 @@ std::int64_t ReadNumber(const Platform::UI::Text* text) {
         std::from_chars(s.data(), s.data() + s.size(), value);
     }
     return value;
-}
-
-void SetText(const Platform::Ref<Platform::UI::Text>& ref, std::string text) {
-    if (Platform::UI::Text* t = ref.Get())
-        t->SetText(std::move(text));
 }
 
 void Interactable(const Platform::Ref<Platform::UI::Button>& ref, bool on) {
