@@ -14,8 +14,8 @@
 
 template <class Cell>
 Cell* TakePooledCell(std::vector<Platform::Ref<Cell>>& pool, std::size_t inUse,
-                     Platform::UI::RectTransform* container, const std::string& cellTemplate, const char* screen,
-                     const char* cellName) {
+                     Platform::UI::RectTransform* container, const std::string& cellTemplate,
+                     const char* screen, const char* cellName) {
     if (inUse < pool.size())
         return pool[inUse].Get();
     if (!container || cellTemplate.empty())
@@ -24,8 +24,8 @@ Cell* TakePooledCell(std::vector<Platform::Ref<Cell>>& pool, std::size_t inUse,
         Platform::Templates::Instantiate(cellTemplate, container->GetGameObject().GetTransform());
     Cell* cell = made ? made->GetComponent<Cell>() : nullptr;
     if (!cell) {
-        Platform::Log::Error("The {}'s cell template \"{}\" has no {}", screen, Platform::Log::OneLine(cellTemplate),
-                             cellName);
+        Platform::Log::Error("The {}'s cell template \"{}\" has no {}", screen,
+                             Platform::Log::OneLine(cellTemplate), cellName);
         if (made)
             Platform::Destroy(*made);
         return nullptr;
