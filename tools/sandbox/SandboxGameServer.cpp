@@ -121,6 +121,8 @@ void SandboxGameServer::Walk(std::stop_token stop) {
             script_->AddCharacter(world_.CharacterId, true, world_.GreetPos);
             script_->PlaceCharacter(world_.CharacterId, true, world_.GreetPos);
         }
+        if (!world_.WandererWalks)
+            continue;
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
         script_->Move(world_.WandererId, WandererAt(t), WandererHeading(t));
     }
@@ -334,10 +336,13 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     season_->Install(*script_, world_.Quests, &QuestOf);
     SetSettingsRules(*script_);
     collection_.ServeOn(*script_);
+    collection_.SetOtherItems([this] { return shop_.Stacks(); });
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);
-    walk_ = std::jthread([this](std::stop_token stop) { Walk(stop); });
+    // Nothing to walk and no greeting to time: no thread, and nothing sent on the clock.
+    if (world_.WandererWalks || world_.GreetSeconds > 0)
+        walk_ = std::jthread([this](std::stop_token stop) { Walk(stop); });
 }
 
 }  // namespace Tools

@@ -69,6 +69,9 @@ struct SandboxWorld {
     Backend::Common::Data::Vec3 LoopCentre{3, 0, 3};
     float LoopRadius = 2;
     float LapSeconds = 8;
+    // Off: the wanderer stands where its walk begins and sends no position, so that what the game server
+    // sends follows only what the client does (a run whose frames can be counted).
+    bool WandererWalks = true;
     std::string CharacterId = "keeper";
     Backend::Common::Data::Vec3 CharacterPos{-4, 0, 4};
     // This long after the player first entered a room, the character walks over to greet them and stands
@@ -90,8 +93,8 @@ struct SandboxWorld {
         {"sandbox-quest-2", "quest_treasure_hunt", "Find the buried chest", "Story",
          R"({"dig_loc_1":false})"},
         {"sandbox-daily-1", "daily_nets", "Gather nets", "Daily",
-         R"({"description":"^Nets for the harbour.","isCompleted":true,"objCollectId":102,"objAmountNeed":2,)"
-         R"("objAmountDone":2,"rewardXp":120,"rewardCoins":250,"rewardItem1":102})"},
+         R"({"description":"^Nets for the harbour.","isCompleted":true,"objCollectId":402,"objAmountNeed":2,)"
+         R"("objAmountDone":2,"rewardXp":120,"rewardCoins":250,"rewardItem1":402})"},
         {"sandbox-daily-2", "daily_hunt", "Thin the foxes", "Daily",
          R"({"description":"^Too many foxes.","objHuntId":1,"objAmountNeed":3,"objAmountDone":1,"rewardCoins":40})"}};
 };
