@@ -119,6 +119,8 @@ TEST(GameFlowTest, ADisconnectionEndsTheGameOnce) {
             EXPECT_FALSE(Flow::Loaded("ingame"));
             EXPECT_FALSE(Flow::Loaded("room_a"));
             EXPECT_FALSE(Flow::Loaded("Battle_v2"));
+            // The next game does not start in a battle that ended with this one.
+            EXPECT_FALSE(g.game->UIManager->InBattle());
             EXPECT_EQ(g.Count("Quests.Init(true)"), 1u);
             // The last world-UI call cleared it: nothing stands over the menu.
             EXPECT_EQ(Calls().back(), "Quests.Clear");
