@@ -75,8 +75,9 @@ bool ToTheMenu(Session& s) {
 }
 
 bool MenuSettings(Session& s) {
-    return s.Tap("SettingsButton") && s.Until([] { return Find<UI::SettingsUI>() != nullptr; }, "the settings") &&
-           s.Seconds(0.5) && s.Tap("ExitSettings") &&
+    return s.Tap("SettingsButton") &&
+           s.Until([] { return Find<UI::SettingsUI>() != nullptr; }, "the settings") && s.Seconds(0.5) &&
+           s.Tap("ExitSettings") &&
            s.Until([] { return !Session::Loaded("Settings") && MenuReady(); }, "the main menu again");
 }
 
@@ -154,12 +155,14 @@ bool LevelUp(Session& s) {
            s.Until([&] { return levelUp && !levelUp->IsPending() && !levelUp->IsCountingDown(); },
                    "the gains counted") &&
            s.Tap("BackButton") && s.Tap("CloseButton") &&
-           s.Until([] { return UI::MonstersUI::Instance() == nullptr && HudUp(); }, "the HUD after the monsters");
+           s.Until([] { return UI::MonstersUI::Instance() == nullptr && HudUp(); },
+                   "the HUD after the monsters");
 }
 
 bool Token(Session& s) {
-    if (!s.Tap("InventoryButton") || !s.Until([] { return Find<UI::InventoryUI>() != nullptr; }, "the inventory") ||
-        !s.Seconds(0.5) || !s.Tap("CategoryButton9"))
+    if (!s.Tap("InventoryButton") ||
+        !s.Until([] { return Find<UI::InventoryUI>() != nullptr; }, "the inventory") || !s.Seconds(0.5) ||
+        !s.Tap("CategoryButton9"))
         return false;
     auto* inventory = Find<UI::InventoryUI>();
     if (!inventory)
@@ -169,8 +172,11 @@ bool Token(Session& s) {
         if (widget && widget->Data && widget->Data->Id == std::optional<std::string>("NFT1001"))
             cell = &widget->GetGameObject();
     return s.TapObject(cell, "the token's cell") &&
-           s.Until([] { return UI::InventoryUI::SelectedItem() && UI::InventoryUI::SelectedItem()->Id == "NFT1001"; },
-                   "the token chosen") &&
+           s.Until(
+               [] {
+                   return UI::InventoryUI::SelectedItem() && UI::InventoryUI::SelectedItem()->Id == "NFT1001";
+               },
+               "the token chosen") &&
            s.Tap("UseButton") && CloseToHud(s);
 }
 
@@ -197,8 +203,8 @@ bool QuestClaim(Session& s) {
                 return quest;
         return std::shared_ptr<D::QuestData>();
     };
-    if (!s.Tap("QuestButton") || !s.Until([] { return Find<QuestScreen>() != nullptr; }, "the quest journal") ||
-        !s.Seconds(0.5))
+    if (!s.Tap("QuestButton") ||
+        !s.Until([] { return Find<QuestScreen>() != nullptr; }, "the quest journal") || !s.Seconds(0.5))
         return false;
     Platform::GameObject* row = nullptr;
     for (const auto& widget : Find<QuestScreen>()->QuestWidgets())
@@ -215,8 +221,8 @@ bool QuestClaim(Session& s) {
 }
 
 bool Settings(Session& s) {
-    if (!s.Tap("SettingsButton") || !s.Until([] { return Find<UI::SettingsUI>() != nullptr; }, "the settings") ||
-        !s.Seconds(0.5))
+    if (!s.Tap("SettingsButton") ||
+        !s.Until([] { return Find<UI::SettingsUI>() != nullptr; }, "the settings") || !s.Seconds(0.5))
         return false;
     if (!s.Choose("LanguageDropdown", 1) || !s.Choose("JoystickDropdown", 1) || !s.Tap("SoundTab"))
         return false;
@@ -249,12 +255,13 @@ bool Battle(Session& s) {
     if (!s.Steer([&] { return std::optional<glm::vec3>(encounter); },
                  [] { return BattleManager::instance() != nullptr; }, "to the encounter", 900))
         return false;
-    if (!Asks(s, 0) || !s.Until(
-                           [] {
-                               BattleManager* b = BattleManager::instance();
-                               return b && b->OtherMonsters[0]->monsterObj;
-                           },
-                           "the wild monster's model") ||
+    if (!Asks(s, 0) ||
+        !s.Until(
+            [] {
+                BattleManager* b = BattleManager::instance();
+                return b && b->OtherMonsters[0]->monsterObj;
+            },
+            "the wild monster's model") ||
         !s.Uncovered())
         return false;
     // Round 1: an ability, then a swap.
@@ -262,7 +269,8 @@ bool Battle(Session& s) {
         return false;
     // Round 2: a potion on the tapped first monster, then the ability.
     if (!Asks(s, 0) || !s.Tap("InventoryButton") ||
-        !s.Until([] { return Find<UI::InventoryUI>() != nullptr; }, "the battle's inventory") || !s.Seconds(0.6))
+        !s.Until([] { return Find<UI::InventoryUI>() != nullptr; }, "the battle's inventory") ||
+        !s.Seconds(0.6))
         return false;
     Platform::GameObject* potion = nullptr;
     for (const auto& widget : Find<UI::InventoryUI>()->ItemWidgets())
@@ -270,8 +278,8 @@ bool Battle(Session& s) {
             potion = &widget->GetGameObject();
     BattleManager* b = BattleManager::instance();
     if (!b || !s.TapObject(potion, "the potion") || !s.Tap("UseButton") ||
-        !s.Until([] { return Find<UI::InventoryUI>() == nullptr; }, "the inventory gone") || !s.Seconds(0.5) ||
-        !s.TapModel(*b->MyMonsters[0]) || !Asks(s, 1) || !Tackle(s))
+        !s.Until([] { return Find<UI::InventoryUI>() == nullptr; }, "the inventory gone") ||
+        !s.Seconds(0.5) || !s.TapModel(*b->MyMonsters[0]) || !Asks(s, 1) || !Tackle(s))
         return false;
     // Then the ability until the wild monster is down.
     for (int round = 0; round < 6; ++round) {
@@ -291,7 +299,8 @@ bool Battle(Session& s) {
     return s.Until([] { return BattleManager::instance() && BattleManager::instance()->IsResultShown(); },
                    "the result") &&
            s.Seconds(2) && s.Tap("ResultClose") &&
-           s.Until([&] { return BattleManager::instance() == nullptr && s.InTheRoom(); }, "the room again", 900) &&
+           s.Until([&] { return BattleManager::instance() == nullptr && s.InTheRoom(); }, "the room again",
+                   900) &&
            s.Uncovered() && s.Until(HudUp, "the HUD after the battle");
 }
 

@@ -11,8 +11,10 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,12 +55,20 @@ private:
     bool ended_ = false;
 };
 
+// The peer counts a frame once its write has finished, which may be just after the client read it.
+std::size_t SentWhenWritten(const GameServerPeer& peer, std::size_t expected) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (peer.SentCount() < expected && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return peer.SentCount();
+}
+
 TEST(GameServerPeerCutTest, TheNthFrameIsTheLastThenALaterConnectionIsLeftAlone) {
     struct Case {
         const char* what;
-        std::size_t cut;              // 0: no cut
-        std::vector<int> read;        // the frames the client gets of the five sent
-        bool ended;                   // the stream ended after them
+        std::size_t cut;        // 0: no cut
+        std::vector<int> read;  // the frames the client gets of the five sent
+        bool ended;             // the stream ended after them
     };
     const std::vector<Case> cases{
         {"no cut", 0, {1, 2, 3, 4, 5}, false},
@@ -78,9 +88,10 @@ TEST(GameServerPeerCutTest, TheNthFrameIsTheLastThenALaterConnectionIsLeftAlone)
         EXPECT_EQ(client->Read(c.ended ? 6 : 5), c.read);
         EXPECT_EQ(client->Ended(), c.ended);
         EXPECT_EQ(peer.HasCut(), c.ended);
-        if (c.ended)
+        if (c.ended) {
             EXPECT_TRUE(peer.WaitForEnded(1));
-        EXPECT_EQ(peer.SentCount(), c.read.size());
+        }
+        EXPECT_EQ(SentWhenWritten(peer, c.read.size()), c.read.size());
 
         // A second connection gets everything: the cut happened once.
         Client again(peer);
@@ -101,7 +112,7 @@ TEST(GameServerPeerCutTest, ACutTakenBackBeforeItFallsCutsNothing) {
         peer.SendBinary(Bytes{i, 0});
     EXPECT_EQ(client.Read(3), (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(peer.HasCut());
-    EXPECT_EQ(peer.SentCount(), 3u);
+    EXPECT_EQ(SentWhenWritten(peer, 3), 3u);
 }
 
 }  // namespace
