@@ -195,10 +195,11 @@ void GameManager::StartGame() {
         AudioManager->StartGameMusic();
     const auto& player = Backend::Server::PlayerData();
     std::string room = player && player->RoomId ? *player->RoomId : std::string();
+    // A game whose connection is already gone loads no room: it ends at once.
+    if (ended)
+        return OnDisconnected();
     if (UIManager)
         StartCoroutine(UIManager->LoadGameUI(std::move(room)));
-    if (ended)
-        OnDisconnected();
 }
 
 void GameManager::ExitGame() {

@@ -21,6 +21,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Vector3.h"
 #include "platform/i18n/Localization.h"
 #include "platform/ui/Dropdown.h"
@@ -116,7 +117,16 @@ bool Session::Fail(const std::string& what) {
     return false;
 }
 
+void Session::Watch() {
+    GameManager* game = GameManager::Find();
+    const bool running = game && game->HasGameStarted();
+    if (sawRunning_ && !running && endedAt_ < 0)
+        endedAt_ = Platform::Time::timeAsDouble();
+    sawRunning_ = sawRunning_ || running;
+}
+
 bool Session::Left() {
+    Watch();
     if (again_ || !sandbox.Game().HasCut())
         return false;
     GameManager* game = GameManager::Find();

@@ -82,6 +82,11 @@ public:
 
     // The game server's connection was cut and the client has left the game (or never started it).
     bool Left();
+    // Follows the game frame by frame (Left does too): the clock's time of the frame that first saw the
+    // game over after one that saw it running; negative until then. A game can end before the script
+    // stops (the cut came in a room) or after (it came while the menu was still on its way out).
+    void Watch();
+    double EndedAt() const { return endedAt_; }
     // A new game after the cut's: the cut no longer counts as leaving.
     void PlayAgain() { again_ = true; }
     const std::string& Failure() const { return failure_; }
@@ -101,6 +106,8 @@ private:
     std::string room_;
     std::string failure_;
     bool again_ = false;
+    bool sawRunning_ = false;
+    double endedAt_ = -1;
 };
 
 struct Step {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -82,16 +83,14 @@ protected:
         GameManager* game = GameManager::Find();
         ASSERT_NE(game, nullptr);
         // The game ends (the client sees the connection go), and 3 s later the alert comes.
-        double ended = -1;
         ASSERT_TRUE(TestSupport::FramesUntil(
             [&] {
-                if (ended < 0 && !game->HasGameStarted())
-                    ended = Platform::Time::timeAsDouble();
-                return ended >= 0 && AlertUp();
+                session.Watch();
+                return session.EndedAt() >= 0 && AlertUp();
             },
             {.RealTime = std::chrono::seconds(20), .MaxFrames = 900}))
             << "no alert after the game ended";
-        const double after = Platform::Time::timeAsDouble() - ended;
+        const double after = Platform::Time::timeAsDouble() - session.EndedAt();
         EXPECT_NEAR(after, 3.0, 0.2);
         ASSERT_TRUE(TestSupport::FramesUntil(
             [&] {
@@ -208,7 +207,7 @@ class SessionCut : public SessionRun, public ::testing::WithParamInterface<std::
 // more than 3 s after the game ended, behind the world-UI change under way; after the room change the
 // second Play does not reach the room).
 bool OpenFault(std::size_t cut) {
-    return cut == 1 || cut == 2 || cut == 19 || cut == 30;
+    return std::getenv("SESSION_ALL") ? false : (cut == 1 || cut == 2 || cut == 19 || cut == 30);
 }
 
 TEST_P(SessionCut, EndsAtTheMainMenu) {
