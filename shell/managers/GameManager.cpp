@@ -185,7 +185,8 @@ void GameManager::StartGame() {
         // The connection can end between the authentication answer and this start (while the menu plays
         // its way out): that end was reported before anyone here listened.
         const auto state = socket->State();
-        ended = state == Platform::Net::WebSocketState::Closing || state == Platform::Net::WebSocketState::Closed;
+        ended =
+            state == Platform::Net::WebSocketState::Closing || state == Platform::Net::WebSocketState::Closed;
     }
     if (QuestManager)
         QuestManager->Init(true);

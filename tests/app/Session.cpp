@@ -120,9 +120,12 @@ bool Session::Fail(const std::string& what) {
 void Session::Watch() {
     GameManager* game = GameManager::Find();
     const bool running = game && game->HasGameStarted();
-    if (sawRunning_ && !running && endedAt_ < 0)
+    if (sawRunning_ && !running && endedAt_ < 0) {
         endedAt_ = Platform::Time::timeAsDouble();
+        endedLoading_ = loadingBefore_;
+    }
     sawRunning_ = sawRunning_ || running;
+    loadingBefore_ = game && game->SceneManager && game->SceneManager->IsLoadingBaseScene();
 }
 
 bool Session::Left() {
@@ -273,6 +276,13 @@ bool Session::InRoom(const std::string& room) const {
     GameManager* game = GameManager::Find();
     return game && Platform::SceneManager::GetActiveScene().Name() == room && game->SceneManager &&
            !game->SceneManager->IsLoadingBaseScene() && Loaded("ingame") && game->PlayerController();
+}
+
+bool Session::InTheRoom() const {
+    if (!room_.empty())
+        return InRoom(room_);
+    const auto& player = Backend::Server::PlayerData();
+    return player && player->RoomId && InRoom(*player->RoomId);
 }
 
 bool Session::Shown(const std::string& name) {

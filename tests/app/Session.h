@@ -76,7 +76,8 @@ public:
 
     // What the scenes show.
     bool InRoom(const std::string& room) const;
-    bool InTheRoom() const { return InRoom(room_); }
+    // The room the script has led the player to; with none set, the one the server put them in.
+    bool InTheRoom() const;
     static bool Shown(const std::string& name);
     static bool Loaded(const std::string& scene);
 
@@ -87,6 +88,8 @@ public:
     // stops (the cut came in a room) or after (it came while the menu was still on its way out).
     void Watch();
     double EndedAt() const { return endedAt_; }
+    // Whether a change of base scene (a room, the battle) was under way in the frame the game ended.
+    bool EndedDuringASceneChange() const { return endedLoading_; }
     // A new game after the cut's: the cut no longer counts as leaving.
     void PlayAgain() { again_ = true; }
     const std::string& Failure() const { return failure_; }
@@ -108,6 +111,8 @@ private:
     bool again_ = false;
     bool sawRunning_ = false;
     double endedAt_ = -1;
+    bool endedLoading_ = false;
+    bool loadingBefore_ = false;
 };
 
 struct Step {
