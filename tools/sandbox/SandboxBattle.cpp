@@ -9,6 +9,8 @@
 #include "backend/data/AbilityData.h"
 #include "backend/data/BattleInfo.h"
 #include "backend/data/BattleRound.h"
+#include "backend/data/ChallengePlayer.h"
+#include "backend/data/ChallengePlayerReply.h"
 #include "backend/data/JoinBattleRequest.h"
 #include "backend/data/LeaveBattleRequest.h"
 #include "backend/data/PlayerPos.h"
@@ -177,16 +179,42 @@ std::int32_t SandboxBattleRules::DamageOf(const std::string& abilityId) {
                                  : 0;
 }
 
+namespace {
+
+// The player's side of every sandbox battle: two monsters on the field, one in reserve.
+R::FighterPtr PlayerSide(std::int32_t playerId, R::MonsterPtr& first, R::MonsterPtr& second) {
+    first = R::Monster("sandbox-1", 1, 40, 40, 20, 20, AbilitiesOf(1));
+    second = R::Monster("sandbox-2", 2, 36, 36, 16, 16, AbilitiesOf(2));
+    auto reserve = R::Monster("sandbox-3", 3, 32, 32, 18, 18, AbilitiesOf(3));
+    return R::Fighter(playerId, true, {0, 1}, {first, second, reserve});
+}
+
+bool Holds(const std::vector<std::int32_t>& slots, std::int32_t slot) {
+    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+}
+
+}  // namespace
+
 SandboxBattleRules::StatePtr SandboxBattleRules::Opening(std::string battleId, std::int32_t playerId,
                                                          std::int32_t wildType) {
-    auto first = R::Monster("sandbox-1", 1, 40, 40, 20, 20, AbilitiesOf(1));
-    auto second = R::Monster("sandbox-2", 2, 36, 36, 16, 16, AbilitiesOf(2));
-    auto reserve = R::Monster("sandbox-3", 3, 32, 32, 18, 18, AbilitiesOf(3));
+    R::MonsterPtr first, second;
+    auto player = PlayerSide(playerId, first, second);
     auto wild = R::Monster("wild-1", wildType, kWildHp, kWildHp, 20, 20, AbilitiesOf(wildType));
-    return R::State(std::move(battleId), 0,
-                    {R::Fighter(playerId, true, {0, 1}, {first, second, reserve}),
-                     R::Fighter(0, false, {kWildSlot}, {wild}, "Wild")},
+    return R::State(std::move(battleId), 0, {player, R::Fighter(0, false, {kWildSlot}, {wild}, "Wild")},
                     {first, second, wild, nullptr});
+}
+
+SandboxBattleRules::StatePtr SandboxBattleRules::PlayerOpening(std::string battleId, std::int32_t playerId,
+                                                               std::int32_t opponentId,
+                                                               std::string opponentName) {
+    R::MonsterPtr first, second;
+    auto player = PlayerSide(playerId, first, second);
+    auto a = R::Monster("duel-1", 2, kWildHp, kWildHp, 20, 20, AbilitiesOf(2));
+    auto b = R::Monster("duel-2", 3, kWildHp, kWildHp, 20, 20, AbilitiesOf(3));
+    return R::State(
+        std::move(battleId), 0,
+        {player, R::Fighter(opponentId, false, {kWildSlot, kWildSlot + 1}, {a, b}, std::move(opponentName))},
+        {first, second, a, b});
 }
 
 SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last, const Actions& round,
@@ -242,8 +270,7 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
         if (!action)
             continue;
         const std::int32_t s = action->Slot;
-        const bool controlled = std::find(player->ControlSlots.begin(), player->ControlSlots.end(), s) !=
-                                player->ControlSlots.end();
+        const bool controlled = Holds(player->ControlSlots, s);
         if (!controlled || !standing(s) || done[static_cast<std::size_t>(s)]) {
             Platform::Log::Warning("sandbox battle: an action for slot {} is not the player's to make", s);
             continue;
@@ -305,7 +332,10 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
             }
             D::MonsterData& target = *slots[static_cast<std::size_t>(t)];
             if (item->Catches) {
-                if (t != kWildSlot) {
+                const bool wild = std::any_of(last.Fighters.begin(), last.Fighters.end(), [&](const auto& f) {
+                    return f && f->Id == 0 && Holds(f->ControlSlots, t);
+                });
+                if (!wild) {
                     Platform::Log::Warning("sandbox battle: a catch thrown at slot {}, not the wild monster",
                                            t);
                     continue;
@@ -323,24 +353,39 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
         }
     }
 
-    // The wild monster strikes the player's first standing monster.
-    if (standing(kWildSlot)) {
-        for (std::int32_t s : player->ControlSlots) {
-            if (!standing(s))
+    // Each standing monster of the other side strikes the player's first standing monster.
+    const auto firstStanding = [&]() -> std::optional<std::int32_t> {
+        for (std::int32_t s : player->ControlSlots)
+            if (standing(s))
+                return s;
+        return std::nullopt;
+    };
+    for (const auto& f : last.Fighters) {
+        if (!f || f->Id == playerId)
+            continue;
+        for (std::int32_t striker : f->ControlSlots) {
+            const std::optional<std::int32_t> s = firstStanding();
+            if (!standing(striker) || !s)
                 continue;
-            D::MonsterData& target = *slots[static_cast<std::size_t>(s)];
+            D::MonsterData& target = *slots[static_cast<std::size_t>(*s)];
             target.CurrentStats[D::Stat::HP] = std::max(0, Hp(target) - kWildDmg);
-            results.push_back(R::Hit(kWildSlot, "tackle", s, kWildDmg));
-            break;
+            results.push_back(R::Hit(striker, "tackle", *s, kWildDmg));
         }
     }
-    bool playerStands = false;
-    for (const auto& m : player->Monsters)
-        if (m && m->Monster && m->Monster->Id) {
-            const auto it = monsters.find(*m->Monster->Id);
-            playerStands = playerStands || (it != monsters.end() && Hp(*it->second) > 0);
-        }
-    const std::int32_t winner = !standing(kWildSlot) ? kTeamA : !playerStands ? kTeamB : 0;
+    // A side whose every monster (reserve too) is down has lost.
+    const auto stands = [&](const D::FighterData& f) {
+        bool any = false;
+        for (const auto& m : f.Monsters)
+            if (m && m->Monster && m->Monster->Id) {
+                const auto it = monsters.find(*m->Monster->Id);
+                any = any || (it != monsters.end() && Hp(*it->second) > 0);
+            }
+        return any;
+    };
+    bool othersStand = false;
+    for (const auto& f : last.Fighters)
+        othersStand = othersStand || (f && f->Id != playerId && stands(*f));
+    const std::int32_t winner = !othersStand ? kTeamA : !stands(*player) ? kTeamB : 0;
     const std::int32_t number = last.Round ? last.Round->Number + 1 : 1;
     return R::State(last.Id.value_or(""), number, std::move(fighters), std::move(slots), std::move(results),
                     winner);
@@ -436,6 +481,26 @@ void SandboxBattle::Start() {
     Platform::Log::Info("sandbox: a battle starts against the wild monster of species {}", wildType_);
 }
 
+R::StatePtr SandboxBattle::OpenPlayerBattle(std::int32_t playerId, std::int32_t opponentId,
+                                            std::string opponentName) {
+    std::lock_guard lock(mutex_);
+    if (inBattle_) {
+        Platform::Log::Warning("sandbox: no battle against player {}: a battle is under way", opponentId);
+        return nullptr;
+    }
+    inBattle_ = true;
+    armed_ = false;
+    last_ = SandboxBattleRules::PlayerOpening("sandbox-duel-" + std::to_string(++battles_), playerId,
+                                              opponentId, std::move(opponentName));
+    Platform::Log::Info("sandbox: a player battle starts against player {}", opponentId);
+    return last_;
+}
+
+std::int32_t SandboxBattle::Player() const {
+    std::lock_guard lock(mutex_);
+    return player_;
+}
+
 std::optional<std::vector<Bytes>> SandboxBattle::Answer(const Bytes& frame) {
     if (frame.size() < 2)
         return std::nullopt;
@@ -467,7 +532,8 @@ std::optional<std::vector<Bytes>> SandboxBattle::Answer(const Bytes& frame) {
         return out;
     }
     if (number != D::JoinBattleRequest::Type && number != D::BaseAction::Type &&
-        number != D::LeaveBattleRequest::Type)
+        number != D::LeaveBattleRequest::Type && number != D::ChallengePlayer::Type &&
+        number != D::ChallengePlayerReply::Type)
         return std::nullopt;
     std::vector<Bytes> out = battle_.Answer(frame);
     if (number == D::LeaveBattleRequest::Type) {

@@ -6,16 +6,20 @@
 //     costs its stamina;
 //   - a rest (the skip) restores kRestHp and kRestSp, up to the maxima;
 //   - a swap brings the named reserve monster into the slot;
-//   - the wild monster, still standing, then strikes the player's first standing monster for kWildDmg;
-//   - a side with no monster left standing loses: WinnerTeam 1 when the wild monster is down, 2 when the
+//   - each standing monster of the other side then strikes the player's first standing monster for
+//     kWildDmg;
+//   - a side with no monster left standing loses: WinnerTeam 1 when the other side's are down, 2 when the
 //     player's are.
 //
 // The player (team A, slots 0 and 1, one monster in reserve) meets the encounter's first species at
-// slot 2; slot 3 is nobody's. A round ends once every standing monster of the player has acted.
+// slot 2, slot 3 being nobody's; or, in a player battle, the other player's two monsters at slots 2 and 3.
+// A round ends once every standing monster of the player has acted.
 //
 // A battle starts (StartBattleResponse) when a position the client reports comes within kReach of the
 // encounter, once until the player has left that reach again; with BattleOnEnter also once, 2 s after the
-// first room was entered. A battle ends when the client leaves it (LeaveBattleRequest).
+// first room was entered; a player battle when a challenge between the player and another is accepted
+// (SandboxChallenge.h, through OpenPlayerBattle). A battle ends when the client leaves it
+// (LeaveBattleRequest).
 //
 // Content: the remote scene "Battle_v2", a model template per species (built by the client: listed with
 // no file), and pictures drawn here at start, one per species, element and ability, at the addresses the
@@ -59,6 +63,9 @@ struct SandboxBattleRules {
 
     // The opening state (round 0) of a battle of the player against a wild monster of a species.
     static StatePtr Opening(std::string battleId, std::int32_t playerId, std::int32_t wildType);
+    // The opening of a player battle against another player's two monsters.
+    static StatePtr PlayerOpening(std::string battleId, std::int32_t playerId, std::int32_t opponentId,
+                                  std::string opponentName);
     // The state after the actions of a round so far; null while a standing monster of the player has not
     // acted yet (or the battle is already won).
     // An item the player holds, found by its stack id: its definition number and what it does in battle.
@@ -68,7 +75,7 @@ struct SandboxBattleRules {
         bool Catches = false;
     };
     using ItemLookup = std::function<std::optional<Item>(const std::string& stackId)>;
-    // A heal restores kItemHeal HP to its (standing) target; a catch thrown at the wild monster catches it,
+    // A heal restores kItemHeal HP to its (standing) target; a catch thrown at a wild monster catches it,
     // which ends the battle as its fainting does. Without a lookup, or for an item it does not find, an item
     // does nothing (a warning).
     static constexpr std::int32_t kItemHeal = 15;
@@ -97,10 +104,15 @@ public:
     void SetItems(SandboxBattleRules::ItemLookup items);
     // A room was entered (its answers sent).
     void Entered();
-    // The answers to a battle frame or a reported position; none for any other frame.
+    // The answers to a battle or challenge frame or a reported position; none for any other frame.
     std::optional<std::vector<TestPeers::Bytes>> Answer(const TestPeers::Bytes& frame);
     // Starts a battle now (none while one runs).
     void Start();
+    // A player battle of the player against another player begins: its opening, for the peer to send
+    // (none while a battle runs).
+    TestPeers::BattleRecords::StatePtr OpenPlayerBattle(std::int32_t playerId, std::int32_t opponentId,
+                                                        std::string opponentName);
+    std::int32_t Player() const;
     bool InBattle() const;
     // The on-enter timer stops (before the peer goes away). Also on destruction.
     void Stop();
