@@ -69,7 +69,9 @@ protected:
     ~SandboxChallengeTest() override { server.Stop(); }
 
     Lines Send(const Bytes& frame) { return Described(server.Answer(kClient, frame)); }
-    static Bytes Challenge(std::int32_t opponent) { return TestSupport::Encode(*D::ChallengePlayer::Create(1, opponent)); }
+    static Bytes Challenge(std::int32_t opponent) {
+        return TestSupport::Encode(*D::ChallengePlayer::Create(1, opponent));
+    }
     // The client's answer to a challenge of `challenger`.
     static Bytes Reply(std::int32_t challenger, bool accepted) {
         D::ChallengePlayer incoming;
@@ -90,9 +92,11 @@ TEST_F(SandboxChallengeTest, TheWandererAcceptsAChallengeAndFightsWithTwoMonster
         Lines answered;
     };
     const std::vector<Step> steps{
-        {"a challenge to the wanderer: the reply, then a player battle", Challenge(99),
+        {"a challenge to the wanderer: the reply, then a player battle",
+         Challenge(99),
          {"910 1 vs 99 accepted", "904 sandbox-duel-1 1 99"}},
-        {"the join gets the two players' opening", TestSupport::Encode(D::JoinBattleRequest{}),
+        {"the join gets the two players' opening",
+         TestSupport::Encode(D::JoinBattleRequest{}),
          {"901 sandbox-duel-1 1 99"}},
         {"a challenge while the battle runs is declined", Challenge(99), {"910 1 vs 99 declined"}},
         {"a challenge to nobody in the sandbox gets no answer", Challenge(5), {}},

@@ -164,6 +164,51 @@ const std::vector<Picture>& Pictures() {
     return pictures;
 }
 
+// The battle's own effects, played without an ability: a swap's two, a rest, a catch and the reaction.
+constexpr const char* kBattleEffects[] = {"swapout", "swapin", "resting", "catch", "Burning"};
+
+// A buff's looping picture: a sheet of Columns x Rows cells of kBuffCell pixels, played left to right and
+// top to bottom.
+struct BuffSheet {
+    const char* Name;
+    int Columns;
+    int Rows;
+    std::uint8_t Ground[3];
+    std::uint8_t Flame[3];
+};
+
+constexpr int kBuffCell = 64;
+constexpr BuffSheet kBuffSheets[] = {{"Burning", 4, 2, {110, 20, 10}, {255, 150, 30}}};
+
+// Every cell is opaque: a dark ground with a flame whose tip rises and falls from cell to cell, its core
+// lighter.
+std::string DrawSheet(const BuffSheet& sheet) {
+    Platform::Sprite picture;
+    picture.Size = {kBuffCell * sheet.Columns, kBuffCell * sheet.Rows};
+    picture.Pixels.reserve(static_cast<std::size_t>(picture.Size.x) *
+                           static_cast<std::size_t>(picture.Size.y) * 4);
+    const int cells = sheet.Columns * sheet.Rows;
+    for (int y = 0; y < picture.Size.y; ++y)
+        for (int x = 0; x < picture.Size.x; ++x) {
+            const int cell = (y / kBuffCell) * sheet.Columns + x / kBuffCell;
+            const float phase = static_cast<float>(cell) / static_cast<float>(cells);
+            // Cell coordinates from -1 to 1, y up.
+            const float cx = (static_cast<float>(x % kBuffCell) + 0.5f) / kBuffCell * 2 - 1;
+            const float cy = 1 - (static_cast<float>(y % kBuffCell) + 0.5f) / kBuffCell * 2;
+            const float tip = 0.55f + 0.3f * std::sin(phase * 6.2831853f);
+            const float height = (cy + 0.8f) / (tip + 0.8f);  // 0 at the base, 1 at the tip
+            const float half = 0.6f * (1 - height) * std::sqrt(std::max(0.0f, height * 4));
+            const bool flame = height >= 0 && height <= 1 && std::fabs(cx) <= half;
+            const bool core = flame && std::fabs(cx) <= half * 0.45f && height < 0.7f;
+            std::uint8_t px[4] = {sheet.Ground[0], sheet.Ground[1], sheet.Ground[2], 255};
+            for (int c = 0; c < 3 && flame; ++c)
+                px[c] = core ? static_cast<std::uint8_t>(255 - (255 - sheet.Flame[c]) / 4) : sheet.Flame[c];
+            picture.Pixels.insert(picture.Pixels.end(), px, px + 4);
+        }
+    const std::vector<std::uint8_t> png = Platform::ImageEncoder::Png(picture);
+    return std::string(png.begin(), png.end());
+}
+
 }  // namespace
 
 // --- Rules ---------------------------------------------------------------------------------------------
@@ -605,6 +650,27 @@ void SandboxBattle::AddContent(TestPeers::ContentPeer& content, const std::strin
                        {"labels", {sceneLabel}}});
     for (const Species& s : kSpecies)
         entries.push_back({{"address", ModelAddress(s.Type)}, {"kind", "template"}});
+    // The effects are built by the client's code too.
+    for (const std::string& address : EffectAddresses())
+        entries.push_back({{"address", address}, {"kind", "template"}});
+    static const std::vector<std::string> sheets = [] {
+        std::vector<std::string> out;
+        for (const BuffSheet& sheet : kBuffSheets)
+            out.push_back(DrawSheet(sheet));
+        return out;
+    }();
+    for (std::size_t i = 0; i < std::size(kBuffSheets); ++i) {
+        const std::string file = std::string("buffs/") + kBuffSheets[i].Name + ".png";
+        content.SetFile(bucket, badge, file, sheets[i]);
+        files.push_back(file);
+        entries.push_back({{"address", BuffSheetAddress(kBuffSheets[i].Name)},
+                           {"kind", "spritesheet"},
+                           {"file", file},
+                           {"grid", {kBuffSheets[i].Columns, kBuffSheets[i].Rows}},
+                           {"size", sheets[i].size()},
+                           {"sha256", TestPeers::ContentPeer::HashOf(sheets[i])},
+                           {"labels", {pictureLabel}}});
+    }
     for (const Picture& p : Pictures()) {
         content.SetFile(bucket, badge, p.File, p.Bytes);
         files.push_back(p.File);
@@ -619,6 +685,26 @@ void SandboxBattle::AddContent(TestPeers::ContentPeer& content, const std::strin
 
 std::string SandboxBattle::ModelAddress(std::int32_t type) {
     return "Assets/Monsters/Models/" + std::to_string(type) + ".template";
+}
+
+std::vector<std::string> SandboxBattle::EffectAddresses() {
+    std::vector<std::string> out;
+    for (const char* id : kBattleEffects)
+        out.push_back(std::string("Assets/Effects/Ability/") + id + ".template");
+    for (const Ability& a : kAbilities)
+        out.push_back(std::string("Assets/Effects/Ability/") + a.EffectId + ".template");
+    return out;
+}
+
+std::string SandboxBattle::BuffSheetAddress(const std::string& name) {
+    return "Assets/Effects/Buffs/" + name + ".png";
+}
+
+std::vector<std::string> SandboxBattle::BuffNames() {
+    std::vector<std::string> out;
+    for (const BuffSheet& sheet : kBuffSheets)
+        out.emplace_back(sheet.Name);
+    return out;
 }
 
 std::string SandboxBattle::SpeciesPictureAddress(std::int32_t type) {

@@ -21,9 +21,11 @@
 // (SandboxChallenge.h, through OpenPlayerBattle). A battle ends when the client leaves it
 // (LeaveBattleRequest).
 //
-// Content: the remote scene "Battle_v2", a model template per species (built by the client: listed with
-// no file), and pictures drawn here at start, one per species, element and ability, at the addresses the
-// client loads them from. The configuration's species get their elements and abilities, and the
+// Content: the remote scene "Battle_v2", a model template per species and an effect template per
+// battle effect ("swapout", "swapin", "resting", "catch", "Burning") and per ability (all built by the
+// client: listed with no file), pictures drawn here at start, one per species, element and ability, and
+// a buff sheet per reaction (a grid of cells the slot loops through), at the addresses the client loads
+// them from. The configuration's species get their elements and abilities, and the
 // abilities their definitions (AddConfigs).
 #include <chrono>
 #include <cstdint>
@@ -120,7 +122,8 @@ public:
     // The configuration document's species get elements and abilities; the abilities are added.
     static void AddConfigs(nlohmann::json& document);
     // Publishes the battle's content on the content peer: the entries go to the catalog's list, the
-    // files to `files`. Labels: the scene under `sceneLabel`, the pictures under `pictureLabel`.
+    // files to `files`. Labels: the scene under `sceneLabel`, the pictures and buff sheets under
+    // `pictureLabel`.
     static void AddContent(TestPeers::ContentPeer& content, const std::string& bucket,
                            const std::string& badge, const std::string& sceneLabel,
                            const std::string& pictureLabel, nlohmann::json& entries,
@@ -131,6 +134,10 @@ public:
     static std::string SpeciesPictureAddress(std::int32_t type);
     static std::string ElementPictureAddress(const std::string& element);
     static std::string AbilityPictureAddress(const std::string& effectId);
+    // The effect templates the catalog lists, and the buff sheets' names and addresses.
+    static std::vector<std::string> EffectAddresses();
+    static std::vector<std::string> BuffNames();
+    static std::string BuffSheetAddress(const std::string& name);
 
 private:
     void WaitToStart(std::stop_token stop);
