@@ -334,7 +334,7 @@ TEST_F(BattleThroughTheRoomTest, WalkingToTheSandboxsEncounterStartsABattleItsRu
         Until([&] { return b.IsResultShown() || (b.waitingForPlayerAction && b.currentSlot == 0); }, 600);
     }
     ASSERT_TRUE(b.IsResultShown());
-    EXPECT_EQ(peer.RoundsPushed(), 3u);  // 40 HP at 16 a round
+    EXPECT_EQ(peer.RoundsPushed(), 3u);  // 40 HP at 16 a round, and the burn's 4 in the second
     Tap("ResultClose");
     ASSERT_TRUE(Until([&] { return peer.Leaves() == 1 && InTheRoom(); }));
     EXPECT_FALSE(sandbox.GameLogic().Battle()->InBattle());

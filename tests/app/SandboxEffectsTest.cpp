@@ -40,19 +40,19 @@ TEST(SandboxEffectsTest, TheClientBuildsEveryEffectTemplateTheSandboxLists) {
         bool hitsTarget = false;
         for (const auto& f : list->Feedbacks)
             if (auto* stats = dynamic_cast<Harrowlane::Core::Battle::StatsUpdateFeedback*>(f.get()))
-                hitsTarget = hitsTarget ||
-                             (stats->EventTargetTransform == Harrowlane::Core::Battle::BattleObject::Target0 &&
-                              stats->eventType == Harrowlane::Core::Battle::EventType::HPEvent);
-        kinds[address] = list->Feedbacks.empty()          ? "none"
-                         : has("CameraClipFeedback")      ? "camera"
-                         : hitsTarget                     ? "strike"
-                                                          : "own";
+                hitsTarget = hitsTarget || (stats->EventTargetTransform ==
+                                                Harrowlane::Core::Battle::BattleObject::Target0 &&
+                                            stats->eventType == Harrowlane::Core::Battle::EventType::HPEvent);
+        kinds[address] = list->Feedbacks.empty()     ? "none"
+                         : has("CameraClipFeedback") ? "camera"
+                         : hitsTarget                ? "strike"
+                                                     : "own";
     }
     const std::map<std::string, std::string> expected{
-        {EffectCache::Address("swapout"), "own"},    {EffectCache::Address("swapin"), "own"},
-        {EffectCache::Address("resting"), "own"},    {EffectCache::Address("catch"), "own"},
-        {EffectCache::Address("Burning"), "own"},    {EffectCache::Address("Rest"), "none"},
-        {EffectCache::Address("Tackle"), "strike"},  {EffectCache::Address("Flame Burst"), "strike"},
+        {EffectCache::Address("swapout"), "own"},      {EffectCache::Address("swapin"), "own"},
+        {EffectCache::Address("resting"), "own"},      {EffectCache::Address("catch"), "own"},
+        {EffectCache::Address("Burning"), "own"},      {EffectCache::Address("Rest"), "none"},
+        {EffectCache::Address("Tackle"), "strike"},    {EffectCache::Address("Flame Burst"), "strike"},
         {EffectCache::Address("Vine Lash"), "strike"}, {EffectCache::Address("Tide Spray"), "strike"},
         {EffectCache::Address("Starfall"), "camera"},
     };

@@ -251,6 +251,60 @@ TEST(SandboxBattleRulesTest, APlayerBattleFollowsTheSameNumbers) {
     EXPECT_EQ(caught->WinnerTeam, 0);
 }
 
+// Each result of a round as "<slot> <part>": ability (with its reaction), skip, burn (its damage and
+// whether it ends the buff).
+std::vector<std::string> Parts(const R::StatePtr& state) {
+    std::vector<std::string> out;
+    for (const auto& r : state->Round->Results) {
+        std::string line = std::to_string(r->Slot);
+        if (r->BuffDamage) {
+            line += " burn " + r->BuffDamage->Reaction.value_or("?");
+            for (const auto& d : r->BuffDamage->Damages)
+                line += " " + std::to_string(d->TargetSlot) + ":" + std::to_string(d->Dmg);
+            line += r->BuffDamage->HasFinished ? " ends" : "";
+        }
+        if (r->Ability)
+            line += " " + r->Ability->AbilityId.value_or("?");
+        if (r->Skip)
+            line += " skip";
+        if (r->Reaction)
+            line += " reaction " + *r->Reaction;
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The wild monster's first strike sets it burning; the next round's burn hurts it once and ends, before
+// anyone acts.
+TEST(SandboxBattleRulesTest, TheFirstStrikeSetsTheWildMonsterBurningAndTheNextRoundsBurnEndsIt) {
+    using A = D::BaseAction;
+    using Lines = std::vector<std::string>;
+    const Actions skips{A::CreateSkipAction(0), A::CreateSkipAction(1)};
+    const R::StatePtr round1 = Rules::Next(*Rules::Opening("b", kPlayer, 1), skips, kPlayer);
+    ASSERT_NE(round1, nullptr);
+    EXPECT_EQ(Parts(round1), (Lines{"0 skip", "1 skip", "2 tackle reaction Burning"}));
+
+    const R::StatePtr round2 =
+        Rules::Next(*round1, {A::CreateAbilityAction(0, "tackle", {2}), A::CreateSkipAction(1)}, kPlayer);
+    ASSERT_NE(round2, nullptr);
+    EXPECT_EQ(Parts(round2), (Lines{"2 burn Burning 2:4 ends", "0 tackle", "1 skip", "2 tackle"}));
+    EXPECT_EQ(SlotText(round2, 2), "wild-1 28/20");  // 40 - 4 - 8
+
+    const R::StatePtr round3 = Rules::Next(*round2, skips, kPlayer);
+    ASSERT_NE(round3, nullptr);
+    EXPECT_EQ(Parts(round3), (Lines{"0 skip", "1 skip", "2 tackle"}));
+
+    // A burn that fells it: the tackle at it hits nothing, it strikes no more, and the player wins.
+    round1->Slots.at(2)->Monster->CurrentStats[D::Stat::HP] = 3;
+    const R::StatePtr felled =
+        Rules::Next(*round1, {A::CreateAbilityAction(0, "tackle", {2}), A::CreateSkipAction(1)}, kPlayer);
+    ASSERT_NE(felled, nullptr);
+    EXPECT_EQ(Parts(felled), (Lines{"2 burn Burning 2:4 ends", "0 tackle", "1 skip"}));
+    EXPECT_TRUE(felled->Round->Results[1]->Ability->Damages.empty());
+    EXPECT_EQ(SlotText(felled, 2), "wild-1 0/20");
+    EXPECT_EQ(felled->WinnerTeam, Rules::kTeamA);
+}
+
 TEST(SandboxBattleRulesTest, ARoundWaitsForEveryStandingMonsterAndAWonBattleTakesNoMore) {
     const auto opening = Rules::Opening("b", kPlayer, 1);
     EXPECT_EQ(Rules::Next(*opening, {D::BaseAction::CreateSkipAction(0)}, kPlayer), nullptr);

@@ -310,6 +310,20 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
     }
 
     std::vector<R::ResultPtr> results;
+    // A monster set burning last round takes the burn's damage first, which ends the burn.
+    if (last.Round)
+        for (const auto& r : last.Round->Results) {
+            if (!r || r->Reaction != kBurning || !standing(r->Slot))
+                continue;
+            D::MonsterData& burning = *slots[static_cast<std::size_t>(r->Slot)];
+            burning.CurrentStats[D::Stat::HP] = std::max(0, Hp(burning) - kBurnDmg);
+            auto damage = std::make_shared<D::AbilityDamage>();
+            damage->TargetSlot = r->Slot;
+            damage->Dmg = kBurnDmg;
+            auto burn = D::BaseResult::CreateBuffDamageResult(r->Slot, kBurning, {damage});
+            burn->BuffDamage->HasFinished = true;
+            results.push_back(std::move(burn));
+        }
     std::vector<bool> done(slots.size(), false);
     for (const auto& action : round) {
         if (!action)
@@ -405,6 +419,8 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
                 return s;
         return std::nullopt;
     };
+    const bool firstRound = !last.Round || last.Round->Number == 0;
+    bool burnt = false;
     for (const auto& f : last.Fighters) {
         if (!f || f->Id == playerId)
             continue;
@@ -415,6 +431,11 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
             D::MonsterData& target = *slots[static_cast<std::size_t>(*s)];
             target.CurrentStats[D::Stat::HP] = std::max(0, Hp(target) - kWildDmg);
             results.push_back(R::Hit(striker, "tackle", *s, kWildDmg));
+            // The first strike of the battle sets the striker burning.
+            if (firstRound && !burnt) {
+                results.back()->Reaction = kBurning;
+                burnt = true;
+            }
         }
     }
     // A side whose every monster (reserve too) is down has lost.

@@ -7,7 +7,10 @@
 //   - a rest (the skip) restores kRestHp and kRestSp, up to the maxima;
 //   - a swap brings the named reserve monster into the slot;
 //   - each standing monster of the other side then strikes the player's first standing monster for
-//     kWildDmg;
+//     kWildDmg; the first strike of the battle (in round 1) carries the reaction "Burning", which sets the
+//     striker burning;
+//   - a monster set burning takes kBurnDmg at the start of the next round (a buff damage that ends the
+//     burn);
 //   - a side with no monster left standing loses: WinnerTeam 1 when the other side's are down, 2 when the
 //     player's are.
 //
@@ -58,6 +61,8 @@ struct SandboxBattleRules {
     static constexpr std::int32_t kRestHp = 10;
     static constexpr std::int32_t kRestSp = 10;
     static constexpr std::int32_t kWildDmg = 6;
+    static constexpr std::int32_t kBurnDmg = 4;
+    static constexpr const char* kBurning = "Burning";
     static constexpr std::int32_t kWildHp = 40;
     static constexpr std::int32_t kWildSlot = 2;
     static constexpr std::int32_t kTeamA = 1;
