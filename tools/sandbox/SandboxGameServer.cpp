@@ -24,6 +24,7 @@
 #include "peers/Redact.h"
 #include "platform/engine/Log.h"
 #include "tools/sandbox/SandboxBattle.h"
+#include "tools/sandbox/SandboxChallenge.h"
 #include "tools/sandbox/SandboxDialogue.h"
 
 namespace Tools {
@@ -72,9 +73,12 @@ SandboxGameServer::SandboxGameServer(const TestPeers::AccountServicePeer& accoun
 
 SandboxGameServer::~SandboxGameServer() {
     Stop();
+    challenge_.reset();
 }
 
 void SandboxGameServer::Stop() {
+    if (challenge_)
+        challenge_->Stop();
     if (battle_)
         battle_->Stop();
     if (walk_.joinable()) {
@@ -273,6 +277,7 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
         encounter.Pos = world_.EncounterPos;
         Append(out, encounter);
         battle_->Entered();
+        challenge_->Entered();
         return out;
     }
     D::EnterRoomResponse response;
@@ -320,7 +325,9 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     peer.RouteHttp("/", 200, "ok", "text/plain");
     peer.RouteHttp("/configs", 200, ConfigsBody());
     Stop();
+    challenge_.reset();
     battle_ = std::make_unique<SandboxBattle>(peer, world_);
+    challenge_ = std::make_unique<SandboxChallenge>(*battle_, world_);
     script_ = &battle_->Room();
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
