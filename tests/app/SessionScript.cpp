@@ -1,5 +1,7 @@
 // The steps of the session (Session.h), in the order a player takes them.
 #include <algorithm>
+
+#include <glm/geometric.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +13,10 @@
 #include "backend/net/Server.h"
 #include "battle/controller/BattleManager.h"
 #include "battle/menus/MonsterSwapUI.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -31,6 +36,7 @@
 #include "shell/startup/MainMenuUI.h"
 #include "tests/app/Session.h"
 #include "tools/sandbox/SandboxBattle.h"
+#include "world/room/PlayerController.h"
 
 namespace SessionTest {
 
@@ -244,9 +250,45 @@ bool Asks(Session& s, int slot) {
         "the battle to ask slot " + std::to_string(slot), 600);
 }
 
+// The attack on the first of the other side's monsters still standing.
 bool Tackle(Session& s) {
     BattleManager* b = BattleManager::instance();
-    return b && s.Tap("AbilityButton") && s.Tap("Ability1") && s.TapModel(*b->OtherMonsters[0]);
+    if (!b)
+        return s.Fail("no battle to attack in");
+    for (auto& other : b->OtherMonsters)
+        if (other && other->IsAlive() && other->monsterObj)
+            return s.Tap("AbilityButton") && s.Tap("Ability1") && s.TapModel(*other);
+    return s.Fail("nothing standing to attack");
+}
+
+// The ability for both monsters until the other side is down, the result screen closed and the room back.
+bool FightToTheResult(Session& s) {
+    for (int turn = 0; turn < 24; ++turn) {
+        if (!s.Until(
+                [] {
+                    BattleManager* b = BattleManager::instance();
+                    return b && (b->IsResultShown() || (b->waitingForPlayerAction && !b->InPlayback()));
+                },
+                "the next ask or the result", 600))
+            return false;
+        BattleManager* b = BattleManager::instance();
+        if (b->IsResultShown())
+            break;
+        const int slot = b->currentSlot;
+        if (!Tackle(s) || !s.Until(
+                              [slot] {
+                                  BattleManager* b = BattleManager::instance();
+                                  return !b || !b->waitingForPlayerAction || b->currentSlot != slot;
+                              },
+                              "the attack taken"))
+            return false;
+    }
+    return s.Until([] { return BattleManager::instance() && BattleManager::instance()->IsResultShown(); },
+                   "the result") &&
+           s.Seconds(2) && s.Tap("ResultClose") &&
+           s.Until([&] { return BattleManager::instance() == nullptr && s.InTheRoom(); }, "the room again",
+                   900) &&
+           s.Uncovered() && s.Until(HudUp, "the HUD after the battle");
 }
 
 bool Battle(Session& s) {
@@ -281,33 +323,64 @@ bool Battle(Session& s) {
         !s.Until([] { return Find<UI::InventoryUI>() == nullptr; }, "the inventory gone") ||
         !s.Seconds(0.5) || !s.TapModel(*b->MyMonsters[0]) || !Asks(s, 1) || !Tackle(s))
         return false;
-    // Then the ability until the wild monster is down.
-    for (int round = 0; round < 6; ++round) {
-        if (!s.Until(
-                [] {
-                    BattleManager* b = BattleManager::instance();
-                    return b && (b->IsResultShown() ||
-                                 (b->waitingForPlayerAction && b->currentSlot == 0 && !b->InPlayback()));
-                },
-                "the next round or the result", 600))
-            return false;
-        if (BattleManager::instance()->IsResultShown())
-            break;
-        if (!Tackle(s) || !Asks(s, 1) || !Tackle(s))
-            return false;
-    }
-    return s.Until([] { return BattleManager::instance() && BattleManager::instance()->IsResultShown(); },
-                   "the result") &&
-           s.Seconds(2) && s.Tap("ResultClose") &&
-           s.Until([&] { return BattleManager::instance() == nullptr && s.InTheRoom(); }, "the room again",
-                   900) &&
-           s.Uncovered() && s.Until(HudUp, "the HUD after the battle");
+    return FightToTheResult(s);
 }
 
-bool Challenge(Session&) {
-    // CHALLENGE STEP: the challenge to the wanderer and its answer go here once the sandbox's wanderer
-    // answers challenges.
-    return true;
+// The avatar of another player in the room.
+PlayerController* AvatarOf(std::int32_t id) {
+    for (auto* o : Platform::GameObject::All())
+        if (auto* avatar = o->GetComponent<PlayerController>();
+            avatar && avatar->Data() && avatar->Data()->Id == id && !o->IsDestroyRequested())
+            return avatar;
+    return nullptr;
+}
+
+// Walks up to the wanderer, taps it where no widget lies over it, says Yes; it takes the challenge up, and
+// the player battle is fought to its result.
+bool Challenge(Session& s) {
+    const std::int32_t wanderer = s.sandbox.Options().World.WandererId;
+    auto at = [wanderer]() -> std::optional<glm::vec3> {
+        PlayerController* avatar = AvatarOf(wanderer);
+        return avatar ? std::optional<glm::vec3>(avatar->GetTransform().Position()) : std::nullopt;
+    };
+    GameManager* game = GameManager::Find();
+    auto* me = game ? dynamic_cast<Platform::Component*>(game->PlayerController()) : nullptr;
+    if (!me)
+        return s.Fail("no avatar to walk to the wanderer");
+    const Platform::Ref<Platform::GameObject> walker(&me->GetGameObject());
+    if (!s.Steer(
+            at,
+            [&] {
+                const std::optional<glm::vec3> there = at();
+                return walker && there && glm::distance(walker->GetTransform().Position(), *there) < 3.0f;
+            },
+            "to the wanderer"))
+        return false;
+    glm::vec2 point{0.0f};
+    if (!s.Until(
+            [&] {
+                PlayerController* avatar = AvatarOf(wanderer);
+                Platform::Camera* camera = Platform::Camera::main();
+                auto* events = Platform::UI::EventSystem::current();
+                if (!avatar || !camera || !events)
+                    return false;
+                const glm::vec3 p = camera->WorldToScreenPoint(avatar->GetTransform().Position() +
+                                                               glm::vec3(0.0f, 0.9f, 0.0f));
+                point = {p.x, p.y};
+                return p.z > 0 && p.x > 100 && p.x < 1820 && p.y > 100 && p.y < 980 &&
+                       !events->Raycast(point).gameObject;
+            },
+            "the wanderer clear on screen") ||
+        !s.TapAt(point) ||
+        !s.Until([] { return Session::Shown("ChallengePlayerPanel"); }, "the challenge prompt") ||
+        !s.Tap("ChallengeYesButton"))
+        return false;
+    if (!s.Until([] { return BattleManager::instance() != nullptr; }, "the player battle", 900) ||
+        !Asks(s, 0) || !s.Uncovered())
+        return false;
+    if (!BattleManager::instance()->IsPvp)
+        return s.Fail("the answer to the challenge started no player battle");
+    return FightToTheResult(s);
 }
 
 bool RoomChange(Session& s) {

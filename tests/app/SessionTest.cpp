@@ -49,7 +49,7 @@ namespace UI = Harrowlane::Core::UI;
 
 // The messages the game server sends in one whole session. A change to the script or to what the server
 // answers changes it; the whole run says the new number.
-constexpr std::size_t kSessionMessages = 35;
+constexpr std::size_t kSessionMessages = 49;
 
 std::string FileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
