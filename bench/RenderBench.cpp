@@ -3,10 +3,10 @@
 // with name plates on its ground under a HUD. "frame%" is the share of a 33 ms frame (30 frames a
 // second) that one iteration takes; the software renderer is the slowest one the client draws with.
 //
-// Each scene runs as it stands (nothing changes: the picture is kept), with one thing moving every
-// frame (a card of the menu slides along its row; every avatar of the room walks), and drawn whole
-// every frame (what each frame cost before frames drew only what changed). "drawn%" is the share of the
-// picture a frame drew again.
+// Each scene runs as it stands (nothing changes: the picture is kept), with one card of the menu sliding
+// along its row, with everything changing every frame (the whole menu fading, every avatar walking),
+// and drawn whole every frame (what each frame cost before frames drew only what changed). "drawn%" is the
+// share of the picture a frame drew again.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,9 +76,15 @@ enum class Drawn { Changed, Whole };
 
 // 50 cards of ten widgets: the card, an icon, a fill bar, a title, a caption, two buttons with labels,
 // and a badge. One moving: the first card of the second row slides 4 pixels a frame, to and fro over
-// its neighbours.
+// its neighbours. All moving: the whole menu fades in and out a little (a canvas group's alpha).
 void BuildMenu(Motion motion, std::function<void()>& everyFrame) {
     RectTransform& canvas = Scene::Canvas();
+    if (motion == Motion::All) {
+        CanvasGroup& fade = canvas.GetGameObject().AddComponent<CanvasGroup>();
+        everyFrame = [&fade, frame = 0]() mutable {
+            fade.alpha = 0.8f + 0.02f * static_cast<float>(frame++ % 10);
+        };
+    }
     auto sprite = std::make_shared<Sprite>();
     sprite->Size = {64, 64};
     sprite->Pixels.assign(64 * 64 * 4, 200);
@@ -107,7 +113,7 @@ void BuildMenu(Motion motion, std::function<void()>& everyFrame) {
             button.GetGameObject().AddComponent<Button>();
             label("ButtonLabel", {5.0f + 57.0f * static_cast<float>(b), 5}, {52, 30}, b ? "Sell" : "Use", 12);
         }
-        if (motion != Motion::None && c == 10) {
+        if (motion == Motion::One && c == 10) {
             everyFrame = [&card, at, frame = 0]() mutable {
                 const float offset = static_cast<float>(std::abs((frame++ % 100) - 50)) * 4.0f;
                 card.SetAnchoredPosition(at + glm::vec2(offset, 0.0f));
@@ -190,10 +196,20 @@ void BM_MenuOneMoving(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuOneMoving)->Unit(benchmark::kMillisecond);
 
+void BM_MenuAllFading(benchmark::State& state) {
+    RunFrames(state, BuildMenu, Motion::All, Drawn::Changed);
+}
+BENCHMARK(BM_MenuAllFading)->Unit(benchmark::kMillisecond);
+
 void BM_MenuDrawnWhole(benchmark::State& state) {
     RunFrames(state, BuildMenu, Motion::None, Drawn::Whole);
 }
 BENCHMARK(BM_MenuDrawnWhole)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFadingDrawnWhole(benchmark::State& state) {
+    RunFrames(state, BuildMenu, Motion::All, Drawn::Whole);
+}
+BENCHMARK(BM_MenuFadingDrawnWhole)->Unit(benchmark::kMillisecond);
 
 void BM_RoomUnchanged(benchmark::State& state) {
     RunFrames(state, BuildRoom, Motion::None, Drawn::Changed);

@@ -60,10 +60,8 @@ public:
             Add(*r);
     }
     template <class E>
-        requires std::is_enum_v<E>
-    void Add(E e) {
-        Add(static_cast<int>(e));
-    }
+    requires std::is_enum_v<E>
+    void Add(E e) { Add(static_cast<int>(e)); }
 
     std::uint64_t Value() const { return h_; }
 

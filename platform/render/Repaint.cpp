@@ -130,17 +130,18 @@ FrameDrawn Repaint::Draw(UI::Color background, bool whole) {
     whole = whole || all != size_ || background != background_;
     PixelBox dirty = all;
     if (!whole) {
+        // Most of the picture: as cheap to draw all of it, and then nothing more needs measuring.
+        auto most = [&] { return dirty.Intersect(all).Area() * 2 > all.Area(); };
         dirty = Compare(last_, next_);
         surface_.SetPainting(false);
-        for (Piece& p : next_)
-            if (p.fresh) {
-                Paint(p, true);
-                dirty = dirty.Union(p.bounds);
+        for (std::size_t i = 0; i < next_.size() && !most(); ++i)
+            if (next_[i].fresh) {
+                Paint(next_[i], true);
+                dirty = dirty.Union(next_[i].bounds);
             }
         surface_.SetPainting(true);
         dirty = dirty.Intersect(all);
-        // Most of the picture: as cheap to draw all of it.
-        whole = dirty.Area() * 2 > all.Area();
+        whole = most();
     }
     FrameDrawn drawn;
     if (whole) {

@@ -32,9 +32,9 @@ namespace Platform::Render {
 struct Piece {
     const void* key = nullptr;  // the camera or the graphic; compared, never followed
     std::uint64_t look = 0;
-    PixelBox bounds;                       // what drawing it touches (known once drawn or measured)
+    PixelBox bounds;                        // what drawing it touches (known once drawn or measured)
     std::vector<TextPainter::Word*> words;  // the word textures it draws
-    bool fresh = true;                     // not kept from the last frame
+    bool fresh = true;                      // not kept from the last frame
     // What it is drawn from this frame: a graphic of a canvas, or else the view of that number.
     const UI::UiEntry* entry = nullptr;
     std::size_t view = 0;

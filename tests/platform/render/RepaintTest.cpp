@@ -35,9 +35,9 @@ std::string FirstDifference(const Picture& a, const Picture& b) {
         for (int x = 0; x < a.pixels.Size.x; ++x)
             if (a.At(x, y) != b.At(x, y)) {
                 const glm::ivec4 p(a.At(x, y)), q(b.At(x, y));
-                return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(p.r) + " " +
-                       std::to_string(p.g) + " " + std::to_string(p.b) + " against " + std::to_string(q.r) +
-                       " " + std::to_string(q.g) + " " + std::to_string(q.b);
+                return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(p.r) +
+                       " " + std::to_string(p.g) + " " + std::to_string(p.b) + " against " +
+                       std::to_string(q.r) + " " + std::to_string(q.g) + " " + std::to_string(q.b);
             }
     return "none";
 }
@@ -142,7 +142,8 @@ TEST(RepaintTest, EveryChangeThatShowsIsDrawnAndTheRestKeepThePicture) {
         {"nothing", [](Scene&, Render::Renderer&) {}, Kind::Kept},
         {"whether taps stop on an image", [](Scene& s, Render::Renderer&) { s.panel->raycastTarget = false; },
          Kind::Kept},
-        {"the same text again", [](Scene& s, Render::Renderer&) { s.label->SetText("Hello there"); }, Kind::Kept},
+        {"the same text again", [](Scene& s, Render::Renderer&) { s.label->SetText("Hello there"); },
+         Kind::Kept},
         {"an image on an inactive object", [](Scene& s, Render::Renderer&) { s.hidden->color = Red; },
          Kind::Kept},
         {"an image under a transparent group", [](Scene& s, Render::Renderer&) { s.fadedImage->color = Red; },
@@ -150,27 +151,39 @@ TEST(RepaintTest, EveryChangeThatShowsIsDrawnAndTheRestKeepThePicture) {
 
         {"an image's colour", [](Scene& s, Render::Renderer&) { s.panel->color = Blue; }, Kind::Part},
         {"an image's sprite",
-         [](Scene& s, Render::Renderer&) { s.panel->sprite = Halves({255, 255, 255, 255}, {0, 0, 0, 255}); },
+         [](Scene& s, Render::Renderer&) {
+             s.panel->sprite = Halves({255, 255, 255, 255}, {0, 0, 0, 255});
+         },
          Kind::Part},
-        {"an image moved", [](Scene& s, Render::Renderer&) { s.over->rectTransform()->SetAnchoredPosition({190, 30}); },
+        {"an image moved",
+         [](Scene& s, Render::Renderer&) {
+             s.over->rectTransform()->SetAnchoredPosition({190, 30});
+         },
          Kind::Part},
-        {"an image resized", [](Scene& s, Render::Renderer&) { s.over->rectTransform()->SetSizeDelta({30, 30}); },
+        {"an image resized",
+         [](Scene& s, Render::Renderer&) {
+             s.over->rectTransform()->SetSizeDelta({30, 30});
+         },
          Kind::Part},
         {"an image switched off", [](Scene& s, Render::Renderer&) { s.over->SetEnabled(false); }, Kind::Part},
-        {"an object deactivated", [](Scene& s, Render::Renderer&) { s.over->GetGameObject().SetActive(false); },
-         Kind::Part},
-        {"an object destroyed", [](Scene& s, Render::Renderer&) { Destroy(s.over->GetGameObject()); }, Kind::Part,
-         2},
-        {"an object shown", [](Scene& s, Render::Renderer&) { s.hidden->GetTransform().Parent()->GetGameObject().SetActive(true); },
+        {"an object deactivated",
+         [](Scene& s, Render::Renderer&) { s.over->GetGameObject().SetActive(false); }, Kind::Part},
+        {"an object destroyed", [](Scene& s, Render::Renderer&) { Destroy(s.over->GetGameObject()); },
+         Kind::Part, 2},
+        {"an object shown",
+         [](Scene& s, Render::Renderer&) {
+             s.hidden->GetTransform().Parent()->GetGameObject().SetActive(true);
+         },
          Kind::Part},
         {"a new image",
          [](Scene& s, Render::Renderer&) {
              RenderWorld::NewImage("New", *s.panel->rectTransform(), {5, 5, 20, 20}, Colors::White);
          },
          Kind::Part},
-        {"siblings reordered", [](Scene& s, Render::Renderer&) { s.over->rectTransform()->SetAsFirstSibling(); },
+        {"siblings reordered",
+         [](Scene& s, Render::Renderer&) { s.over->rectTransform()->SetAsFirstSibling(); }, Kind::Part},
+        {"canvases reordered", [](Scene& s, Render::Renderer&) { s.topCanvas->SetSortingOrder(-1); },
          Kind::Part},
-        {"canvases reordered", [](Scene& s, Render::Renderer&) { s.topCanvas->SetSortingOrder(-1); }, Kind::Part},
         {"a text", [](Scene& s, Render::Renderer&) { s.label->SetText("Hello <color=#ff0000>you</color>"); },
          Kind::Part},
         {"a text's colour", [](Scene& s, Render::Renderer&) { s.label->color = Green; }, Kind::Part},
@@ -179,27 +192,45 @@ TEST(RepaintTest, EveryChangeThatShowsIsDrawnAndTheRestKeepThePicture) {
          Kind::Part},
         {"a bar's fill", [](Scene& s, Render::Renderer&) { s.fill->SetFillAmount(0.9f); }, Kind::Part},
         {"a canvas group's alpha", [](Scene& s, Render::Renderer&) { s.group->alpha = 0.4f; }, Kind::Part},
-        {"a mask moved", [](Scene& s, Render::Renderer&) { s.maskRect->SetAnchoredPosition({30, 180}); },
+        {"a mask moved",
+         [](Scene& s, Render::Renderer&) {
+             s.maskRect->SetAnchoredPosition({30, 180});
+         },
          Kind::Part},
         {"a mask switched off", [](Scene& s, Render::Renderer&) { s.mask->SetEnabled(false); }, Kind::Part},
         {"a mask's graphic hidden", [](Scene& s, Render::Renderer&) { s.mask->showMaskGraphic = false; },
          Kind::Part},
 
         {"a shape's colour", [](Scene& s, Render::Renderer&) { s.shape->color = Red; }, Kind::Part},
-        {"a shape moved", [](Scene& s, Render::Renderer&) { s.shape->GetTransform().SetPosition({1, 1, 1}); },
+        {"a shape moved",
+         [](Scene& s, Render::Renderer&) {
+             s.shape->GetTransform().SetPosition({1, 1, 1});
+         },
          Kind::Part},
         {"a name plate", [](Scene& s, Render::Renderer&) { s.shape->namePlate = "Wanderer"; }, Kind::Part},
         {"a ground's colour", [](Scene& s, Render::Renderer&) { s.ground->color = Red; }, Kind::Part},
-        {"a sprite renderer flipped", [](Scene& s, Render::Renderer&) { s.sprite->flipX = true; }, Kind::Part},
+        {"a sprite renderer flipped", [](Scene& s, Render::Renderer&) { s.sprite->flipX = true; },
+         Kind::Part},
         {"a sprite renderer's sprite",
-         [](Scene& s, Render::Renderer&) { s.sprite->sprite = Halves({0, 255, 0, 255}, {0, 0, 255, 255}); },
+         [](Scene& s, Render::Renderer&) {
+             s.sprite->sprite = Halves({0, 255, 0, 255}, {0, 0, 255, 255});
+         },
          Kind::Part},
-        {"the camera moved", [](Scene& s, Render::Renderer&) { s.camera->GetTransform().SetPosition({1, 10, 0}); },
+        {"the camera moved",
+         [](Scene& s, Render::Renderer&) {
+             s.camera->GetTransform().SetPosition({1, 10, 0});
+         },
          Kind::Part},
-        {"the camera's size", [](Scene& s, Render::Renderer&) { s.camera->orthographicSize = 3; }, Kind::Part},
-        {"the camera switched off", [](Scene& s, Render::Renderer&) { s.camera->SetEnabled(false); }, Kind::Part},
+        {"the camera's size", [](Scene& s, Render::Renderer&) { s.camera->orthographicSize = 3; },
+         Kind::Part},
+        {"the camera switched off", [](Scene& s, Render::Renderer&) { s.camera->SetEnabled(false); },
+         Kind::Part},
 
-        {"the background", [](Scene&, Render::Renderer& r) { r.background = {0.1f, 0.1f, 0.3f, 1}; }, Kind::Whole},
+        {"the background",
+         [](Scene&, Render::Renderer& r) {
+             r.background = {0.1f, 0.1f, 0.3f, 1};
+         },
+         Kind::Whole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +264,8 @@ TEST(RepaintTest, AMovingWidgetDrawsOnlyWhereItWasAndWhereItIs) {
     for (int i = 1; i <= 12; ++i) {
         SCOPED_TRACE(i);
         const Rect was = moving.ScreenRect();
-        moving.SetAnchoredPosition({200.0f - 7.0f * static_cast<float>(i), 40.0f + 3.0f * static_cast<float>(i)});
+        moving.SetAnchoredPosition(
+            {200.0f - 7.0f * static_cast<float>(i), 40.0f + 3.0f * static_cast<float>(i)});
         const Rect is = moving.ScreenRect();
         const Picture p = world.Frame();
         const Render::FrameDrawn& drawn = renderer.LastFrame();
