@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/render/LookHash.h"
 
 namespace Platform::Render {
 namespace {
@@ -121,6 +122,11 @@ std::string Dots(std::size_t count) {
     return out;
 }
 
+bool Masked(const UI::InputField* field) {
+    return field && (field->contentType == UI::InputField::ContentType::Password ||
+                     field->contentType == UI::InputField::ContentType::Pin);
+}
+
 }  // namespace
 
 void CanvasPainter::BeginFrame() {
@@ -128,21 +134,61 @@ void CanvasPainter::BeginFrame() {
     for (const UI::InputField* f : UI::UiRegistry::Current().InputFields())
         if (const UI::Text* t = f->textComponent.Get())
             fieldTexts_[t] = f;
+    // The caret blinks twice a second on the real clock, so it shows also while the game is paused.
+    caretOn_ = std::fmod(Time::realtimeSinceStartup(), 1.0) < 0.5;
 }
 
-void CanvasPainter::Draw(const UI::CanvasLayer& canvas) {
-    for (const UI::UiEntry& e : canvas.graphics) {
-        if (!(e.alpha > 0.0f) || (e.mask && !e.mask->showMaskGraphic))
-            continue;
-        if (e.clip && (!(e.clip->width > 0) || !(e.clip->height > 0)))
-            continue;
-        Clip(e.clip);
-        if (const auto* image = dynamic_cast<const UI::Image*>(e.graphic))
-            DrawImage(*image, e.rect, e.alpha);
-        else if (const auto* text = dynamic_cast<const UI::Text*>(e.graphic))
-            DrawLabel(*text, e.rect, e.alpha);
+const UI::InputField* CanvasPainter::FieldOf(const UI::Text& text) const {
+    const auto field = fieldTexts_.find(&text);
+    return field != fieldTexts_.end() ? field->second : nullptr;
+}
+
+bool CanvasPainter::Shows(const UI::UiEntry& e) const {
+    if (!(e.alpha > 0.0f) || (e.mask && !e.mask->showMaskGraphic))
+        return false;
+    if (e.clip && (!(e.clip->width > 0) || !(e.clip->height > 0)))
+        return false;
+    return dynamic_cast<const UI::Image*>(e.graphic) || dynamic_cast<const UI::Text*>(e.graphic);
+}
+
+std::uint64_t CanvasPainter::Look(const UI::UiEntry& e) {
+    LookHash h;
+    h.Add(e.rect);
+    h.Add(e.clip);
+    h.Add(e.alpha);
+    h.Add(e.graphic->color);
+    if (const auto* image = dynamic_cast<const UI::Image*>(e.graphic)) {
+        h.Add(std::uint64_t{1});
+        h.Add(sprites_.Identity(image->sprite));
+        h.Add(image->type);
+        h.Add(image->fillMethod);
+        h.Add(image->fillOrigin);
+        h.Add(image->fillClockwise);
+        h.Add(image->preserveAspect);
+        h.Add(image->fillAmount());
+    } else if (const auto* text = dynamic_cast<const UI::Text*>(e.graphic)) {
+        h.Add(std::uint64_t{2});
+        h.Add(std::string_view(text->text()));
+        h.Add(text->richText);
+        h.Add(text->fontSize);
+        h.Add(text->alignment);
+        h.Add(text->horizontalOverflow);
+        h.Add(text->verticalOverflow);
+        h.Add(text->rectTransform() ? text->rectTransform()->UnitsToPixels().y : 1.0f);
+        const UI::InputField* field = FieldOf(*text);
+        h.Add(field != nullptr);
+        h.Add(Masked(field));
+        h.Add(field && field->isFocused() && caretOn_);
     }
-    Clip(std::nullopt);
+    return h.Value();
+}
+
+void CanvasPainter::Draw(const UI::UiEntry& e) {
+    Clip(e.clip);
+    if (const auto* image = dynamic_cast<const UI::Image*>(e.graphic))
+        DrawImage(*image, e.rect, e.alpha);
+    else if (const auto* text = dynamic_cast<const UI::Text*>(e.graphic))
+        DrawLabel(*text, e.rect, e.alpha);
 }
 
 void CanvasPainter::Clip(const std::optional<Rect>& clip) {
@@ -218,10 +264,8 @@ void CanvasPainter::DrawFilled(const UI::Image& image, const Rect& r, UI::Color 
 
 void CanvasPainter::DrawLabel(const UI::Text& text, const Rect& r, float alpha) {
     const float scale = text.rectTransform() ? text.rectTransform()->UnitsToPixels().y : 1.0f;
-    const auto field = fieldTexts_.find(&text);
-    const UI::InputField* input = field != fieldTexts_.end() ? field->second : nullptr;
-    const bool masked = input && (input->contentType == UI::InputField::ContentType::Password ||
-                                  input->contentType == UI::InputField::ContentType::Pin);
+    const UI::InputField* input = FieldOf(text);
+    const bool masked = Masked(input);
     TextBlock block;
     block.rect = r;
     block.alignment = text.alignment;
@@ -235,8 +279,7 @@ void CanvasPainter::DrawLabel(const UI::Text& text, const Rect& r, float alpha) 
                               PixelSize(run.size.value_or(text.fontSize), scale), StyleOf(run)});
     }
     const TextEnd end = text_.Draw(block);
-    // The caret blinks twice a second on the real clock, so it shows also while the game is paused.
-    if (input && input->isFocused() && std::fmod(Time::realtimeSinceStartup(), 1.0) < 0.5) {
+    if (input && input->isFocused() && caretOn_) {
         UI::Color color = text.color;
         color.a *= alpha;
         const float width = std::max(1.0f, std::round(2.0f * scale));

@@ -113,6 +113,10 @@ void InputPump::Feed(InputState& state, glm::ivec2 outputSize, glm::ivec2 window
                 if (ev.key.repeat)
                     return true;
                 return key(KeyFor(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                pictureLost_ = true;
+                return true;
             case SDL_TEXTINPUT:
                 state.inputString += ev.text.text;
                 return true;

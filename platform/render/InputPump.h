@@ -11,6 +11,7 @@
 // the application to quit, as Ctrl-C does.
 #include <deque>
 #include <map>
+#include <utility>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -26,6 +27,8 @@ public:
     void Feed(InputState& state, glm::ivec2 outputSize, glm::ivec2 windowSize);
     // Whether a window asked to be closed (also passed on to Application::Quit).
     bool CloseRequested() const { return closeRequested_; }
+    // Whether SDL said since the last call that the renderer's textures lost what was drawn in them.
+    bool TakePictureLost() { return std::exchange(pictureLost_, false); }
 
     // The engine's key for an SDL key (KeyCode::None for keys the game does not read).
     static KeyCode KeyFor(SDL_Keycode key);
@@ -35,6 +38,7 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;
     bool closeRequested_ = false;
+    bool pictureLost_ = false;
 };
 
 }  // namespace Platform::Render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,6 +14,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/InputPump.h"
 #include "platform/render/Png.h"
+#include "platform/render/Repaint.h"
 #include "platform/render/SpriteTextures.h"
 #include "platform/render/Surface.h"
 #include "platform/render/TextPainter.h"
@@ -68,18 +70,30 @@ struct Renderer::Impl {
     std::unique_ptr<TextPainter> text;
     std::unique_ptr<CanvasPainter> canvases;
     std::unique_ptr<WorldPainter> world;
+    std::unique_ptr<Repaint> repaint;
     InputPump input;
+    // A window's picture, kept between frames: after a present the window's own buffer holds nothing
+    // that can be drawn over. None off-screen (the surface keeps it), or where no such texture can be
+    // made (every frame is then drawn whole, straight into the window).
+    SDL_Texture* picture = nullptr;
+    glm::ivec2 pictureSize{0, 0};
+    glm::ivec2 failedAt{-1, -1};
+    bool wholeNext = true;
+    FrameDrawn last;
 
     ~Impl() {
         // Text input as SDL starts it, for whoever opens SDL in this process after us.
         if (window && !SDL_IsTextInputActive())
             SDL_StartTextInput();
+        repaint.reset();
         canvases.reset();
         world.reset();
         text.reset();
         sprites.reset();
         surface.reset();
         fonts.reset();
+        if (picture)
+            SDL_DestroyTexture(picture);
         if (renderer)
             SDL_DestroyRenderer(renderer);
         if (target)
@@ -103,7 +117,48 @@ struct Renderer::Impl {
         text = std::make_unique<TextPainter>(*surface, *fonts);
         canvases = std::make_unique<CanvasPainter>(*surface, *sprites, *text);
         world = std::make_unique<WorldPainter>(*surface, *sprites, *text);
+        repaint = std::make_unique<Repaint>(*surface, *canvases, *world, *text);
         return true;
+    }
+
+    // For a window: draws into the texture of its size, made again when the size changed. False when
+    // the frame must be drawn whole (a new texture, or none).
+    bool UsePicture() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const glm::ivec2 size{w, h};
+        if (picture && pictureSize == size) {
+            SDL_SetRenderTarget(renderer, picture);
+            return true;
+        }
+        if (picture)
+            SDL_DestroyTexture(picture);
+        picture = nullptr;
+        pictureSize = size;
+        if (size == failedAt || size.x <= 0 || size.y <= 0)
+            return false;
+        if (!SDL_RenderTargetSupported(renderer))
+            Log::Warning("the window's renderer draws into no textures: every frame is drawn whole");
+        else if (!(picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                               size.x, size.y)))
+            Log::Warning(
+                "no texture of {} x {} to keep the window's picture in ({}): every frame is drawn whole",
+                size.x, size.y, Log::OneLine(SDL_GetError()));
+        if (!picture) {
+            failedAt = size;  // said once; tried again at another size
+            return false;
+        }
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(renderer, picture);
+        return false;
+    }
+
+    void ShowPicture() {
+        if (picture) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer);
     }
 };
 
@@ -204,6 +259,7 @@ glm::ivec2 Renderer::OutputSize() const {
 void Renderer::Attach(Engine& engine) {
     Detach();
     engine_ = &engine;
+    impl_->wholeNext = true;
     engine.App().screenSize = OutputSize();
     attached_ += engine.OnInputFeed().Subscribe([this, &engine] { FeedInput(engine); });
     attached_ += engine.Render().endFrame.Subscribe([this] { DrawFrame(); });
@@ -229,39 +285,28 @@ void Renderer::FeedInput(Engine& engine) {
             wanted ? SDL_StartTextInput() : SDL_StopTextInput();
     }
     impl_->input.Feed(engine.Inputs().Feed(), output, window);
+    if (impl_->input.TakePictureLost())
+        Invalidate();
 }
 
 void Renderer::DrawFrame() {
     Impl& m = *impl_;
-    m.surface->Clear(background);
+    bool whole = std::exchange(m.wholeNext, false);
+    if (m.window && !m.UsePicture())
+        whole = true;
     m.sprites->Sweep();
-    m.canvases->BeginFrame();
-    // One order for drawing and taps: a canvas drawn over another is the one that takes the tap.
-    const std::vector<UI::CanvasLayer>& order = UI::UiRegistry::Current().DrawOrder();
-    const std::vector<Camera*> cameras = Camera::allCameras();
-    auto onCamera = [&](const UI::Canvas* c, const Camera* camera) {
-        return c->renderMode() == UI::RenderMode::ScreenSpaceCamera && c->worldCamera() == camera;
-    };
-    for (Camera* camera : cameras) {
-        m.world->Draw(*camera);
-        for (const UI::CanvasLayer& layer : order)
-            if (onCamera(layer.canvas, camera))
-                m.canvases->Draw(layer);
-    }
-    for (const UI::CanvasLayer& layer : order) {
-        const UI::Canvas* c = layer.canvas;
-        if (c->renderMode() == UI::RenderMode::ScreenSpaceCamera) {
-            // A camera canvas without a drawing camera covers the screen, under the overlays.
-            const Camera* camera = c->worldCamera();
-            if (camera && std::find(cameras.begin(), cameras.end(), camera) != cameras.end())
-                continue;
-        }
-        m.canvases->Draw(layer);
-    }
-    m.surface->SetClip(std::nullopt);
+    m.last = m.repaint->Draw(background, whole);
     if (m.window)
-        SDL_RenderPresent(m.renderer);
+        m.ShowPicture();
     m.text->EndFrame();
+}
+
+void Renderer::Invalidate() {
+    impl_->wholeNext = true;
+}
+
+const FrameDrawn& Renderer::LastFrame() const {
+    return impl_->last;
 }
 
 Sprite Renderer::ReadPixels() const {
@@ -271,8 +316,15 @@ Sprite Renderer::ReadPixels() const {
         return picture;
     picture.Pixels.resize(static_cast<std::size_t>(picture.Size.x) *
                           static_cast<std::size_t>(picture.Size.y) * 4);
-    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.Pixels.data(),
-                             picture.Size.x * 4) != 0) {
+    // A window's picture is in its texture: the window's buffer is undefined after a present.
+    const bool kept = impl_->picture && impl_->pictureSize == picture.Size;
+    if (kept)
+        SDL_SetRenderTarget(impl_->renderer, impl_->picture);
+    const int read = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                          picture.Pixels.data(), picture.Size.x * 4);
+    if (kept)
+        SDL_SetRenderTarget(impl_->renderer, nullptr);
+    if (read != 0) {
         Log::Warning("cannot read the drawn frame: {}", Log::OneLine(SDL_GetError()));
         return Sprite{};
     }

@@ -22,6 +22,13 @@
 // WorldPainter.h, then the canvases drawn on that camera), then the overlay canvases in sort order
 // (CanvasPainter.h), then shows it. Frame pacing stays the engine's; vsync is off unless asked for.
 //
+// A frame draws again only what changed since the last one (Repaint.h): a frame in which nothing drawn
+// changed keeps the picture and shows it again, and one in which a widget moved draws only the box
+// around where it was and where it is. The picture is kept in the off-screen surface, or for a window
+// in a texture of the window's size that every frame copies to the window, so ReadPixels and
+// Screenshot always give the current picture. LastFrame says what the last frame drew; Invalidate has
+// the next frame draw all of it.
+//
 // The platform's text input (input methods, a touch keyboard) is on only while an input field of the
 // UI is focused; it is switched at step 1, so typing reaches a field from the frame after its focus.
 //
@@ -32,6 +39,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Sprite.h"
 #include "platform/ui/Color.h"
@@ -41,6 +49,18 @@ class Engine;
 }
 
 namespace Platform::Render {
+
+// What a frame drew.
+struct FrameDrawn {
+    enum class Kind {
+        Kept,   // nothing: the picture was as it should be
+        Part,   // the pieces inside area, over the background, cut to it
+        Whole,  // everything
+    };
+    Kind kind = Kind::Whole;
+    Rect area;               // screen pixels from the bottom left (empty when kept)
+    std::size_t pieces = 0;  // camera views and graphics drawn
+};
 
 struct WindowSettings {
     WindowSettings() = default;
@@ -84,6 +104,9 @@ public:
 
     // Draws a frame now (an attached renderer does this at step 7 by itself).
     void DrawFrame();
+    // The next frame draws the whole picture again.
+    void Invalidate();
+    const FrameDrawn& LastFrame() const;
     glm::ivec2 OutputSize() const;
     // What the last frame drew, straight RGBA with rows top down.
     Sprite ReadPixels() const;

@@ -42,21 +42,40 @@ SpriteTextures::~SpriteTextures() {
             SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* SpriteTextures::Get(const SpritePtr& sprite) {
-    if (!sprite)
-        return nullptr;
+SpriteTextures::Entry& SpriteTextures::EntryFor(const SpritePtr& sprite) {
     auto it = entries_.find(sprite.get());
     // A freed sprite's address may come back for a new one: the weak reference tells them apart.
-    if (it != entries_.end() && it->second.sprite.lock() == sprite)
-        return it->second.texture;
+    if (it != entries_.end() && !it->second.sprite.owner_before(sprite) &&
+        !sprite.owner_before(it->second.sprite) && !it->second.sprite.expired())
+        return it->second;
     if (it != entries_.end()) {
         if (it->second.texture)
             SDL_DestroyTexture(it->second.texture);
         entries_.erase(it);
     }
-    Entry e{sprite, MakeTexture(renderer_, *sprite)};
-    entries_.emplace(sprite.get(), e);
+    return entries_.emplace(sprite.get(), Entry{sprite, ++serials_}).first->second;
+}
+
+SDL_Texture* SpriteTextures::Get(const SpritePtr& sprite) {
+    if (!sprite)
+        return nullptr;
+    Entry& e = EntryFor(sprite);
+    if (!e.made) {
+        e.texture = MakeTexture(renderer_, *sprite);
+        e.made = true;
+    }
     return e.texture;
+}
+
+std::uint64_t SpriteTextures::Identity(const SpritePtr& sprite) {
+    return sprite ? EntryFor(sprite).serial : 0;
+}
+
+std::size_t SpriteTextures::Size() const {
+    std::size_t made = 0;
+    for (const auto& [key, e] : entries_)
+        made += e.made;
+    return made;
 }
 
 void SpriteTextures::Sweep() {

@@ -53,6 +53,8 @@ const TextPainter::Word& TextPainter::WordFor(std::string_view text, int pixelSi
     auto [it, fresh] = words_.try_emplace(std::move(key));
     Word& word = it->second;
     word.usedAt = frame_;
+    if (record_ && (record_->empty() || record_->back() != &word))
+        record_->push_back(&word);
     if (!fresh)
         return word;
     TTF_Font* font = fonts_.Get(pixelSize, style);
@@ -171,6 +173,11 @@ TextEnd TextPainter::Draw(const TextBlock& block) {
         top -= line.height;
     }
     return end;
+}
+
+void TextPainter::Keep(const std::vector<Word*>& words) {
+    for (Word* w : words)
+        w->usedAt = frame_;
 }
 
 void TextPainter::EndFrame() {

@@ -2,7 +2,8 @@
 // Lays out and draws styled text: runs cut into words, lines broken at spaces where the block wraps,
 // lines left out where it truncates, each line placed by the alignment, every word drawn from a
 // texture rendered once in white and tinted, so a colour change or a typing effect costs no new
-// texture. Word textures unused for a while are released.
+// texture. Word textures unused for a while are released; a frame that keeps a text on screen without
+// drawing it again (Repaint.h) says so with Keep, with the words recorded when it was drawn.
 //
 // Text that is not valid UTF-8 (a server text, a broken file) is drawn without the invalid bytes
 // (Utf8::ValidUtf8).
@@ -44,22 +45,31 @@ struct TextEnd {
 
 class TextPainter {
 public:
+    // One word's texture, at a size and a style.
+    struct Word {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t usedAt = 0;
+    };
+
     TextPainter(Surface& surface, Fonts& fonts) : surface_(surface), fonts_(fonts) {}
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
     TextEnd Draw(const TextBlock& block);
-    // Once a frame: releases word textures not drawn in the last few seconds' worth of frames.
+    // Once a frame: releases word textures neither drawn nor kept in the last few seconds' worth of
+    // frames.
     void EndFrame();
     std::size_t CachedWords() const { return words_.size(); }
 
+    // The words that Draw uses from here on are added to *into (nullptr: none recorded).
+    void Record(std::vector<Word*>* into) { record_ = into; }
+    // These words are still on screen. Each must have been drawn or kept in every frame since it was
+    // recorded, so none of them has been released.
+    void Keep(const std::vector<Word*>& words);
+
 private:
-    struct Word {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        std::uint64_t usedAt = 0;
-    };
     struct Placed {
         const Word* word;
         float x;  // from the line's start
@@ -78,6 +88,7 @@ private:
     Fonts& fonts_;
     std::unordered_map<std::string, Word> words_;
     std::uint64_t frame_ = 0;
+    std::vector<Word*>* record_ = nullptr;
 };
 
 }  // namespace Platform::Render

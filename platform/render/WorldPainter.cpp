@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ground.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/render/LookHash.h"
 
 namespace Platform::Render {
 namespace {
@@ -33,12 +34,6 @@ struct Projector {
 
 // How many pixels of a sprite renderer's picture make one world unit (at scale 1).
 constexpr float kPixelsPerUnit = 100.0f;
-
-struct Item {
-    const CameraFacingShape* shape;  // either a shape...
-    const SpriteRenderer* renderer;  // ...or a sprite renderer
-    glm::vec3 view;                  // the object's position in view space
-};
 
 // A convex polygon in clip space cut to the view volume (-w..w on each axis, w above zero), one plane
 // at a time. A polygon reaching behind the camera would otherwise divide by a w at or below zero and
@@ -67,30 +62,17 @@ std::vector<glm::vec4> ClipToView(std::vector<glm::vec4> polygon) {
     return polygon;
 }
 
-struct Flat {
-    const Ground* ground;
-    float depth;  // the centre's view z
-};
-
-void DrawGrounds(Surface& surface, const glm::mat4& view, const glm::mat4& projection, const Rect& viewport) {
-    std::vector<Flat> flats;
-    for (const Ground* g : Ground::Enabled()) {
-        const glm::vec4 centre = view * g->GetTransform().LocalToWorldMatrix() *
-                                 glm::vec4(g->size.x * 0.5f, 0, g->size.y * 0.5f, 1);
-        flats.push_back({g, centre.z});
-    }
-    std::stable_sort(flats.begin(), flats.end(),
-                     [](const Flat& a, const Flat& b) { return a.depth < b.depth; });
+void DrawGrounds(Surface& surface, const WorldPainter::View& v) {
     std::vector<Vertex> triangles;
-    for (const Flat& flat : flats) {
+    for (const WorldPainter::View::Flat& flat : v.grounds) {
         const Ground& g = *flat.ground;
-        const glm::mat4 toClip = projection * view * g.GetTransform().LocalToWorldMatrix();
+        const glm::mat4 toClip = v.projection * v.view * g.GetTransform().LocalToWorldMatrix();
         const std::vector<glm::vec4> polygon =
             ClipToView({toClip * glm::vec4(0, 0, 0, 1), toClip * glm::vec4(g.size.x, 0, 0, 1),
                         toClip * glm::vec4(g.size.x, 0, g.size.y, 1), toClip * glm::vec4(0, 0, g.size.y, 1)});
         auto screen = [&](const glm::vec4& clip) {
-            return glm::vec2{viewport.x + (clip.x / clip.w + 1) * 0.5f * viewport.width,
-                             viewport.y + (clip.y / clip.w + 1) * 0.5f * viewport.height};
+            return glm::vec2{v.viewport.x + (clip.x / clip.w + 1) * 0.5f * v.viewport.width,
+                             v.viewport.y + (clip.y / clip.w + 1) * 0.5f * v.viewport.height};
         };
         triangles.clear();
         for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
@@ -120,83 +102,133 @@ void WorldPainter::DrawSpriteRenderer(const SpriteRenderer& r, const At& at) {
     surface_.DrawTriangles(triangles, sprites_.Get(r.sprite));
 }
 
-void WorldPainter::Draw(const Camera& camera) {
-    const Rect viewport = camera.PixelRect();
-    if (!(viewport.width > 0) || !(viewport.height > 0))
-        return;
-    const glm::mat4 view = camera.WorldToCameraMatrix();
-    const Projector project{camera.ProjectionMatrix(), viewport};
-    std::vector<Item> items;
-    for (const CameraFacingShape* b : CameraFacingShape::Enabled()) {
-        items.push_back({b, nullptr, glm::vec3(view * glm::vec4(b->GetTransform().Position(), 1.0f))});
+bool WorldPainter::Prepare(const Camera& camera, View& out) {
+    out.viewport = camera.PixelRect();
+    if (!(out.viewport.width > 0) || !(out.viewport.height > 0))
+        return false;
+    out.view = camera.WorldToCameraMatrix();
+    out.projection = camera.ProjectionMatrix();
+    out.grounds.clear();
+    out.items.clear();
+    for (const Ground* g : Ground::Enabled()) {
+        const glm::vec4 centre = out.view * g->GetTransform().LocalToWorldMatrix() *
+                                 glm::vec4(g->size.x * 0.5f, 0, g->size.y * 0.5f, 1);
+        out.grounds.push_back({g, centre.z});
     }
+    std::stable_sort(out.grounds.begin(), out.grounds.end(),
+                     [](const View::Flat& a, const View::Flat& b) { return a.depth < b.depth; });
+    for (const CameraFacingShape* b : CameraFacingShape::Enabled())
+        out.items.push_back(
+            {b, nullptr, glm::vec3(out.view * glm::vec4(b->GetTransform().Position(), 1.0f))});
     // Sprite renderers have no list of their own: one walk of the objects finds the visible ones.
     for (GameObject* go : GameObject::All()) {
         if (!go->ActiveInHierarchy() || go->IsDestroyRequested())
             continue;
         for (const SpriteRenderer* r : go->GetComponents<SpriteRenderer>())
             if (r->isVisible())
-                items.push_back(
-                    {nullptr, r, glm::vec3(view * glm::vec4(r->GetTransform().Position(), 1.0f))});
+                out.items.push_back(
+                    {nullptr, r, glm::vec3(out.view * glm::vec4(r->GetTransform().Position(), 1.0f))});
     }
     // View space looks down -z: the most negative z is the farthest. Equal depths keep creation order.
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.view.z < b.view.z; });
-    surface_.SetClip(viewport);
-    // The ground first: what stands on it is drawn over it.
-    DrawGrounds(surface_, view, project.projection, viewport);
-    for (const Item& item : items) {
-        auto at = [&](glm::vec2 offset) { return project(item.view + glm::vec3(offset, 0.0f)); };
-        if (item.renderer) {
-            DrawSpriteRenderer(*item.renderer, at);
+    std::stable_sort(out.items.begin(), out.items.end(),
+                     [](const View::Item& a, const View::Item& b) { return a.view.z < b.view.z; });
+
+    // Everything Draw reads, in the order it draws.
+    LookHash h;
+    h.Add(out.viewport);
+    h.Add(out.view);
+    h.Add(out.projection);
+    for (const View::Flat& flat : out.grounds) {
+        h.Add(flat.ground->GetTransform().LocalToWorldMatrix());
+        h.Add(flat.ground->size);
+        h.Add(flat.ground->color);
+    }
+    for (const View::Item& item : out.items) {
+        h.Add(item.view);
+        if (const SpriteRenderer* r = item.renderer) {
+            h.Add(std::uint64_t{1});
+            h.Add(r->GetTransform().LossyScale());
+            h.Add(sprites_.Identity(r->sprite));
+            h.Add(r->flipX);
+            h.Add(r->flipY);
+            h.Add(r->color);
             continue;
         }
         const CameraFacingShape& b = *item.shape;
-        // Corners in view space: the camera's right and up, so the shape faces it.
-        const glm::vec2 lo = -b.pivot * b.size, hi = (glm::vec2(1.0f) - b.pivot) * b.size;
-        SDL_Texture* texture = sprites_.Get(b.sprite);
-        std::vector<Vertex> triangles;
-        if (b.shape == CameraFacingShape::Shape::Ellipse && !texture) {
-            const glm::vec2 centre = (lo + hi) * 0.5f, radius = (hi - lo) * 0.5f;
-            const auto c = at(centre);
-            constexpr int kSegments = 32;
-            for (int i = 0; c && i < kSegments; ++i) {
-                const float a0 = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
-                const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / kSegments;
-                const auto p0 = at(centre + radius * glm::vec2(std::cos(a0), std::sin(a0)));
-                const auto p1 = at(centre + radius * glm::vec2(std::cos(a1), std::sin(a1)));
-                if (!p0 || !p1)
-                    continue;
-                triangles.push_back({*c, b.color});
-                triangles.push_back({*p0, b.color});
-                triangles.push_back({*p1, b.color});
-            }
-        } else {
-            const auto p00 = at(lo), p10 = at({hi.x, lo.y}), p11 = at(hi), p01 = at({lo.x, hi.y});
-            if (p00 && p10 && p11 && p01) {
-                triangles = {{*p00, b.color, {0, 1}}, {*p10, b.color, {1, 1}}, {*p11, b.color, {1, 0}},
-                             {*p00, b.color, {0, 1}}, {*p11, b.color, {1, 0}}, {*p01, b.color, {0, 0}}};
-            }
+        h.Add(std::uint64_t{2});
+        h.Add(b.shape);
+        h.Add(b.color);
+        h.Add(sprites_.Identity(b.sprite));
+        h.Add(b.size);
+        h.Add(b.pivot);
+        h.Add(std::string_view(b.namePlate));
+        h.Add(b.namePlateColor);
+        h.Add(b.namePlateHeight);
+    }
+    out.look = h.Value();
+    return true;
+}
+
+template <class At>
+void WorldPainter::DrawShape(const CameraFacingShape& b, const At& at) {
+    // Corners in view space: the camera's right and up, so the shape faces it.
+    const glm::vec2 lo = -b.pivot * b.size, hi = (glm::vec2(1.0f) - b.pivot) * b.size;
+    SDL_Texture* texture = sprites_.Get(b.sprite);
+    std::vector<Vertex> triangles;
+    if (b.shape == CameraFacingShape::Shape::Ellipse && !texture) {
+        const glm::vec2 centre = (lo + hi) * 0.5f, radius = (hi - lo) * 0.5f;
+        const auto c = at(centre);
+        constexpr int kSegments = 32;
+        for (int i = 0; c && i < kSegments; ++i) {
+            const float a0 = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+            const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / kSegments;
+            const auto p0 = at(centre + radius * glm::vec2(std::cos(a0), std::sin(a0)));
+            const auto p1 = at(centre + radius * glm::vec2(std::cos(a1), std::sin(a1)));
+            if (!p0 || !p1)
+                continue;
+            triangles.push_back({*c, b.color});
+            triangles.push_back({*p0, b.color});
+            triangles.push_back({*p1, b.color});
         }
-        surface_.DrawTriangles(triangles, texture);
-        if (b.namePlate.empty())
-            continue;
-        // The plate's text is namePlateHeight world units high where it stands, above the shape.
-        const glm::vec2 foot{(lo.x + hi.x) * 0.5f, hi.y + b.namePlateHeight * 0.25f};
-        const auto base = at(foot), top = at(foot + glm::vec2(0.0f, b.namePlateHeight));
-        if (!base || !top)
-            continue;
-        const float height = glm::length(*top - *base);
-        if (!(height >= 1.0f))
-            continue;
-        TextBlock plate;
-        plate.rect = {base->x - 2000.0f, base->y, 4000.0f, height * 2.0f};
-        plate.alignment = UI::TextAlignment::Bottom;
-        plate.wrap = false;
-        plate.truncate = false;
-        plate.runs.push_back(
-            {b.namePlate, b.namePlateColor, static_cast<int>(std::lround(std::min(height, 512.0f))), 0});
-        text_.Draw(plate);
+    } else {
+        const auto p00 = at(lo), p10 = at({hi.x, lo.y}), p11 = at(hi), p01 = at({lo.x, hi.y});
+        if (p00 && p10 && p11 && p01) {
+            triangles = {{*p00, b.color, {0, 1}}, {*p10, b.color, {1, 1}}, {*p11, b.color, {1, 0}},
+                         {*p00, b.color, {0, 1}}, {*p11, b.color, {1, 0}}, {*p01, b.color, {0, 0}}};
+        }
+    }
+    surface_.DrawTriangles(triangles, texture);
+    if (b.namePlate.empty())
+        return;
+    // The plate's text is namePlateHeight world units high where it stands, above the shape.
+    const glm::vec2 foot{(lo.x + hi.x) * 0.5f, hi.y + b.namePlateHeight * 0.25f};
+    const auto base = at(foot), top = at(foot + glm::vec2(0.0f, b.namePlateHeight));
+    if (!base || !top)
+        return;
+    const float height = glm::length(*top - *base);
+    if (!(height >= 1.0f))
+        return;
+    TextBlock plate;
+    plate.rect = {base->x - 2000.0f, base->y, 4000.0f, height * 2.0f};
+    plate.alignment = UI::TextAlignment::Bottom;
+    plate.wrap = false;
+    plate.truncate = false;
+    plate.runs.push_back(
+        {b.namePlate, b.namePlateColor, static_cast<int>(std::lround(std::min(height, 512.0f))), 0});
+    text_.Draw(plate);
+}
+
+void WorldPainter::Draw(const View& v) {
+    const Projector project{v.projection, v.viewport};
+    surface_.SetClip(v.viewport);
+    // The ground first: what stands on it is drawn over it.
+    DrawGrounds(surface_, v);
+    for (const View::Item& item : v.items) {
+        auto at = [&](glm::vec2 offset) { return project(item.view + glm::vec3(offset, 0.0f)); };
+        if (item.renderer)
+            DrawSpriteRenderer(*item.renderer, at);
+        else
+            DrawShape(*item.shape, at);
     }
     surface_.SetClip(std::nullopt);
 }

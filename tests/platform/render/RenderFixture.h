@@ -32,6 +32,20 @@ struct Picture {
     }
 };
 
+// The picture of what the current engine holds now, drawn whole by an off-screen renderer of its own
+// (never attached): what a frame that draws only what changed must come to.
+inline Picture WholeDrawOf(glm::ivec2 size, Color background = {0, 0, 0, 1}) {
+    std::string error;
+    auto reference = Render::Renderer::OpenOffscreen(Render::OffscreenSettings(size), error);
+    if (!reference) {
+        ADD_FAILURE() << "no off-screen renderer: " << error;
+        return {};
+    }
+    reference->background = background;
+    reference->DrawFrame();
+    return {reference->ReadPixels()};
+}
+
 class RenderWorld : public UiWorld {
 public:
     RenderWorld() {

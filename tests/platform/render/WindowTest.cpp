@@ -1,6 +1,7 @@
 // A real window, on SDL's dummy video driver (no display needed): its size is the screen the UI
 // lays out for, also after a person resizes it, and clicks land where they are drawn.
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -80,6 +81,64 @@ TEST_F(WindowTest, AResizedWindowIsTheNewScreenForLayoutAndClicks) {
     Click({200, 60});
     Step(3);
     EXPECT_TRUE(journal_.Take().empty());
+    renderer->Detach();
+}
+
+// The window's picture lives between frames: a frame with nothing changed keeps it, one with a widget
+// moved draws only that part, a resize or textures lost draw it all, and what is read back is always
+// the picture that drawing all of it again gives.
+TEST_F(WindowTest, TheWindowKeepsItsPictureBetweenFrames) {
+    using Kind = Render::FrameDrawn::Kind;
+    std::string error;
+    auto renderer = Render::Renderer::OpenWindow(Render::WindowSettings({400, 300}), error);
+    ASSERT_NE(renderer, nullptr) << error;
+    renderer->Attach(*engine_);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    RectTransform& canvas = NewCanvas("Canvas");
+    NewRect("Back", canvas, {50, 50, 200, 150}).GetGameObject().AddComponent<Image>().color = Blue;
+    RectTransform& moving = NewRect("Moving", canvas, {100, 100, 40, 40});
+    moving.GetGameObject().AddComponent<Image>().color = Red;
+    Text& label = NewRect("Label", canvas, {20, 250, 300, 40}).GetGameObject().AddComponent<Text>();
+    label.fontSize = 24;
+    label.SetText("Kept between frames");
+
+    struct Moment {
+        const char* name;
+        std::function<void()> change;
+        Kind drawn;
+    };
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    const Moment moments[] = {
+        {"the first frame", [] {}, Kind::Whole},
+        {"nothing changed", [] {}, Kind::Kept},
+        {"a widget moved",
+         [&] {
+             moving.SetAnchoredPosition({180, 120});
+         },
+         Kind::Part},
+        {"nothing changed again", [] {}, Kind::Kept},
+        {"the window resized", [&] { SDL_SetWindowSize(window, 640, 200); }, Kind::Whole},
+        {"nothing changed at the new size", [] {}, Kind::Kept},
+        {"the renderer's textures lost",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_TARGETS_RESET;
+             SDL_PushEvent(&e);
+         },
+         Kind::Whole},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        moment.change();
+        Step();
+        EXPECT_EQ(renderer->LastFrame().kind, moment.drawn);
+        const Sprite shown = renderer->ReadPixels();
+        renderer->Invalidate();
+        renderer->DrawFrame();
+        EXPECT_EQ(shown.Pixels, renderer->ReadPixels().Pixels);
+    }
+    EXPECT_EQ(renderer->OutputSize(), glm::ivec2(640, 200));
     renderer->Detach();
 }
 
