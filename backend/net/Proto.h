@@ -126,8 +126,10 @@ template <VarintScalar M>
 }
 
 // Writes one value unconditionally (list elements, present optionals, and members that are not zero).
+// Inline everywhere: for numbers and strings it is a bounds check and a few stores.
 template <class M>
-void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v, std::string_view name, int depth) {
+[[gnu::always_inline]] inline void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v,
+                                               std::string_view name, int depth) {
     if constexpr (VarintScalar<M>) {
         w.WriteTagVarint(number, VarintOf(v));
     } else if constexpr (std::is_same_v<M, float>) {
@@ -154,9 +156,11 @@ void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v, std::string_v
     }
 }
 
-// Writes one member by the omission rules: zero, false, absent and empty are left out.
+// Writes one member by the omission rules: zero, false, absent and empty are left out. Inline into the
+// record's encoder, which then reads as a list of checks and stores.
 template <class M>
-void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_view name, int depth) {
+[[gnu::always_inline]] inline void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v,
+                                                std::string_view name, int depth) {
     if constexpr (IsOptional<M>::value) {
         if (v)
             EncodeValue(w, number, *v, name, depth);
@@ -169,16 +173,28 @@ void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_
     } else if constexpr (NumberMap<M>) {
         if (depth >= ProtoReader::MaxDepth)
             TooDeep();
-        // Number to number (the stat dictionaries): the entry's length is known before it is written.
+        // Number to number (the stat dictionaries): an entry takes at most its key, one byte of length
+        // (a key and a value field are 22 bytes at most) and the two fields, so the whole dictionary is
+        // written through one claim, each entry's length filled in behind it.
+        constexpr std::size_t entryMost = 5 + 1 + 2 * (1 + 10);
+        const std::uint64_t entryKey =
+            (static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint32_t>(WireType::LengthDelimited);
+        std::uint8_t* p = w.Claim(entryMost * v.size());
         for (const auto& [key, value] : v) {
             const std::uint64_t k = VarintOf(key), x = VarintOf(value);
-            const std::size_t length = (k != 0 ? 1 + VarintSize(k) : 0) + (x != 0 ? 1 + VarintSize(x) : 0);
-            w.WriteTagLength(number, length);
-            if (k != 0)
-                w.WriteTagVarint(1, k);
-            if (x != 0)
-                w.WriteTagVarint(2, x);
+            p = ProtoWriter::PutVarint(p, entryKey);
+            std::uint8_t* length = p++;
+            if (k != 0) {
+                *p++ = 1 << 3 | static_cast<std::uint8_t>(WireType::Varint);
+                p = ProtoWriter::PutVarint(p, k);
+            }
+            if (x != 0) {
+                *p++ = 2 << 3 | static_cast<std::uint8_t>(WireType::Varint);
+                p = ProtoWriter::PutVarint(p, x);
+            }
+            *length = static_cast<std::uint8_t>(p - length - 1);
         }
+        w.Commit(p);
     } else if constexpr (IsMap<M>::value) {
         if (depth >= ProtoReader::MaxDepth)
             TooDeep();

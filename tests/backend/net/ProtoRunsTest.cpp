@@ -1,4 +1,4 @@
-// Lists and dictionaries read as runs: the elements an encoder writes one after another under one key
+// Lists and dictionaries. Read as runs: the elements an encoder writes one after another under one key
 // are counted, charged and read together. What comes out must not depend on how the elements are
 // grouped on the wire (one run, runs broken by other fields, keys too long for a run), and a run that
 // goes bad part of the way fails the record as a single element would.
@@ -180,6 +180,32 @@ TEST(ProtoRunsTest, AnElementThatGoesBadFailsTheRecord) {
         EXPECT_EQ(lines[0].rfind("[Proto] Error: ", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
     }
+}
+
+// A dictionary is written in one stretch sized for its largest entries: negative keys and values take
+// ten bytes each, a two-byte field key adds one, and many of them make the writer grow on the way.
+TEST(ProtoRunsTest, DictionariesWriteEveryEntryWhole) {
+    Bag one;
+    one.FarStats.insert_or_assign(static_cast<Stat>(-1), -1);
+    one.Stats.insert_or_assign(Stat::HP, 300);
+    const auto bytes = Proto::Serialize(one);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(Hex(*bytes),
+              "0A 05 08 02 10 AC 02 "
+              "AA 01 16 08 FF FF FF FF FF FF FF FF FF 01 10 FF FF FF FF FF FF FF FF FF 01");
+
+    Bag many;
+    for (int i = 0; i < 2000; ++i) {
+        many.Stats.insert_or_assign(static_cast<Stat>(-1 - i), -1 - i);
+        many.FarStats.insert_or_assign(static_cast<Stat>(i), i % 3 == 0 ? 0 : i);
+    }
+    const auto long_ = Proto::Serialize(many);
+    ASSERT_TRUE(long_);
+    const auto back = Proto::Deserialize<Bag>(*long_);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Stats, many.Stats);
+    EXPECT_EQ(back->FarStats, many.FarStats);
+    EXPECT_EQ(Proto::Serialize(*back), long_);
 }
 
 // The smallest budget under which body decodes, found by halving.
