@@ -1,8 +1,9 @@
 #pragma once
 // The record codec: the binary record format, derived at compile time from each record's field table
 // (backend/common/Wire.h). Encoding walks the table in field order; decoding reads fields as they come
-// and dispatches on the field number. Unknown fields are skipped; anything malformed fails the record, and
-// so does a body whose records would take more than its decode budget (DecodeBudget in ProtoReader.h).
+// and dispatches on the field number, reading the elements of a list or dictionary that follow one
+// another as one run (BeginRun). Unknown fields are skipped; anything malformed fails the record, and so
+// does a body whose records would take more than its decode budget (DecodeBudget in ProtoReader.h).
 #include <algorithm>
 #include <bit>
 #include <cstdint>
