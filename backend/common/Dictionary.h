@@ -34,6 +34,7 @@ public:
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
     void reserve(std::size_t n) { entries_.reserve(n); }
+    std::size_t capacity() const { return entries_.capacity(); }
 
     const_iterator find(const K& key) const {
         auto it = LowerBound(key);

@@ -44,14 +44,27 @@ void EncodeDateTime(ProtoWriter& w, const DateTime& value) {
     } else {
         if (value.Ticks < 0 || value.Ticks > DateTime::MaxTicks)
             throw ProtoError(fmt::format("date-time ticks {} out of range", value.Ticks));
+        // The coarsest unit that divides the time since the epoch. Each unit is a whole number of the
+        // next finer one, so the finer units are tried first and each step divides by a constant.
         const std::int64_t delta = value.Ticks - DateTime::UnixEpochTicks;
-        for (TimeUnit u : {TimeUnit::Days, TimeUnit::Hours, TimeUnit::Minutes, TimeUnit::Seconds,
-                           TimeUnit::Milliseconds, TimeUnit::Ticks}) {
-            if (delta % UnitTicks(u) == 0) {
-                unit = u;
-                count = delta / UnitTicks(u);
-                break;
-            }
+        if (delta % DateTime::TicksPerMillisecond != 0) {
+            unit = TimeUnit::Ticks;
+            count = delta;
+        } else if (delta % DateTime::TicksPerSecond != 0) {
+            unit = TimeUnit::Milliseconds;
+            count = delta / DateTime::TicksPerMillisecond;
+        } else if (const std::int64_t seconds = delta / DateTime::TicksPerSecond; seconds % 60 != 0) {
+            unit = TimeUnit::Seconds;
+            count = seconds;
+        } else if (const std::int64_t minutes = seconds / 60; minutes % 60 != 0) {
+            unit = TimeUnit::Minutes;
+            count = minutes;
+        } else if (const std::int64_t hours = minutes / 60; hours % 24 != 0) {
+            unit = TimeUnit::Hours;
+            count = hours;
+        } else {
+            unit = TimeUnit::Days;
+            count = hours / 24;
         }
     }
     if (count != 0) {

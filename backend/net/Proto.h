@@ -1,8 +1,10 @@
 #pragma once
 // The record codec: the binary record format, derived at compile time from each record's field table
 // (backend/common/Wire.h). Encoding walks the table in field order; decoding reads fields as they come
-// and dispatches on the field number. Unknown fields are skipped; anything malformed fails the record, and
-// so does a body whose records would take more than its decode budget (DecodeBudget in ProtoReader.h).
+// and dispatches on the field number, reading the elements of a list or dictionary that follow one
+// another as one run (BeginRun). Unknown fields are skipped; anything malformed fails the record, and so
+// does a body whose records would take more than its decode budget (DecodeBudget in ProtoReader.h).
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -48,6 +50,9 @@ concept NumberMap =
 // Elements that a list may also receive packed (a standard encoder may pack them; we never do).
 template <class T>
 concept PackableScalar = VarintScalar<T> || std::is_same_v<T, float> || std::is_same_v<T, double>;
+// A list whose elements are length-delimited: records, strings, date-times.
+template <class T>
+concept DelimitedList = IsVector<T>::value && !PackableScalar<typename T::value_type>;
 
 template <class R>
 inline constexpr auto FieldsOf = R::Fields();
@@ -122,8 +127,10 @@ template <VarintScalar M>
 }
 
 // Writes one value unconditionally (list elements, present optionals, and members that are not zero).
+// Inline everywhere: for numbers and strings it is a bounds check and a few stores.
 template <class M>
-void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v, std::string_view name, int depth) {
+[[gnu::always_inline]] inline void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v,
+                                               std::string_view name, int depth) {
     if constexpr (VarintScalar<M>) {
         w.WriteTagVarint(number, VarintOf(v));
     } else if constexpr (std::is_same_v<M, float>) {
@@ -150,9 +157,11 @@ void EncodeValue(ProtoWriter& w, std::uint32_t number, const M& v, std::string_v
     }
 }
 
-// Writes one member by the omission rules: zero, false, absent and empty are left out.
+// Writes one member by the omission rules: zero, false, absent and empty are left out. Inline into the
+// record's encoder, which then reads as a list of checks and stores.
 template <class M>
-void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_view name, int depth) {
+[[gnu::always_inline]] inline void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v,
+                                                std::string_view name, int depth) {
     if constexpr (IsOptional<M>::value) {
         if (v)
             EncodeValue(w, number, *v, name, depth);
@@ -165,16 +174,28 @@ void EncodeMember(ProtoWriter& w, std::uint32_t number, const M& v, std::string_
     } else if constexpr (NumberMap<M>) {
         if (depth >= ProtoReader::MaxDepth)
             TooDeep();
-        // Number to number (the stat dictionaries): the entry's length is known before it is written.
+        // Number to number (the stat dictionaries): an entry takes at most its key, one byte of length
+        // (a key and a value field are 22 bytes at most) and the two fields, so the whole dictionary is
+        // written through one claim, each entry's length filled in behind it.
+        constexpr std::size_t entryMost = 5 + 1 + 2 * (1 + 10);
+        const std::uint64_t entryKey =
+            (static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint32_t>(WireType::LengthDelimited);
+        std::uint8_t* p = w.Claim(entryMost * v.size());
         for (const auto& [key, value] : v) {
             const std::uint64_t k = VarintOf(key), x = VarintOf(value);
-            const std::size_t length = (k != 0 ? 1 + VarintSize(k) : 0) + (x != 0 ? 1 + VarintSize(x) : 0);
-            w.WriteTagLength(number, length);
-            if (k != 0)
-                w.WriteTagVarint(1, k);
-            if (x != 0)
-                w.WriteTagVarint(2, x);
+            p = ProtoWriter::PutVarint(p, entryKey);
+            std::uint8_t* length = p++;
+            if (k != 0) {
+                *p++ = 1 << 3 | static_cast<std::uint8_t>(WireType::Varint);
+                p = ProtoWriter::PutVarint(p, k);
+            }
+            if (x != 0) {
+                *p++ = 2 << 3 | static_cast<std::uint8_t>(WireType::Varint);
+                p = ProtoWriter::PutVarint(p, x);
+            }
+            *length = static_cast<std::uint8_t>(p - length - 1);
         }
+        w.Commit(p);
     } else if constexpr (IsMap<M>::value) {
         if (depth >= ProtoReader::MaxDepth)
             TooDeep();
@@ -251,8 +272,10 @@ M FromVarint(std::uint64_t raw) {
     }
 }
 
+// Inline everywhere: for numbers it is a compare and a read, and the callers are few per record.
 template <class M>
-void DecodeValue(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t number, std::string_view name) {
+[[gnu::always_inline]] inline void DecodeValue(ProtoReader& r, std::uint32_t wireType, M& v,
+                                               std::uint32_t number, std::string_view name) {
     if constexpr (VarintScalar<M>) {
         Expect(wireType, WireType::Varint, number, name);
         v = FromVarint<M>(r.ReadVarint());
@@ -290,54 +313,110 @@ void DecodeValue(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t num
     }
 }
 
+// The one-byte key of a length-delimited field, or 0 when its number needs a longer key.
+constexpr std::uint8_t RunKey(std::uint32_t number) {
+    return number < 16 ? static_cast<std::uint8_t>(number << 3 |
+                                                   static_cast<std::uint32_t>(WireType::LengthDelimited))
+                       : 0;
+}
+
+// The elements of a list of records or strings, and the entries of a dictionary, arrive as runs under
+// one key: an encoder writes them one after another. A run is counted before it is read, so that the
+// budget is charged and the container grown once for all of it, and each next element's key is taken
+// directly instead of going back to the record's dispatch. A key longer than a byte makes runs of one.
+// Returns the run's length; the caller reads that many elements, taking `key` between them.
+template <class C>
+[[gnu::always_inline]] inline std::size_t BeginRun(ProtoReader& r, std::uint32_t wireType, C& c,
+                                                   std::uint32_t number, std::string_view name,
+                                                   std::size_t elementCost) {
+    Expect(wireType, WireType::LengthDelimited, number, name);
+    const std::uint8_t key = RunKey(number);
+    const std::size_t count = key != 0 ? r.CountRun(key) : 1;
+    r.Charge(count * elementCost);
+    if constexpr (requires {
+                      c.reserve(count);
+                      c.capacity();
+                  }) {
+        // At least doubling, so that a list whose runs come apart (other fields between its elements)
+        // still grows geometrically.
+        const std::size_t want = c.size() + count;
+        if (want > c.capacity())
+            c.reserve(std::max(want, 2 * c.capacity()));
+    }
+    return count;
+}
+
 template <class M>
 void DecodeMember(ProtoReader& r, std::uint32_t wireType, M& v, std::uint32_t number, std::string_view name) {
-    if constexpr (IsOptional<M>::value) {
+    if constexpr (std::is_same_v<M, std::optional<std::string>>) {
+        // Straight into the member: no string made and moved.
+        Expect(wireType, WireType::LengthDelimited, number, name);
+        const auto bytes = r.ReadLengthDelimited();
+        r.Charge(bytes.size());
+        const char* text = reinterpret_cast<const char*>(bytes.data());
+        if (v)
+            v->assign(text, bytes.size());
+        else
+            v.emplace(text, bytes.size());
+    } else if constexpr (IsOptional<M>::value) {
         typename M::value_type value{};
         DecodeValue(r, wireType, value, number, name);
         v = std::move(value);
+    } else if constexpr (DelimitedList<M>) {
+        using E = typename M::value_type;
+        const std::uint8_t key = RunKey(number);
+        for (std::size_t left = BeginRun(r, wireType, v, number, name, sizeof(E));;) {
+            E e{};
+            DecodeValue(r, wireType, e, number, name);
+            v.push_back(std::move(e));
+            if (--left == 0 || !r.TakeKey(key))
+                return;
+        }
     } else if constexpr (IsVector<M>::value) {
         using E = typename M::value_type;
-        if constexpr (PackableScalar<E>) {
-            if (wireType == static_cast<std::uint32_t>(WireType::LengthDelimited)) {
-                ProtoReader packed(r.ReadLengthDelimited(), r.Budget(), r.Depth());
-                constexpr auto elementType = std::is_same_v<E, float>    ? WireType::Fixed32
-                                             : std::is_same_v<E, double> ? WireType::Fixed64
-                                                                         : WireType::Varint;
-                while (!packed.AtEnd()) {
-                    packed.Charge(sizeof(E));
-                    E e{};
-                    DecodeValue(packed, static_cast<std::uint32_t>(elementType), e, number, name);
-                    v.push_back(e);
-                }
-                return;
+        // Numbers one field each, as we write them, or packed, as a standard encoder may.
+        if (wireType == static_cast<std::uint32_t>(WireType::LengthDelimited)) {
+            ProtoReader packed(r.ReadLengthDelimited(), r.Budget(), r.Depth());
+            constexpr auto elementType = std::is_same_v<E, float>    ? WireType::Fixed32
+                                         : std::is_same_v<E, double> ? WireType::Fixed64
+                                                                     : WireType::Varint;
+            while (!packed.AtEnd()) {
+                packed.Charge(sizeof(E));
+                E e{};
+                DecodeValue(packed, static_cast<std::uint32_t>(elementType), e, number, name);
+                v.push_back(e);
             }
+            return;
         }
         r.Charge(sizeof(E));
         E e{};
         DecodeValue(r, wireType, e, number, name);
-        // Lists are short (a team, a monster's abilities): room for a few saves the first regrowths.
+        // Lists of numbers are short (a team's slots, claimed tiers): room for a few saves the first
+        // regrowths.
         if (v.capacity() == 0)
             v.reserve(4);
         v.push_back(std::move(e));
     } else if constexpr (IsMap<M>::value) {
-        Expect(wireType, WireType::LengthDelimited, number, name);
-        ProtoReader entry = r.Embedded();
-        r.Charge(EntryCost<M>);
-        typename M::key_type key{};
-        typename M::mapped_type value{};
-        while (!entry.AtEnd()) {
-            std::uint32_t n = 0, t = 0;
-            entry.ReadTag(n, t);
-            if (n == 1)
-                DecodeValue(entry, t, key, number, name);
-            else if (n == 2)
-                DecodeValue(entry, t, value, number, name);
-            else
-                entry.Skip(t);
+        const std::uint8_t runKey = RunKey(number);
+        for (std::size_t left = BeginRun(r, wireType, v, number, name, EntryCost<M>);;) {
+            ProtoReader entry = r.Embedded();
+            typename M::key_type key{};
+            typename M::mapped_type value{};
+            while (!entry.AtEnd()) {
+                std::uint32_t n = 0, t = 0;
+                entry.ReadTag(n, t);
+                if (n == 1)
+                    DecodeValue(entry, t, key, number, name);
+                else if (n == 2)
+                    DecodeValue(entry, t, value, number, name);
+                else
+                    entry.Skip(t);
+            }
+            // Entries come in key order, so the end is the right hint nearly always.
+            v.insert_or_assign(v.end(), std::move(key), std::move(value));
+            if (--left == 0 || !r.TakeKey(runKey))
+                return;
         }
-        // Entries come in key order, so the end is the right hint nearly always.
-        v.insert_or_assign(v.end(), std::move(key), std::move(value));
     } else {
         DecodeValue(r, wireType, v, number, name);
     }

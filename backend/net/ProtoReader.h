@@ -124,6 +124,39 @@ public:
         if (number == 0)
             throw ProtoError("field number 0");
     }
+    // Takes the next field's key when it is the one-byte `key`. Lists and dictionaries read the rest of
+    // a run of elements through this, without going back to the record's dispatch for each.
+    [[gnu::always_inline]] bool TakeKey(std::uint8_t key) {
+        if (p_ != end_ && *p_ == key) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+    // How many length-delimited elements a run holds from here: the one whose length comes next, then
+    // every whole one that follows directly under the one-byte `key`. It only looks ahead, and stops
+    // quietly before anything malformed, which the decoder then meets and reports as usual; so it is
+    // never less than 1, and never counts an element that runs past the end.
+    std::size_t CountRun(std::uint8_t key) const {
+        const std::uint8_t* p = p_;
+        std::size_t count = 0;
+        for (;;) {
+            std::uint64_t length = 0;
+            if (p != end_ && *p < 0x80) [[likely]] {
+                length = *p++;
+            } else if (!PeekVarint(p, length)) {
+                break;
+            }
+            if (length > static_cast<std::uint64_t>(end_ - p))
+                break;
+            p += length;
+            ++count;
+            if (p == end_ || *p != key)
+                break;
+            ++p;
+        }
+        return count != 0 ? count : 1;
+    }
     void Skip(std::uint32_t wireType) {
         switch (static_cast<WireType>(wireType)) {
             case WireType::Varint:
@@ -160,6 +193,17 @@ private:
     void Need(std::size_t n, const char* what) {
         if (static_cast<std::size_t>(end_ - p_) < n)
             throw ProtoError(std::string("truncated ") + what);
+    }
+    // A varint at p, moving p past it; false, with p unspecified, when it is cut short or too long.
+    bool PeekVarint(const std::uint8_t*& p, std::uint64_t& v) const {
+        v = 0;
+        for (int i = 0; i < 10 && p != end_; ++i) {
+            const std::uint8_t b = *p++;
+            v |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
+            if (b < 0x80)
+                return true;
+        }
+        return false;
     }
     std::uint64_t ReadVarintSlow() {
         std::uint64_t v = 0;

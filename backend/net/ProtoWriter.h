@@ -27,13 +27,9 @@ enum class WireType : std::uint32_t {
     Fixed32 = 5
 };
 
+// Bytes of the varint of v: seven bits a byte, at least one.
 constexpr std::size_t VarintSize(std::uint64_t v) {
-    std::size_t n = 1;
-    while (v >= 0x80) {
-        v >>= 7;
-        ++n;
-    }
-    return n;
+    return (static_cast<std::size_t>(std::bit_width(v | 1)) + 6) / 7;
 }
 
 class ProtoWriter {
@@ -99,17 +95,36 @@ public:
     }
     // An embedded record: one byte is kept for its length, which nearly always fits; a longer body is
     // moved up once when it ends.
-    std::size_t BeginEmbedded() {
+    [[gnu::always_inline]] std::size_t BeginEmbedded() {
         std::uint8_t* p = Reserve(1);
         cur_ = p + 1;
         return static_cast<std::size_t>(p - begin_);
     }
-    void EndEmbedded(std::size_t lengthAt) {
+    [[gnu::always_inline]] void EndEmbedded(std::size_t lengthAt) {
         const std::size_t length = Size() - lengthAt - 1;
-        if (length < 0x80) {
+        if (length < 0x80) [[likely]] {
             begin_[lengthAt] = static_cast<std::uint8_t>(length);
             return;
         }
+        MoveLongBody(lengthAt, length);
+    }
+
+    // Runs of small fields whose size has a known bound are written straight through a pointer: Claim
+    // gives room for `most` bytes, the caller writes with the Put helpers and hands the end to Commit.
+    // One bounds check for the whole run; nothing else may write in between.
+    [[gnu::always_inline]] std::uint8_t* Claim(std::size_t most) { return Reserve(most); }
+    [[gnu::always_inline]] void Commit(std::uint8_t* end) { cur_ = end; }
+
+    [[gnu::always_inline]] static std::uint8_t* PutVarint(std::uint8_t* p, std::uint64_t v) {
+        if (v < 0x80) {
+            *p = static_cast<std::uint8_t>(v);
+            return p + 1;
+        }
+        return PutVarintSlow(p, v);
+    }
+
+private:
+    [[gnu::noinline]] void MoveLongBody(std::size_t lengthAt, std::size_t length) {
         const std::size_t extra = VarintSize(length) - 1;
         Reserve(extra);
         std::uint8_t* base = begin_ + lengthAt;
@@ -118,14 +133,6 @@ public:
         cur_ += extra;
     }
 
-private:
-    [[gnu::always_inline]] static std::uint8_t* PutVarint(std::uint8_t* p, std::uint64_t v) {
-        if (v < 0x80) {
-            *p = static_cast<std::uint8_t>(v);
-            return p + 1;
-        }
-        return PutVarintSlow(p, v);
-    }
     static std::uint8_t* PutVarintSlow(std::uint8_t* p, std::uint64_t v) {
         while (v >= 0x80) {
             *p++ = static_cast<std::uint8_t>(v | 0x80);
