@@ -168,13 +168,17 @@ void SandboxBackend::ServeContent() {
     }
     // The pictures of the items, the season pass, the quest journal and the collection, drawn by code: an
     // address drawn for two screens is listed once, as the first drew it.
-    std::vector<std::pair<SandboxPicture, const char*>> pictures;
-    for (const SandboxPicture& picture : SandboxItemPictures())
-        pictures.emplace_back(picture, kDefaultLabel);
-    for (const SandboxPicture& picture : SandboxSeason::Pictures())
-        pictures.emplace_back(picture, kPlatformLabel);
-    for (const SandboxPicture& picture : SandboxCollection::Pictures())
-        pictures.emplace_back(picture, kPlatformLabel);
+    // They are the same on every start: a process that starts many backends (the tests) draws them once.
+    static const std::vector<std::pair<SandboxPicture, const char*>> pictures = [] {
+        std::vector<std::pair<SandboxPicture, const char*>> drawn;
+        for (const SandboxPicture& picture : SandboxItemPictures())
+            drawn.emplace_back(picture, kDefaultLabel);
+        for (const SandboxPicture& picture : SandboxSeason::Pictures())
+            drawn.emplace_back(picture, kPlatformLabel);
+        for (const SandboxPicture& picture : SandboxCollection::Pictures())
+            drawn.emplace_back(picture, kPlatformLabel);
+        return drawn;
+    }();
     std::set<std::string> listed;
     for (const auto& [picture, label] : pictures) {
         if (!listed.insert(picture.Address).second)
