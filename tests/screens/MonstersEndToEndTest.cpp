@@ -61,7 +61,8 @@ public:
     }
     bool AnswerArrives(const std::function<bool()>& done) { return TestSupport::FramesUntil(done); }
 
-    Tools::SandboxCollection collection;
+    Tools::SandboxWallet wallet{25000, 5000};  // what the sandbox's player starts with
+    Tools::SandboxCollection collection{wallet};
 };
 
 TEST_F(MonstersEndToEnd, FromTheHudThroughEveryView) {

@@ -74,7 +74,8 @@ public:
 
     TestPeers::GameServerPeer peer;
     TestPeers::RoomScript script{peer, false};
-    SandboxCollection collection;
+    Tools::SandboxWallet wallet{25000, 5000};  // what the sandbox's player starts with
+    SandboxCollection collection{wallet};
 };
 
 // Six monsters, the first four the squad; a swap exchanges two places and answers with the whole list.

@@ -98,6 +98,8 @@ protected:
         world.StartRoom = "harbour";
         world.Rooms = {"harbour", "market"};
         world.GameVersion = "1.4.0";
+        // Few coins, so that the shop's and the pass's cases reach a refusal after one purchase.
+        world.Coins = 100;
         server = std::make_unique<SandboxGameServer>(accounts, world);
     }
 

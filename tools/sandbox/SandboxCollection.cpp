@@ -1,7 +1,5 @@
 #include "tools/sandbox/SandboxCollection.h"
 
-#include "tools/sandbox/SandboxSeason.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -133,13 +131,11 @@ std::string Disc(glm::u8vec4 colour) {
 
 }  // namespace
 
-SandboxCollection::SandboxCollection() {
+SandboxCollection::SandboxCollection(SandboxWallet& wallet) : wallet_(wallet) {
     monsters_ = {NewMonster("sandbox-mon-1", 1, 1500), NewMonster("sandbox-mon-2", 2, 300),
                  NewMonster("sandbox-mon-3", 3, 0),    NewMonster("sandbox-mon-4", 1, 24300),
                  NewMonster("sandbox-mon-5", 2, 4000), NewMonster("sandbox-mon-6", 3, 800)};
     items_ = {NewItem(101, 10), NewItem(102, 3), NewItem(201, 3), NewItem(202, 1), NewItem(kScroll, 6)};
-    coins_ = 25000;
-    diamonds_ = SandboxSeason::StartDiamonds;  // the one wallet the pass spends from too
 }
 
 void SandboxCollection::AddConfig(json& document) {
@@ -239,8 +235,9 @@ void SandboxCollection::Fill(D::PlayerStateUpdate& state) const {
     for (const auto& item : items_)
         state.Items.push_back(item->Clone());
     if (state.Player) {
-        state.Player->Coins = Narrow(coins_);
-        state.Player->Diamonds = Narrow(diamonds_);
+        const SandboxWallet::Balance balance = wallet_.Read();
+        state.Player->Coins = balance.Coins;
+        state.Player->Diamonds = balance.Diamonds;
     }
 }
 
@@ -290,13 +287,13 @@ void SandboxCollection::SetOtherItems(std::function<std::vector<std::shared_ptr<
     otherItems_ = std::move(items);
 }
 
-std::vector<TestPeers::Bytes> SandboxCollection::Upgraded(const std::shared_ptr<D::MonsterData>& monster,
-                                                          bool coinsChanged) const {
+std::vector<TestPeers::Bytes> SandboxCollection::Upgraded(
+    const std::shared_ptr<D::MonsterData>& monster, const std::optional<SandboxWallet::Balance>& paid) const {
     std::vector<Bytes> out;
-    if (coinsChanged) {
+    if (paid) {
         D::PlayerData player;
-        player.Coins = Narrow(coins_);
-        player.Diamonds = Narrow(diamonds_);
+        player.Coins = paid->Coins;
+        player.Diamonds = paid->Diamonds;
         out = Answer(player);
     }
     D::UpgradeMonsterResult result;
@@ -340,7 +337,7 @@ std::vector<TestPeers::Bytes> SandboxCollection::Level(const std::optional<std::
     const std::int64_t xp =
         static_cast<std::int64_t>(monster->Xp) + static_cast<std::int64_t>(ItemXp(itemId)) * amount;
     monster->Xp = Narrow(std::min<std::int64_t>(xp, Conf::Xp(monster->MaxLevel())));
-    return Upgraded(monster, false);
+    return Upgraded(monster, std::nullopt);
 }
 
 std::vector<TestPeers::Bytes> SandboxCollection::Rank(const std::optional<std::string>& id) {
@@ -351,15 +348,18 @@ std::vector<TestPeers::Bytes> SandboxCollection::Rank(const std::optional<std::s
     if (monster->Rank >= Conf::MaxRank())
         return Refuse(kAtTheCap);
     const std::int64_t cost = Conf::GetMonsterUpgradeCoins(monster->Rank + 1);
-    if (coins_ < cost)
+    if (wallet_.Read().Coins < cost)
         return Refuse(kNotEnoughCoins);
     const std::int32_t shard = ShardOf(monster->Type);
     if (Owned(shard) < 3)
         return Refuse(kNotEnoughItems);
-    coins_ -= cost;
+    // The shop or the pass may have spent since the look above: the spend itself decides.
+    const std::optional<SandboxWallet::Balance> paid = wallet_.SpendCoins(cost);
+    if (!paid)
+        return Refuse(kNotEnoughCoins);
     Spend(shard, 3);
     ++monster->Rank;
-    return Upgraded(monster, true);
+    return Upgraded(monster, paid);
 }
 
 std::vector<TestPeers::Bytes> SandboxCollection::Ability(const std::optional<std::string>& id,
@@ -381,7 +381,7 @@ std::vector<TestPeers::Bytes> SandboxCollection::Ability(const std::optional<std
         return Refuse(kNotEnoughItems);
     Spend(kScroll, ability->Level);
     ++ability->Level;
-    return Upgraded(monster, false);
+    return Upgraded(monster, std::nullopt);
 }
 
 std::vector<SandboxPicture> SandboxCollection::Pictures() {
@@ -407,8 +407,7 @@ std::vector<std::shared_ptr<D::MonsterData>> SandboxCollection::Monsters() const
 }
 
 std::int64_t SandboxCollection::Coins() const {
-    std::lock_guard lock(mutex_);
-    return coins_;
+    return wallet_.Read().Coins;
 }
 
 }  // namespace Tools

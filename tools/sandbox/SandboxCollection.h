@@ -1,23 +1,25 @@
 #pragma once
-// The sandbox player's collection: six monsters (the first four the squad), experience items,
-// materials, coins and diamonds; the configuration entries that describe them (species, abilities,
-// items, experience, upgrade costs, ability caps); the room script's answers to the collection's
-// requests; and the item pictures, drawn by code, that the content catalog lists.
+// The sandbox player's collection: six monsters (the first four the squad), experience items and
+// materials, paid for from the player's wallet (SandboxWallet.h); the configuration entries that describe
+// them (species, abilities, items, experience, upgrade costs, ability caps); the room script's answers to the
+// collection's requests; and the item pictures, drawn by code, that the content catalog lists.
 //
-//   SandboxCollection collection;
+//   SandboxCollection collection(wallet);
 //   SandboxCollection::AddConfig(document);     // "/configs": adds only what the document lacks
 //   collection.Fill(state);                     // the player's state at authentication
 //   collection.ServeOn(script);                 // ReplaceSquadMember and the three upgrades
 //
 // Requests are answered as the game server would: a squad change with the new monster list; an upgrade
-// with the player's coins (when they changed) and the upgraded monster with every item; a request the
-// player cannot afford, for a monster or ability they lack, or beyond a cap with a GameError saying why.
+// with the player's coins (when they changed: the wallet's balance after the spend) and the upgraded
+// monster with every item; a request the player cannot afford, for a monster or ability they lack, or
+// beyond a cap with a GameError saying why, and nothing spent.
 // Arithmetic is done in 64 bits, so no amount overflows. The rules run on the peer's thread and are
 // guarded.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "backend/data/PlayerStateUpdate.h"
 #include "peers/RoomScript.h"
 #include "tools/sandbox/SandboxPicture.h"
+#include "tools/sandbox/SandboxWallet.h"
 
 namespace Tools {
 
@@ -38,12 +41,14 @@ public:
     static constexpr const char* kUnknownMonster = "Unknown monster";
     static constexpr const char* kAtTheCap = "Upgrade not possible";
 
-    SandboxCollection();
+    // Pays from the wallet, which must outlive the collection.
+    explicit SandboxCollection(SandboxWallet& wallet);
 
     // Adds the collection's species, abilities, items, item experience, upgrade costs, caps and damage
     // steps to a configuration document, leaving every entry it already has as it is.
     static void AddConfig(nlohmann::json& document);
-    // The player's monsters, items, coins and diamonds into their state.
+    // The player's monsters and items into their state, and the wallet's coins and diamonds into its
+    // player record.
     void Fill(Backend::Gloamkin::Data::PlayerStateUpdate& state) const;
     void ServeOn(TestPeers::RoomScript& script);
     // The player's other stacks (the shop's), which an upgrade's answer lists beside the collection's
@@ -57,7 +62,7 @@ public:
 
     // Copies of the current state (tests).
     std::vector<std::shared_ptr<Backend::Gloamkin::Data::MonsterData>> Monsters() const;
-    std::int64_t Coins() const;
+    std::int64_t Coins() const;  // the wallet's
 
 private:
     using Bytes = TestPeers::Bytes;
@@ -66,18 +71,18 @@ private:
     std::vector<Bytes> Rank(const std::optional<std::string>& id);
     std::vector<Bytes> Ability(const std::optional<std::string>& id,
                                const std::optional<std::string>& ability);
+    // With the player record first when the coins changed (`paid`: the balance the spend left).
     std::vector<Bytes> Upgraded(const std::shared_ptr<Backend::Gloamkin::Data::MonsterData>& monster,
-                                bool coinsChanged) const;
+                                const std::optional<SandboxWallet::Balance>& paid) const;
     std::shared_ptr<Backend::Gloamkin::Data::MonsterData> Find(const std::optional<std::string>& id) const;
     std::int64_t Owned(std::int32_t itemId) const;
     void Spend(std::int32_t itemId, std::int64_t amount);
 
+    SandboxWallet& wallet_;
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Backend::Gloamkin::Data::MonsterData>> monsters_;  // guarded by mutex_
     std::function<std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>>()> otherItems_;
     std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>> items_;  // guarded by mutex_
-    std::int64_t coins_ = 0;                                                 // guarded by mutex_
-    std::int64_t diamonds_ = 0;                                              // guarded by mutex_
 };
 
 }  // namespace Tools

@@ -68,8 +68,10 @@ SandboxGameServer::SandboxGameServer(const TestPeers::AccountServicePeer& accoun
     : accounts_(accounts),
       world_(std::move(world)),
       room_(world_.StartRoom),
-      season_(std::make_unique<SandboxSeason>(world_.Level, world_.Coins, [this] { return CurrentRoom(); })) {
-}
+      wallet_(world_.Coins, SandboxSeason::StartDiamonds),
+      shop_(wallet_),
+      season_(std::make_unique<SandboxSeason>(world_.Level, wallet_, [this] { return CurrentRoom(); })),
+      collection_(wallet_) {}
 
 SandboxGameServer::~SandboxGameServer() {
     Stop();
@@ -215,7 +217,10 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
 
     auto player = std::make_shared<D::PlayerData>();
     player->Level = world_.Level;
-    player->Coins = world_.Coins;
+    // What the wallet holds now: logging in again does not refill it.
+    const SandboxWallet::Balance balance = wallet_.Read();
+    player->Coins = balance.Coins;
+    player->Diamonds = balance.Diamonds;
     auto info = std::make_shared<D::PlayerInfo>();
     info->UserId = *playerId;
     info->Name = account && !account->DisplayName.empty() ? account->DisplayName : std::string("Player");
@@ -239,9 +244,9 @@ std::vector<Bytes> SandboxGameServer::OnAuth(std::size_t connection,
     result.GameVersion = world_.GameVersion;
     D::PlayerStateUpdate state;
     state.Player = player;
+    season_->Fill(*player, state.Pass);
     shop_.SetPlayer(*player);
     state.Items = shop_.Stacks();
-    season_->Fill(*player, state.Pass);
     for (const SandboxQuest& quest : world_.Quests)
         state.Quests.push_back(QuestOf(quest));
     collection_.Fill(state);

@@ -38,6 +38,7 @@
 #include "tools/sandbox/SandboxCollection.h"
 #include "tools/sandbox/SandboxSeason.h"
 #include "tools/sandbox/SandboxShop.h"
+#include "tools/sandbox/SandboxWallet.h"
 
 namespace Tools {
 
@@ -63,7 +64,9 @@ struct SandboxWorld {
     // number matches its own.
     std::string GameVersion = "1.0.0";
     std::int32_t Level = 1;
-    std::int32_t Coins = 100;
+    // The coins the player's wallet starts with, which the shop, the season pass and the collection all
+    // pay from: enough for a rank-up in the collection (20000) and the shop's offers besides.
+    std::int32_t Coins = 25000;
     // Who else is in every room: a player walking a circle, and one character (by the room scenes' id).
     std::int32_t WandererId = 99;
     std::string WandererName = "Wanderer";
@@ -169,6 +172,7 @@ private:
     std::unique_ptr<SandboxBattle> battle_;        // set by ServeOn, before the walk starts
     std::unique_ptr<SandboxChallenge> challenge_;  // the wanderer's challenges; uses battle_, goes first
     TestPeers::RoomScript* script_ = nullptr;      // the battle's room script
+    SandboxWallet wallet_;                         // the player's coins and diamonds; before its users
     SandboxShop shop_;
     std::unique_ptr<SandboxSeason> season_;  // the pass and the claims
     SandboxCollection collection_;

@@ -74,8 +74,8 @@ std::vector<TestPeers::Bytes> Refuse(const char* why) {
 
 }  // namespace
 
-SandboxSeason::SandboxSeason(std::int32_t level, std::int32_t coins, std::function<std::string()> room)
-    : room_(std::move(room)), level_(level), coins_(coins) {
+SandboxSeason::SandboxSeason(std::int32_t level, SandboxWallet& wallet, std::function<std::string()> room)
+    : room_(std::move(room)), level_(level), wallet_(wallet) {
     pass_.SeasonId = SeasonId;
     pass_.Xp = StartXp;
 }
@@ -123,7 +123,7 @@ std::vector<SandboxPicture> SandboxSeason::Pictures() {
 
 void SandboxSeason::Fill(D::PlayerData& player, std::shared_ptr<D::SeasonPassData>& pass) const {
     std::lock_guard lock(mutex_);
-    player.Diamonds = diamonds_;
+    player.Diamonds = wallet_.Read().Diamonds;
     pass = std::make_shared<D::SeasonPassData>(pass_);
 }
 
@@ -150,12 +150,12 @@ bool SandboxSeason::Claimable(std::int32_t index) const {
            std::ranges::find(pass_.Claimed, index) == pass_.Claimed.end();
 }
 
-std::shared_ptr<D::PlayerData> SandboxSeason::Player() const {
+std::shared_ptr<D::PlayerData> SandboxSeason::Player(const SandboxWallet::Balance& balance) const {
     auto player = std::make_shared<D::PlayerData>();
     player->RoomId = room_ ? room_() : std::string();
     player->Level = level_;
-    player->Coins = coins_;
-    player->Diamonds = diamonds_;
+    player->Coins = balance.Coins;
+    player->Diamonds = balance.Diamonds;
     return player;
 }
 
@@ -195,11 +195,11 @@ SandboxSeason::Bytes SandboxSeason::BuyPremium() {
     std::lock_guard lock(mutex_);
     if (pass_.IsPremium)
         return Refuse("Season pass already bought");
-    if (diamonds_ < PremiumDiamonds)
+    const std::optional<SandboxWallet::Balance> left = wallet_.SpendDiamonds(PremiumDiamonds);
+    if (!left)
         return Refuse("Not enough diamonds");
-    diamonds_ -= PremiumDiamonds;
     pass_.IsPremium = true;
-    return RoomScript::Answers(*Player(), pass_);
+    return RoomScript::Answers(*Player(*left), pass_);
 }
 
 SandboxSeason::Bytes SandboxSeason::BuyTiers(std::int32_t upToTier) {
@@ -211,11 +211,11 @@ SandboxSeason::Bytes SandboxSeason::BuyTiers(std::int32_t upToTier) {
     const std::int64_t price = static_cast<std::int64_t>(pass_.RemainingTiers(toTier)) * TierDiamonds;
     if (price <= 0)
         return Refuse("No tiers to buy");
-    if (diamonds_ < price)
+    const std::optional<SandboxWallet::Balance> left = wallet_.SpendDiamonds(price);
+    if (!left)
         return Refuse("Not enough diamonds");
-    diamonds_ -= static_cast<std::int32_t>(price);
     pass_.Xp = (toTier + 1) * 500;
-    return RoomScript::Answers(*Player(), pass_);
+    return RoomScript::Answers(*Player(*left), pass_);
 }
 
 SandboxSeason::Bytes SandboxSeason::ClaimQuest(const std::string& id) {
@@ -236,8 +236,8 @@ SandboxSeason::Bytes SandboxSeason::ClaimQuest(const std::string& id) {
     for (const char* key : {"rewardItem1", "rewardItem2", "rewardItem3"})
         if (const int item = vars.value(key, 0); item > 0)
             out.push_back(Item(item, 1));
-    coins_ += vars.value("rewardCoins", 0);
-    out.push_back(RoomScript::Answers(*Player()).front());
+    out.push_back(
+        RoomScript::Answers(*Player(wallet_.AddCoins(vars.value("rewardCoins", std::int64_t{0})))).front());
     return out;
 }
 

@@ -10,8 +10,9 @@
 //   ClaimQuest          a completed quest of the world: the quest come back finished and no longer
 //                       completed, its reward items, and the player with its coins
 // Anything else (a tier out of range, not reached or claimed, not enough diamonds, a quest not completed
-// or unknown) is answered with a GameError saying why. The state is the sandbox's one player's; rules run
-// on the peer's thread and share it under a lock.
+// or unknown) is answered with a GameError saying why, and nothing is taken. Diamonds and coins are the
+// player's wallet (SandboxWallet.h), the pass and the claims the season's own; rules run on the peer's
+// thread and share them under a lock.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "backend/data/SeasonPassData.h"
 #include "peers/RoomScript.h"
 #include "tools/sandbox/SandboxPicture.h"
+#include "tools/sandbox/SandboxWallet.h"
 
 namespace Tools {
 
@@ -43,8 +45,9 @@ public:
 
     using QuestOf = std::shared_ptr<Backend::Gloamkin::Data::QuestData> (*)(const SandboxQuest&);
 
-    // The player it starts from: its level and coins (the world's), and the room its answers name.
-    SandboxSeason(std::int32_t level, std::int32_t coins, std::function<std::string()> room);
+    // The player's level (the world's), the wallet it pays from and into (which must outlive it), and
+    // the room its answers name.
+    SandboxSeason(std::int32_t level, SandboxWallet& wallet, std::function<std::string()> room);
 
     // Adds the prices, the rewards' items and the season (around `now`) to a configuration document.
     static void AddToConfig(nlohmann::json& document, std::chrono::system_clock::time_point now);
@@ -68,14 +71,13 @@ private:
     Bytes ClaimQuest(const std::string& id);
     // Under the lock.
     bool Claimable(std::int32_t index) const;
-    std::shared_ptr<Backend::Gloamkin::Data::PlayerData> Player() const;
+    std::shared_ptr<Backend::Gloamkin::Data::PlayerData> Player(const SandboxWallet::Balance& balance) const;
     TestPeers::Bytes Item(std::int32_t itemId, std::int32_t amount);
 
     mutable std::mutex mutex_;
     std::function<std::string()> room_;
     std::int32_t level_;
-    std::int32_t coins_;                            // guarded by mutex_
-    std::int32_t diamonds_ = StartDiamonds;         // guarded by mutex_
+    SandboxWallet& wallet_;
     Backend::Gloamkin::Data::SeasonPassData pass_;  // guarded by mutex_
     std::int32_t serial_ = 0;                       // guarded by mutex_
     std::vector<SandboxQuest> quests_;              // guarded by mutex_

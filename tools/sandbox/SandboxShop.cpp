@@ -112,7 +112,7 @@ std::vector<SandboxPicture> SandboxItemPictures() {
     return pictures;
 }
 
-SandboxShop::SandboxShop() {
+SandboxShop::SandboxShop(SandboxWallet& wallet) : wallet_(wallet) {
     for (const Stack& s : kStacks) {
         auto stack = std::make_shared<D::ItemData>();
         stack->Id = s.Id;
@@ -187,9 +187,11 @@ std::vector<TestPeers::Bytes> SandboxShop::Buy(const std::optional<std::string>&
         return refuse("You can buy 1 to 1000 at once");
     std::lock_guard lock(mutex_);
     const std::int64_t cost = static_cast<std::int64_t>(amount) * offer->Price;
-    if (cost > player_.Coins)
+    const std::optional<SandboxWallet::Balance> left = wallet_.SpendCoins(cost);
+    if (!left)
         return refuse("Not enough coins");
-    player_.Coins = static_cast<std::int32_t>(player_.Coins - cost);
+    player_.Coins = left->Coins;
+    player_.Diamonds = left->Diamonds;
     auto stack =
         std::find_if(stacks_.begin(), stacks_.end(), [&](const auto& s) { return s->ItemId == itemId; });
     if (stack == stacks_.end()) {

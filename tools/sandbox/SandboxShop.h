@@ -5,9 +5,10 @@
 // room script's rules for the shop's two requests.
 //
 // Shops: "default" (heal and catch items) and "keeper" (experience and potential items). A purchase of
-// an offer the shop has answers with the grown stack, then the player record with the coins it cost; one
-// the player cannot pay, or of an offer or shop that does not exist, with a GameError. Coins and stacks
-// live as long as the sandbox. Thread-safe: the rules run on the game-server peer's thread.
+// an offer the shop has answers with the grown stack, then the player record with the coins left in the
+// player's wallet (SandboxWallet.h); one the player cannot pay, or of an offer or shop that does not
+// exist, with a GameError, and nothing taken. Stacks live as long as the sandbox, coins as long as the
+// wallet. Thread-safe: the rules run on the game-server peer's thread.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "backend/data/PlayerData.h"
 #include "peers/RoomScript.h"
 #include "tools/sandbox/SandboxPicture.h"
+#include "tools/sandbox/SandboxWallet.h"
 
 namespace Tools {
 
@@ -31,8 +33,10 @@ std::vector<SandboxPicture> SandboxItemPictures();
 
 class SandboxShop {
 public:
-    SandboxShop();
-    // The player record the shop sends back after a purchase (coins changed); set at authentication.
+    // Pays from the wallet, which must outlive the shop.
+    explicit SandboxShop(SandboxWallet& wallet);
+    // The player record the shop sends back after a purchase, with the wallet's coins and diamonds; set
+    // at authentication.
     void SetPlayer(const Backend::Gloamkin::Data::PlayerData& player);
     // The item definition number and type ("Heal", "Catch", ...) of the player's stack with this id.
     std::optional<std::pair<std::int32_t, std::string>> ItemOfStack(const std::string& stackId) const;
@@ -45,6 +49,7 @@ private:
     std::vector<TestPeers::Bytes> Buy(const std::optional<std::string>& shopId, std::int32_t itemId,
                                       std::int32_t amount);
 
+    SandboxWallet& wallet_;
     mutable std::mutex mutex_;
     Backend::Gloamkin::Data::PlayerData player_;                              // guarded by mutex_
     std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>> stacks_;  // guarded by mutex_
