@@ -1,6 +1,9 @@
 #include "platform/audio/AudioOutput.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -8,6 +11,27 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/OutputLink.h"
 #include "platform/engine/Log.h"
+
+namespace {
+
+extern "C" void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own complaints to the terminal when it finds no sound card; SDL's error says why the
+// device did not open, in the one line we log. SDL has loaded ALSA by the time its audio has started.
+void HushAlsa() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0)
+        return;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (void* setter = dlsym(alsa, "snd_lib_error_set_handler"))
+        reinterpret_cast<int (*)(Handler)>(setter)(&DropAlsaMessage);
+    dlclose(alsa);
+}
+
+}  // namespace
 
 namespace Platform::Audio {
 
@@ -68,6 +92,7 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const OutputSettings& settings, s
         return nullptr;
     }
     device->sdl = true;
+    HushAlsa();
 
     SDL_AudioSpec want{}, have{};
     want.freq = std::clamp(settings.Frequency, 8000, 192000);
