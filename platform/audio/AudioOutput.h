@@ -14,10 +14,12 @@
 // mixed to the file SDL_DISKAUDIOFILE names, SDL_AUDIODRIVER=dummy mixes and discards.
 //
 // Clocks. The device mixes on its own thread at its own pace: a voice starts in the first block the
-// device asks for after the frame that started it, and it follows the device's clock from there. The
+// device asks for after the call that started it, and follows the device's clock from there. The
 // timeline callbacks (beats, markers), the fades' end and the instances' states still follow the frame
-// clock on the main thread, as without an output; the two clocks agree to within a block. Nothing of the
-// game runs on the device's thread (see Mixer.h for what the two threads share).
+// clock on the main thread, as without an output. Both clocks keep real time, so what is heard and what
+// the game is told stay together to about a block, except that a frame that stalls the game does not
+// stall the device. Nothing of the game runs on the device's thread (Mixer.h says what the two threads
+// share).
 //
 // Tests read what is mixed without a device: OpenWithoutDevice makes the same mixer and link, and Mix
 // pulls a known number of frames through the mixer on the calling thread, as the device would.

@@ -46,8 +46,12 @@ void Mixer::Apply(MixCommand& c) {
         case MixCommand::Kind::Play: {
             Voice* v = Find(c.Voice);
             if (!v) {
-                if (voices_.size() >= kMaxVoices)
-                    voices_.erase(voices_.begin());
+                if (voices_.size() >= kMaxVoices) {
+                    // The oldest sound that ends by itself gives way; a loop (the music) only when all loop.
+                    auto oldest =
+                        std::find_if(voices_.begin(), voices_.end(), [](const Voice& o) { return !o.Loop; });
+                    voices_.erase(oldest != voices_.end() ? oldest : voices_.begin());
+                }
                 voices_.emplace_back();
                 v = &voices_.back();
             }

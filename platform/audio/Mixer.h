@@ -70,7 +70,7 @@ class Mixer {
 public:
     static constexpr double kRampSeconds = 0.01;
     static constexpr double kDeclickSeconds = 0.005;
-    // More voices than this: the oldest gives way.
+    // More voices than this: the oldest one that does not loop gives way (the oldest loop when all do).
     static constexpr std::size_t kMaxVoices = 64;
 
     explicit Mixer(int rate);

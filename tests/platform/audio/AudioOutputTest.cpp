@@ -229,6 +229,16 @@ TEST_F(AudioOutputTest, ALayerFollowsTheTimelineFromItsStartOnEveryPass) {
     }
 }
 
+// More sounds at once than the mixer keeps: the oldest one-shots give way, the music plays on.
+TEST_F(AudioOutputTest, TheMusicOutlivesACrowdOfOneShots) {
+    Open();
+    AudioSystem::GetBus("bus:/UI").SetVolume(0.01f);  // a click is 0.005
+    AudioSystem::CreateInstance("event:/Music").Start();
+    for (std::size_t i = 0; i < Mixer::kMaxVoices + 6; ++i)
+        AudioSystem::PlayOneShot("event:/UI/Click", {});
+    EXPECT_NEAR(Mix(1)[0], 0.25f + static_cast<float>(Mixer::kMaxVoices - 1) * 0.005f, 1e-5f);
+}
+
 // A sample still loading leaves its layer silent; it joins in when it arrives, without a restart.
 TEST_F(AudioOutputTest, ASampleThatArrivesLateJoinsWhatPlays) {
     Content::Hold("Audio/world.wav", true);
