@@ -381,9 +381,9 @@ TEST(AudioOutputHeadless, AnOutputChangesNothingTheGameSees) {
 }
 
 // The real device path with SDL's disk driver: it opens, names its driver and rate, holds the one output
-// of the engine, and writes what it mixed to the file when closed.
-TEST(AudioOutputDevice, SDLsDiskDriverOpensAndCloses) {
-    EngineScope engine;
+// of the engine, and mixes on its own thread while the game starts, changes and stops sounds (what it
+// wrote is not read: how much it mixed depends on the machine's pace).
+TEST_F(AudioOutputTest, SDLsDiskDriverMixesOnItsOwnThread) {
     const std::filesystem::path file =
         std::filesystem::path(::testing::TempDir()) / ("hl-audio-" + std::to_string(::getpid()) + ".raw");
     TestSupport::Environment env;
@@ -391,19 +391,31 @@ TEST(AudioOutputDevice, SDLsDiskDriverOpensAndCloses) {
     env.Set("SDL_DISKAUDIOFILE", file.c_str());
     env.Set("SDL_DISKAUDIODELAY", "1");
     std::string why;
-    {
-        auto output = AudioOutput::Open({}, why);
-        ASSERT_TRUE(output) << why;
-        EXPECT_EQ(output->Driver(), "disk");
-        EXPECT_GT(output->Frequency(), 0);
-        std::string second;
-        EXPECT_EQ(AudioOutput::Open({}, second), nullptr);
-        EXPECT_EQ(second, "an audio output is open already");
-        EXPECT_EQ(AudioOutput::OpenWithoutDevice(), nullptr);
-        std::vector<float> block(64, 1.0f);
-        output->Mix(block);  // the device mixes: nothing to pull here
-        EXPECT_EQ(*std::max_element(block.begin(), block.end()), 0.0f);
+    output = AudioOutput::Open({}, why);
+    ASSERT_TRUE(output) << why;
+    EXPECT_EQ(output->Driver(), "disk");
+    EXPECT_GT(output->Frequency(), 0);
+    std::string second;
+    EXPECT_EQ(AudioOutput::Open({}, second), nullptr);
+    EXPECT_EQ(second, "an audio output is open already");
+    EXPECT_EQ(AudioOutput::OpenWithoutDevice(), nullptr);
+
+    ASSERT_EQ(AudioSystem::LoadBankMemory(kBank, &bank), Result::Ok);
+    ASSERT_TRUE(engine_->StepUntil([&] { return output->SamplesLoading() == 0; }, UiTest::kFrame, 10));
+    EventInstance music = AudioSystem::CreateInstance("event:/Music");
+    music.Start();
+    for (int f = 0; f < 20; ++f) {
+        AudioSystem::PlayOneShot("event:/UI/Click", {});
+        music.SetParameterByName("Control", static_cast<float>(f % 2));
+        AudioSystem::GetBus("bus:/MUSIC").SetVolume(static_cast<float>(f) / 20.0f);
+        Step();
     }
+    music.Stop(StopMode::Immediate);
+    bank.Unload();
+    std::vector<float> block(64, 1.0f);
+    output->Mix(block);  // the device mixes: nothing to pull here
+    EXPECT_EQ(*std::max_element(block.begin(), block.end()), 0.0f);
+    output.reset();
     EXPECT_TRUE(std::filesystem::exists(file));
     std::filesystem::remove(file);
     // Closed: the engine can have another.
