@@ -85,17 +85,26 @@ Platform::UI::Button* HeadlessPress::FindTarget(glm::vec2& centre) const {
     for (Platform::GameObject* object : Platform::GameObject::All()) {
         if (object->Name() != target || !object->ActiveInHierarchy())
             continue;
-        auto* button = object->GetComponent<Platform::UI::Button>();
         const auto* rect = object->GetComponent<Platform::UI::RectTransform>();
-        if (!button || !rect || !button->IsInteractable())
+        if (!rect)
             continue;
         const glm::vec2 point = Platform::UI::Center(rect->ScreenRect());
-        // The topmost target there must be the button or a part of it (its label, its image).
-        const Platform::GameObject* hit = events->Raycast(point).gameObject.Get();
-        if (hit && hit->GetTransform().IsChildOf(object->GetTransform())) {
-            centre = point;
-            return button;
+        // The topmost target there must be the widget or a part of it (its label, its image, its face).
+        Platform::GameObject* hit = events->Raycast(point).gameObject.Get();
+        if (!hit || !hit->GetTransform().IsChildOf(object->GetTransform()))
+            continue;
+        // Its own button, or else the button of the part that takes the tap (a tile whose face is the
+        // button): the nearest one from the part hit up to the widget.
+        auto* button = object->GetComponent<Platform::UI::Button>();
+        for (Platform::Transform* t = &hit->GetTransform(); !button && t; t = t->Parent()) {
+            button = t->GetGameObject().GetComponent<Platform::UI::Button>();
+            if (&t->GetGameObject() == object)
+                break;
         }
+        if (!button || !button->IsInteractable())
+            continue;
+        centre = point;
+        return button;
     }
     return nullptr;
 }

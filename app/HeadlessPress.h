@@ -3,6 +3,8 @@
 // PlayButton` or `--press ServerButton,CloseButton,PlayButton`): the first name as soon as an object of
 // that name is active and its Button takes input, with nothing in front of it (nothing else is hit at
 // its centre: no fade, no modal panel); then the next name, which waits for its own button, and so on.
+// A widget without a Button of its own (a tile whose face is the button) is tapped where a person would
+// tap it, once the part hit at its centre belongs to a Button inside it that takes input.
 // A tap is a touch that begins at the centre of the button on one frame and ends there on the next.
 // The EventSystem then hits, presses and clicks it as it would for a finger, so the press goes through
 // the same checks a person's would. A tap that did not click (the button stopped taking input meanwhile,

@@ -10,6 +10,7 @@
 #include "backend/data/LeaveBattleRequest.h"
 #include "backend/data/PlayerLeftBattle.h"
 #include "backend/data/SlotData.h"
+#include "backend/data/StartBattleResponse.h"
 #include "backend/net/MessageHandler.h"
 
 namespace TestPeers {
@@ -95,6 +96,15 @@ BattleRecords::ResultPtr BattleRecords::Hit(std::int32_t slot, std::string abili
     return D::BaseResult::CreateAbilityResult(slot, std::move(abilityId), {damage}, spUsed);
 }
 
+Backend::Gloamkin::Data::BattleInfo BattleRecords::Info(const D::BattleData& state) {
+    D::BattleInfo info;
+    info.Id = state.Id;
+    for (const auto& f : state.Fighters)
+        if (f)
+            info.FighterIds.push_back(f->Id);
+    return info;
+}
+
 BattlePeer::BattlePeer(GameServerPeer& peer, bool installHandler)
     : peer_(peer), installed_(installHandler), room_(peer, false) {
     if (installHandler)
@@ -121,6 +131,16 @@ void BattlePeer::QueueRound(StatePtr state, std::size_t actions) {
 void BattlePeer::SetRule(RoundRule rule) {
     std::lock_guard lock(mutex_);
     rule_ = std::move(rule);
+}
+
+void BattlePeer::SetChallengeRule(ChallengeRule rule) {
+    std::lock_guard lock(mutex_);
+    challengeRule_ = std::move(rule);
+}
+
+void BattlePeer::SetPlayerBattle(PlayerBattle battle) {
+    std::lock_guard lock(mutex_);
+    playerBattle_ = std::move(battle);
 }
 
 void BattlePeer::PlayerLeft(std::int32_t playerId, bool canceled) {
@@ -154,6 +174,21 @@ std::size_t BattlePeer::RoundsPushed() const {
     return pushed_;
 }
 
+std::vector<D::ChallengePlayer> BattlePeer::Challenges() const {
+    std::lock_guard lock(mutex_);
+    return challenges_;
+}
+
+std::vector<D::ChallengePlayerReply> BattlePeer::ChallengeReplies() const {
+    std::lock_guard lock(mutex_);
+    return replies_;
+}
+
+std::size_t BattlePeer::PlayerBattles() const {
+    std::lock_guard lock(mutex_);
+    return playerBattles_;
+}
+
 template <class F>
 bool BattlePeer::Poll(F done, Timeout timeout) const {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -181,6 +216,14 @@ bool BattlePeer::WaitForLeaves(std::size_t count, Timeout timeout) const {
     return Poll([&] { return leaves_ >= count; }, timeout);
 }
 
+bool BattlePeer::WaitForChallenges(std::size_t count, Timeout timeout) const {
+    return Poll([&] { return challenges_.size() >= count; }, timeout);
+}
+
+bool BattlePeer::WaitForChallengeReplies(std::size_t count, Timeout timeout) const {
+    return Poll([&] { return replies_.size() >= count; }, timeout);
+}
+
 BattlePeer::StatePtr BattlePeer::NextState() {
     if (rule_)
         return rule_(round_);
@@ -195,6 +238,8 @@ std::vector<Bytes> BattlePeer::Answer(const Bytes& frame) {
     if (frame.size() < 2)
         return room_.Answer(frame);
     const auto number = static_cast<std::uint16_t>(frame[0] | (frame[1] << 8));
+    if (number == D::ChallengePlayer::Type || number == D::ChallengePlayerReply::Type)
+        return AnswerChallenge(frame);
     if (number != D::JoinBattleRequest::Type && number != D::BaseAction::Type &&
         number != D::LeaveBattleRequest::Type)
         return room_.Answer(frame);
@@ -235,6 +280,72 @@ std::vector<Bytes> BattlePeer::Answer(const Bytes& frame) {
         if (auto bytes = encoder.Serialize(*answer))
             out.push_back(std::move(*bytes));
     }
+    return out;
+}
+
+std::vector<Bytes> BattlePeer::AnswerChallenge(const Bytes& frame) {
+    Backend::Net::MessageHandler codec;
+    std::shared_ptr<D::ChallengePlayer> challenge;
+    std::shared_ptr<D::ChallengePlayerReply> reply;
+    codec.On<D::ChallengePlayer>([&](const std::shared_ptr<D::ChallengePlayer>& c) { challenge = c; });
+    codec.On<D::ChallengePlayerReply>([&](const std::shared_ptr<D::ChallengePlayerReply>& r) { reply = r; });
+    try {
+        codec.Handle(frame);
+    } catch (const std::exception&) {
+        return {};
+    }
+    ChallengeRule rule;
+    {
+        std::lock_guard lock(mutex_);
+        if (challenge)
+            challenges_.push_back(*challenge);
+        if (reply)
+            replies_.push_back(*reply);
+        rule = challengeRule_;
+    }
+    if (reply)  // the client answered a challenge: it is the reply's opponent
+        return reply->HasAccepted ? StartPlayerBattle(reply->OpponentId, reply->PlayerId)
+                                  : std::vector<Bytes>{};
+    if (!challenge || !rule)
+        return {};
+    // Outside the lock: the rule may call the peer.
+    const std::optional<bool> accepted = rule(*challenge);
+    if (!accepted)
+        return {};
+    D::ChallengePlayerReply answer;
+    answer.PlayerId = challenge->PlayerId;
+    answer.OpponentId = challenge->OpponentId;
+    answer.HasAccepted = *accepted;
+    std::vector<Bytes> out;
+    Backend::Net::MessageHandler encoder;
+    if (auto bytes = encoder.Serialize(answer))
+        out.push_back(std::move(*bytes));
+    if (*accepted)
+        for (Bytes& start : StartPlayerBattle(challenge->PlayerId, challenge->OpponentId))
+            out.push_back(std::move(start));
+    return out;
+}
+
+std::vector<Bytes> BattlePeer::StartPlayerBattle(std::int32_t clientId, std::int32_t opponentId) {
+    PlayerBattle make;
+    {
+        std::lock_guard lock(mutex_);
+        make = playerBattle_;
+    }
+    StatePtr opening = make ? make(clientId, opponentId) : nullptr;
+    if (!opening)
+        return {};
+    SetOpening(opening);
+    {
+        std::lock_guard lock(mutex_);
+        ++playerBattles_;
+    }
+    D::StartBattleResponse start;
+    start.Battle = std::make_shared<D::BattleInfo>(BattleRecords::Info(*opening));
+    std::vector<Bytes> out;
+    Backend::Net::MessageHandler encoder;
+    if (auto bytes = encoder.Serialize(start))
+        out.push_back(std::move(*bytes));
     return out;
 }
 

@@ -17,6 +17,18 @@
 // the next state, or none to wait for more. Every other frame goes to RoomScript::Answer. A body that
 // does not decode is recorded nowhere and answered with nothing.
 //
+// Challenges: each ChallengePlayer (909) and ChallengePlayerReply (910) the client sends is recorded,
+// decoded. A challenge rule (SetChallengeRule) answers a 909 in the challenged player's name: accepted or
+// declined, a 910 goes back to the client {PlayerId = the client, OpponentId = the challenged,
+// HasAccepted}; no rule, or a rule giving none: no answer. An accepted challenge (the client's 910 that
+// accepts, or the rule accepting the client's 909) is then answered with a player battle when one is set
+// (SetPlayerBattle): the state it makes for the two players (the client first) becomes the opening, and
+// a 904 names the state's id and its fighters' ids; a maker that gives none starts nothing. The challenge
+// rule and the maker run on the peer's thread, outside the script's lock, so they may call the script.
+//
+//   battle.SetChallengeRule([](const D::ChallengePlayer&) { return std::optional<bool>(true); });
+//   battle.SetPlayerBattle([](std::int32_t me, std::int32_t other) { return Duel(me, other); });
+//
 // Pushes from a test: a player leaving the battle, any state as given (out of order, of another battle),
 // and the drop of the connection (Room().Drop()). Commands return at once; frames go to the most recent
 // connection. Thread-safe; Answer runs on the peer's thread.
@@ -36,6 +48,9 @@
 #include "backend/data/BaseAction.h"
 #include "backend/data/BaseResult.h"
 #include "backend/data/BattleData.h"
+#include "backend/data/BattleInfo.h"
+#include "backend/data/ChallengePlayer.h"
+#include "backend/data/ChallengePlayerReply.h"
 #include "backend/data/FighterData.h"
 #include "backend/data/MonsterData.h"
 #include "peers/GameServerPeer.h"
@@ -67,6 +82,8 @@ struct BattleRecords {
     // One ability hitting one target.
     static ResultPtr Hit(std::int32_t slot, std::string abilityId, std::int32_t target, std::int32_t dmg,
                          std::int32_t spUsed = 0);
+    // The battle a 904 names for a state: its id and its fighters' player ids, in order.
+    static Backend::Gloamkin::Data::BattleInfo Info(const Backend::Gloamkin::Data::BattleData& state);
 };
 
 class BattlePeer {
@@ -76,6 +93,10 @@ public:
     using StatePtr = BattleRecords::StatePtr;
     // The next state for the actions of the round so far; null: wait for more.
     using RoundRule = std::function<StatePtr(const Actions& round)>;
+    // Whether the challenged player accepts a challenge the client sent; none: no answer.
+    using ChallengeRule = std::function<std::optional<bool>(const Backend::Gloamkin::Data::ChallengePlayer&)>;
+    // The opening of a player battle between the client and another player; null: no battle.
+    using PlayerBattle = std::function<StatePtr(std::int32_t clientId, std::int32_t opponentId)>;
 
     // Installs itself as the peer's frame handler, unless a server that answers other records too hands
     // the frames on through Answer itself.
@@ -89,6 +110,8 @@ public:
     void SetOpening(StatePtr opening);
     void QueueRound(StatePtr state, std::size_t actions);
     void SetRule(RoundRule rule);
+    void SetChallengeRule(ChallengeRule rule);
+    void SetPlayerBattle(PlayerBattle battle);
 
     // Pushes.
     void PlayerLeft(std::int32_t playerId, bool canceled);
@@ -103,6 +126,12 @@ public:
     bool WaitForLeaves(std::size_t count, Timeout timeout = Timeout(5000)) const;
     // States pushed after rounds so far.
     std::size_t RoundsPushed() const;
+    std::vector<Backend::Gloamkin::Data::ChallengePlayer> Challenges() const;
+    std::vector<Backend::Gloamkin::Data::ChallengePlayerReply> ChallengeReplies() const;
+    bool WaitForChallenges(std::size_t count, Timeout timeout = Timeout(5000)) const;
+    bool WaitForChallengeReplies(std::size_t count, Timeout timeout = Timeout(5000)) const;
+    // Player battles started after accepted challenges so far.
+    std::size_t PlayerBattles() const;
 
     // The frames that answer one frame a client sent. Called on the peer's thread.
     std::vector<Bytes> Answer(const Bytes& frame);
@@ -117,12 +146,20 @@ private:
     template <class F>
     bool Poll(F done, Timeout timeout) const;
     StatePtr NextState();  // under mutex_
+    std::vector<Bytes> AnswerChallenge(const Bytes& frame);
+    // The 904 of a player battle between the two, its opening set; none without a battle.
+    std::vector<Bytes> StartPlayerBattle(std::int32_t clientId, std::int32_t opponentId);
 
     RoomScript room_;
     mutable std::mutex mutex_;
-    StatePtr opening_;                                 // guarded by mutex_
-    std::deque<Queued> queue_;                         // guarded by mutex_
-    RoundRule rule_;                                   // guarded by mutex_
+    StatePtr opening_;                                                    // guarded by mutex_
+    std::deque<Queued> queue_;                                            // guarded by mutex_
+    RoundRule rule_;                                                      // guarded by mutex_
+    ChallengeRule challengeRule_;                                         // guarded by mutex_
+    PlayerBattle playerBattle_;                                           // guarded by mutex_
+    std::vector<Backend::Gloamkin::Data::ChallengePlayer> challenges_;    // guarded by mutex_
+    std::vector<Backend::Gloamkin::Data::ChallengePlayerReply> replies_;  // guarded by mutex_
+    std::size_t playerBattles_ = 0;                                       // guarded by mutex_
     Actions round_;                                    // actions since the last state; guarded by mutex_
     Actions actions_;                                  // guarded by mutex_
     std::size_t joins_ = 0, leaves_ = 0, pushed_ = 0;  // guarded by mutex_

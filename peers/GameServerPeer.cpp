@@ -112,6 +112,13 @@ public:
 
     void StopListening() { listener_.StopListening(); }
 
+    void CutAfter(std::optional<std::size_t> frames) {
+        std::lock_guard lock(mutex_);
+        cutAt_.reset();
+        if (frames && *frames > 0)
+            cutAt_ = sent_ + *frames;
+    }
+
     // Guarded by mutex_ and read by the accessors.
     Journal<Bytes> frames_;
     Journal<std::string> texts_;
@@ -119,6 +126,9 @@ public:
     Journal<CloseInfo> closes_;
     std::size_t accepted_ = 0;
     std::size_t ended_ = 0;
+    std::size_t sent_ = 0;              // binary frames written
+    std::optional<std::size_t> cutAt_;  // the value of sent_ after which the cut drops
+    bool cut_ = false;
 
     // Declared before the sockets, which must go first. Plain HTTP beside the socket is the HTTP peer's.
     LoopbackListener listener_;
@@ -258,7 +268,13 @@ private:
             auto data = std::make_shared<Bytes>(std::move(b->Data));
             c->ws.binary(true);
             c->ws.async_write(asio::buffer(*data),
-                              [data, done](beast::error_code ec, std::size_t n) { done(ec, n); });
+                              [this, c, data, done](beast::error_code ec, std::size_t n) {
+                                  if (!ec && Sent()) {
+                                      c->busy = false;
+                                      return Sever(c);
+                                  }
+                                  done(ec, n);
+                              });
         } else if (auto* t = std::get_if<TextItem>(&item)) {
             auto data = std::make_shared<std::string>(std::move(t->Data));
             c->ws.text(true);
@@ -273,14 +289,34 @@ private:
                 websocket::close_reason(static_cast<websocket::close_code>(cl->Info.Code), cl->Info.Reason),
                 [done](beast::error_code ec) { done(ec); });
         } else {
-            beast::error_code ignored;
-            auto& socket = c->ws.next_layer();
-            // No close frame: the client just sees the stream end.
-            socket.shutdown(tcp::socket::shutdown_both, ignored);
-            socket.close(ignored);
             c->busy = false;
-            End(c);
+            Sever(c);
         }
+    }
+
+    // One more binary frame written; whether the cut falls right after it.
+    bool Sent() {
+        bool cut = false;
+        {
+            std::lock_guard lock(mutex_);
+            ++sent_;
+            if (cutAt_ && sent_ >= *cutAt_) {
+                cutAt_.reset();
+                cut_ = true;
+                cut = true;
+            }
+        }
+        changed_.notify_all();
+        return cut;
+    }
+
+    // No close frame: the client just sees the stream end.
+    void Sever(const ConnectionPtr& c) {
+        beast::error_code ignored;
+        auto& socket = c->ws.next_layer();
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+        End(c);
     }
 
     void End(const ConnectionPtr& c) {
@@ -388,6 +424,15 @@ void GameServerPeer::Drop(std::optional<std::size_t> connection) {
 }
 void GameServerPeer::StopListening() {
     impl_->StopListening();
+}
+void GameServerPeer::CutAfter(std::optional<std::size_t> frames) {
+    impl_->CutAfter(frames);
+}
+std::size_t GameServerPeer::SentCount() const {
+    return impl_->Read([this] { return impl_->sent_; });
+}
+bool GameServerPeer::HasCut() const {
+    return impl_->Read([this] { return impl_->cut_; });
 }
 
 void GameServerPeer::RouteHttp(std::string path, int status, std::string body, std::string contentType) {

@@ -87,6 +87,17 @@ public:
     // Stops accepting: later connection attempts are refused by the operating system.
     void StopListening();
 
+    // The cut: the connection that sends the n-th binary frame from now on (counted over every
+    // connection) is dropped, as Drop drops it, right after that frame is written; what was queued
+    // behind it is not sent. Once only: later connections are left alone. None (or 0) takes a cut back
+    // that has not happened yet.
+    void CutAfter(std::optional<std::size_t> frames);
+    // Binary frames written to clients so far, over every connection (the frames one run sends, for
+    // a cut at each of them).
+    std::size_t SentCount() const;
+    // Whether an armed cut has dropped its connection.
+    bool HasCut() const;
+
     // Plain HTTP on the same port, as a real game server serves its web API beside the socket, answered
     // as HttpPeer answers. A request that is not a WebSocket upgrade gets the answer routed for its path
     // (the target up to '?', any method), else 404 with the body "no route"; connections are kept alive

@@ -116,6 +116,9 @@ void SocketClient::HandleOpen() {
 
 void SocketClient::HandleError(WebSocket* ws, const std::string& reason) {
     Log::Info("[WS] OnWsError: {}", Log::OneLine(reason));
+    // What the server sent before the end is handled before the end is reported.
+    if (ws_.get() == ws)
+        Drain();
     OnError.Raise(reason);
     OnDisconnected.Raise();
     // Close the connection that failed, never a newer one a subscriber may just have opened.
@@ -128,6 +131,8 @@ void SocketClient::HandleError(WebSocket* ws, const std::string& reason) {
 
 void SocketClient::HandleClose(WebSocket* ws, std::uint16_t code, const std::string& reason) {
     Log::Info("[WS] Closed: code={}, message={}", code, Log::OneLine(reason));
+    if (ws_.get() == ws)
+        Drain();
     OnDisconnected.Raise();
     if (ws_.get() != ws)
         Retire(ws);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "backend/data/ChallengePlayerReply.h"
+#include "backend/data/StartBattleResponse.h"
+#include "backend/net/DataStore.h"
 #include "backend/net/Server.h"
 #include "backend/net/SocketClient.h"
 #include "battle/controller/BattleManager.h"
@@ -57,6 +59,21 @@ bool TapDown(glm::vec2& at) {
 void ChallengeUI::Awake() {
     if (auto* no = outChallengeNoBtn.Get())
         noClick_ = no->onClick.Subscribe([this] { OnOutChallengeNoClicked(); });
+}
+
+void ChallengeUI::OnEnable() {
+    if (auto* store = Backend::Server::Store())
+        store_ += store->OnStartBattleResponse.Subscribe(
+            [this](const std::shared_ptr<D::StartBattleResponse>&) { battleStarted_ = true; });
+}
+
+void ChallengeUI::OnDisable() {
+    store_.Clear();
+}
+
+void ChallengeUI::Init() {
+    isEnabled = true;
+    battleStarted_ = false;
 }
 
 void ChallengeUI::Update() {
@@ -150,7 +167,7 @@ void ChallengeUI::ShowInChallengeUI(const D::ChallengePlayer& msg) {
         Log::Warning("Old incoming challenge ui still active, aborting ShowInChallengeUI");
         return;
     }
-    if (Harrowlane::Core::Battle::BattleManager::instance()) {
+    if (battleStarted_ || Harrowlane::Core::Battle::BattleManager::instance()) {
         Log::Warning("A battle has started, the incoming challenge is dropped");
         return;
     }

@@ -11,10 +11,12 @@
 // OnPlayerClicked (a "Player" without one is a warning). A tap on a HUD button over an avatar is the
 // button's alone.
 //
-// Lifecycle. Wakes: the No button is wired. Init (the world UI's start) enables the prompts; Clear (the
+// Lifecycle. Wakes: the No button is wired. Enabled: the store's StartBattleResponse (904) is followed,
+// through one Subscriptions, until disabled. Init (the world UI's start) enables the prompts; Clear (the
 // world UI's end) stops the countdown and hides both panels without replying. Dropped unanswered, with a
-// warning: a challenge while disabled, while the incoming prompt is up, and once a battle has started.
-// Main thread only.
+// warning: a challenge while disabled, while the incoming prompt is up, and once a battle has started:
+// from the server's 904 (the room is still there while the battle scene loads, and routes challenges
+// here) until the next Init, and while a battle controller exists. Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -44,7 +46,7 @@ public:
     Platform::Ref<Platform::UI::Image> inChallengeFillImage;
     bool isEnabled = false;
 
-    void Init() override { isEnabled = true; }
+    void Init() override;
     void Clear() override;
     void Enable(bool enable);
     void ShowOutChallengeUI(std::int32_t playerID, std::int32_t opponentID, float x, float y,
@@ -55,6 +57,8 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -66,4 +70,6 @@ private:
 
     Platform::RoutineHandle inchallengeCR_;
     Platform::Subscription noClick_, yesClick_, acceptClick_, declineClick_;
+    Platform::Subscriptions store_;
+    bool battleStarted_ = false;
 };

@@ -424,6 +424,11 @@ void RegisterBattle() {
     BattleScene::RegisterModel(1, {0.9f, 0.43f, 0.16f, 1.0f});
     BattleScene::RegisterModel(2, {0.35f, 0.7f, 0.27f, 1.0f});
     BattleScene::RegisterModel(3, {0.24f, 0.51f, 0.86f, 1.0f});
+    // Their abilities' effects, listed without files too: a strike each, the ultimate with the camera's
+    // fly-by round the target, the rest none (a rest plays the battle's own "resting").
+    EffectTemplates::RegisterAbilityEffects({"Tackle", "Flame Burst", "Vine Lash", "Tide Spray"});
+    EffectTemplates::RegisterAbilityEffect("Starfall", EffectTemplates::Kind::CameraStrike);
+    EffectTemplates::RegisterAbilityEffect("Rest", EffectTemplates::Kind::Plain);
 }
 
 }  // namespace Harrowlane::Core::Battle

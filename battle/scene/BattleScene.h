@@ -39,8 +39,8 @@ struct BattleScene {
     static std::shared_ptr<const Platform::Sprite> ModelPicture(glm::vec4 color);
 };
 
-// The battle's registration, beside the world's: the scene and its templates, and the model templates of
-// species 1 to 3.
+// The battle's registration, beside the world's: the scene and its templates, the model templates of
+// species 1 to 3 and the effect templates of their abilities.
 void RegisterBattle();
 
 }  // namespace Harrowlane::Core::Battle

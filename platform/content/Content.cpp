@@ -607,6 +607,14 @@ int Content::ReferenceCount(std::string_view address) {
     return it == loads.end() ? 0 : it->second->refs;
 }
 
+std::map<std::string, int> Content::ReferenceCounts() {
+    std::map<std::string, int> counts;
+    for (const auto& [address, load] : TheCore().loads)
+        if (load->refs > 0)
+            counts.emplace(address, load->refs);
+    return counts;
+}
+
 // Scenes --------------------------------------------------------------------------------------------
 
 ContentHandleBase ContentDetail::Source::SceneHandle(const std::string& name) {

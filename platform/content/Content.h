@@ -42,6 +42,7 @@
 // no scene of that name is loaded any more.
 //
 // Main thread only; the state belongs to the current engine.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,9 @@ struct Content {
     static void Hold(std::string_view address, bool hold);
     // References held on an address (0 when it is not loaded).
     static int ReferenceCount(std::string_view address);
+    // Every address with references held on it, and how many, in address order: what a screen or a
+    // scene left loaded when it went.
+    static std::map<std::string, int> ReferenceCounts();
 
     // The scene source over this engine's catalog, and its installation in SceneManager.
     static std::shared_ptr<ISceneSource> SceneSource();

@@ -179,8 +179,15 @@ void GameManager::StartGame() {
     hasGameStarted = true;
     // One handler however many games were started: the new subscription replaces the old one.
     disconnection.Reset();
-    if (Backend::Net::SocketClient* socket = Backend::Server::Socket())
+    bool ended = false;
+    if (Backend::Net::SocketClient* socket = Backend::Server::Socket()) {
         disconnection = socket->OnDisconnected.Subscribe([this] { OnDisconnected(); });
+        // The connection can end between the authentication answer and this start (while the menu plays
+        // its way out): that end was reported before anyone here listened.
+        const auto state = socket->State();
+        ended =
+            state == Platform::Net::WebSocketState::Closing || state == Platform::Net::WebSocketState::Closed;
+    }
     if (QuestManager)
         QuestManager->Init(true);
     if (InteractionManger)
@@ -189,6 +196,9 @@ void GameManager::StartGame() {
         AudioManager->StartGameMusic();
     const auto& player = Backend::Server::PlayerData();
     std::string room = player && player->RoomId ? *player->RoomId : std::string();
+    // A game whose connection is already gone loads no room: it ends at once.
+    if (ended)
+        return OnDisconnected();
     if (UIManager)
         StartCoroutine(UIManager->LoadGameUI(std::move(room)));
 }

@@ -75,7 +75,12 @@ Platform::Routine UIManager::LoadGameUI(std::string levelName) {
 }
 
 Platform::Routine UIManager::UnLoadGameUI(std::string levelName) {
-    return Run(shared_from_this(), {.atTurn = [](UIManager& self) { self.ClearUI(); },
+    // A game that ends in a battle ends the battle with it.
+    return Run(shared_from_this(), {.atTurn =
+                                        [](UIManager& self) {
+                                            self.ClearUI();
+                                            self.inBattle = false;
+                                        },
                                     .unloadIngame = true,
                                     .baseScene = std::move(levelName),
                                     .waitForBase = false,

@@ -90,6 +90,36 @@ TEST(HeadlessPressTest, TapsTheNamedButtonOnceItCanBeTapped) {
     }
 }
 
+// A widget whose button is a part of it (a tile with its face as the button) is tapped at its centre once
+// that face takes input; a button that only lies over the widget is not its part.
+TEST(HeadlessPressTest, AWidgetWhoseButtonIsAPartOfItIsTappedThroughThatPart) {
+    struct Case {
+        const char* Name;
+        bool faceInteractable;
+        bool coveredByAnother;
+        std::vector<std::string> clicked;
+    };
+    const Case cases[] = {
+        {"its face takes the tap", true, false, {"Face"}},
+        {"its face takes no input", false, false, {}},
+        {"another widget's button over it", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UiWorld world;
+        RectTransform& canvas = UiWorld::NewCanvas("Menu");
+        RectTransform& tile = UiWorld::NewRect("Ability0", canvas, {100, 100, 300, 100});
+        Button& face = world.NewButton("Face", tile, {0, 0, 300, 100});
+        face.interactable = c.faceInteractable;
+        if (c.coveredByAnother)
+            world.NewButton("Cover", UiWorld::NewCanvas("Overlay", 10), {100, 100, 300, 100});
+        HeadlessPress& press = HeadlessPress::Create("Ability0");
+        world.Step(10);
+        EXPECT_EQ(press.Pressed(), !c.clicked.empty());
+        EXPECT_EQ(world.journal_.Take(), c.clicked);
+    }
+}
+
 // A screen that disables its button in its first frame (until it knows a server, say) takes the start of
 // a tap made in that frame but not its click: the press waits and taps again once the button takes input.
 class DisabledOnStart : public Platform::Component {

@@ -2,12 +2,16 @@
 // and what reaches the server, frame by frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "backend/data/ChallengePlayer.h"
 #include "backend/data/ChallengePlayerReply.h"
+#include "backend/data/StartBattleResponse.h"
+#include "backend/net/DataStore.h"
 #include "battle/challenge/ChallengeUI.h"
+#include "battle/controller/BattleManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -132,6 +136,54 @@ TEST_F(ChallengePrompts, ASecondChallengeOrAClearWhileUpSendsNothing) {
     EXPECT_TRUE(prompts->isEnabled);
     Seconds(6.0);
     EXPECT_EQ(Sent(), Lines{});
+}
+
+// From the server's battle start until the world UI stands again, and while a battle controller exists,
+// a challenge gets no prompt and no answer; afterwards one shows again.
+TEST_F(ChallengePrompts, AChallengeOnceABattleHasStartedIsDroppedUnanswered) {
+    int started = 0;
+    Platform::Subscription seen = Backend::Server::Store()->OnStartBattleResponse.Subscribe(
+        [&](const std::shared_ptr<D::StartBattleResponse>&) { ++started; });
+    Platform::Ref<GameObject> battle;
+    struct Case {
+        const char* name;
+        std::function<void()> start, end;
+    };
+    const Case cases[] = {
+        {"the server's 904, the room still there",
+         [&] {
+             D::BattleInfo info;
+             info.Id = "b1";
+             info.FighterIds = {3, 0};
+             script.StartBattle(info);
+             ASSERT_TRUE(TestSupport::FramesUntil([&] { return started == 1; }));
+         },
+         [&] { prompts->Init(); }},
+        {"the battle controller",
+         [&] {
+             battle = &GameObject::Create("Battle");
+             battle->AddComponent<Harrowlane::Core::Battle::BattleManager>();
+             Frames(1);
+         },
+         [&] {
+             Platform::Destroy(battle.Get());
+             Frames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        log.Clear();
+        prompts->ShowInChallengeUI(Challenge(3, 7));
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "A battle has started"));
+        EXPECT_FALSE(Shown("IncomingChallengePanel"));
+        Seconds(6.0);
+        EXPECT_EQ(Sent(), Lines{});
+        c.end();
+        prompts->ShowInChallengeUI(Challenge(3, 7));
+        EXPECT_TRUE(Shown("IncomingChallengePanel"));
+        prompts->Clear();
+    }
 }
 
 TEST_F(ChallengePrompts, TheOutgoingPromptNamesTheOpponentStaysOnScreenAndSendsOnYes) {

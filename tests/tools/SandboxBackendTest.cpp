@@ -157,6 +157,7 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
             std::vector<std::string> texts;
             std::vector<std::string> sprites;
             std::size_t drawnForBattle;  // the battle's pictures after the listed ones
+            std::vector<std::string> sheets;
         };
         // The collection's pictures under the platform label, but for those drawn already.
         for (const Tools::SandboxPicture& picture : Tools::SandboxCollection::Pictures())
@@ -164,17 +165,23 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
                 std::find(seasonPictures.begin(), seasonPictures.end(), picture.Address) ==
                     seasonPictures.end())
                 seasonPictures.push_back(picture.Address);
-        const Case cases[] = {{SandboxBackend::kDefaultLabel, {"mainmenu"}, banks, pictures, 3 + 8 + 6},
+        const Case cases[] = {{SandboxBackend::kDefaultLabel,
+                               {"mainmenu"},
+                               banks,
+                               pictures,
+                               3 + 8 + 6,
+                               {Tools::SandboxBattle::BuffSheetAddress("Burning")}},
                               {SandboxBackend::kPlatformLabel,
                                {"ingame", "Inventory", "Store", "SeasonPass", "Quest", "Monsters", "garden",
                                 "sandbox_room", "Battle_v2"},
                                {},
                                seasonPictures,
-                               0}};
+                               0,
+                               {}}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             const auto locations = Platform::Content::Locations(c.label);
-            std::vector<std::string> scenes, texts, sprites;
+            std::vector<std::string> scenes, texts, sprites, sheets;
             for (const auto& location : locations) {
                 switch (location.Kind) {
                     case Platform::ContentKind::Scene:
@@ -186,12 +193,16 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
                     case Platform::ContentKind::Sprite:
                         sprites.push_back(location.Address);
                         break;
+                    case Platform::ContentKind::SpriteSheet:
+                        sheets.push_back(location.Address);
+                        break;
                     default:
                         ADD_FAILURE() << location.Address;
                 }
             }
             EXPECT_EQ(scenes, c.scenes);
             EXPECT_EQ(texts, c.texts);
+            EXPECT_EQ(sheets, c.sheets);
             ASSERT_EQ(sprites.size(), c.sprites.size() + c.drawnForBattle);
             for (std::int32_t type : {1, 2, 3}) {
                 if (c.drawnForBattle) {
@@ -211,10 +222,31 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
                 EXPECT_GT(download->Status().TotalBytes, 1'000'000);
             }
         }
-        // The model templates are listed without files; the client builds them.
+        // The model and effect templates are listed without files; the client builds them.
         for (std::int32_t type : {1, 2, 3})
             EXPECT_TRUE(Platform::Content::IsListed(Tools::SandboxBattle::ModelAddress(type)))
                 << Tools::SandboxBattle::ModelAddress(type);
+        for (const std::string& effect : Tools::SandboxBattle::EffectAddresses())
+            EXPECT_TRUE(Platform::Content::IsListed(effect)) << effect;
+        // A buff sheet is cut into its grid's cells, each opaque all over, so a slot's buff picture covers
+        // its whole rectangle.
+        for (const std::string& buff : Tools::SandboxBattle::BuffNames()) {
+            SCOPED_TRACE(buff);
+            auto sheet = Platform::Content::LoadSpriteSheet(Tools::SandboxBattle::BuffSheetAddress(buff));
+            ASSERT_TRUE(TestSupport::FramesUntil([&] { return sheet.IsDone(); }));
+            ASSERT_NE(sheet.Result(), nullptr) << sheet.Error();
+            const auto& cells = *sheet.Result();
+            ASSERT_EQ(cells.size(), 8u);
+            for (const Platform::Sprite& cell : cells) {
+                EXPECT_EQ(cell.Size, glm::ivec2(64, 64));
+                bool opaque = true;
+                for (std::size_t i = 3; i < cell.Pixels.size(); i += 4)
+                    opaque = opaque && cell.Pixels[i] == 255;
+                EXPECT_TRUE(opaque);
+            }
+            EXPECT_NE(cells.front().Pixels, cells[2].Pixels);  // the flame moves from cell to cell
+            sheet.Release();
+        }
     }
     for (const std::string& file : sandbox.ContentFiles())
         EXPECT_EQ(sandbox.Content().RequestCount(SandboxBackend::kBucket, SandboxBackend::kBadge, file), 1u)

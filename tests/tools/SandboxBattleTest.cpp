@@ -192,6 +192,119 @@ TEST(SandboxBattleRulesTest, HealAndCatchItemsResolveAndOthersDoNothing) {
     EXPECT_EQ(plain->Round->Results.size(), 2u);
 }
 
+// Against another player's two monsters: both strike, and the battle is won only once both are down.
+TEST(SandboxBattleRulesTest, APlayerBattleFollowsTheSameNumbers) {
+    using A = D::BaseAction;
+    const auto opening = [](int firstHp, int secondHp) {
+        auto state = Rules::PlayerOpening("d", kPlayer, 99, "Wanderer");
+        state->Slots.at(2)->Monster->CurrentStats[D::Stat::HP] = firstHp;
+        state->Slots.at(3)->Monster->CurrentStats[D::Stat::HP] = secondHp;
+        return state;
+    };
+    struct Case {
+        const char* name;
+        R::StatePtr last;
+        Actions round;
+        std::vector<std::string> slots;  // 0 to 3 after the round
+        std::int32_t winner;
+        std::vector<std::int32_t> results;
+    };
+    const Case cases[] = {
+        {"both of the other player's monsters strike the first standing one",
+         opening(40, 40),
+         {A::CreateAbilityAction(0, "tackle", {2}), A::CreateAbilityAction(1, "vine_lash", {3})},
+         {"sandbox-1 28/18", "sandbox-2 36/11", "duel-1 32/20", "duel-2 28/20"},
+         0,
+         {0, 1, 2, 3}},
+        {"one of them down: the other strikes alone",
+         opening(8, 40),
+         {A::CreateAbilityAction(0, "tackle", {2}), A::CreateSkipAction(1)},
+         {"sandbox-1 34/18", "sandbox-2 36/16", "duel-1 0/20", "duel-2 40/20"},
+         0,
+         {0, 1, 3}},
+        {"both down: the player wins",
+         opening(8, 12),
+         {A::CreateAbilityAction(0, "tackle", {2}), A::CreateAbilityAction(1, "vine_lash", {3})},
+         {"sandbox-1 40/18", "sandbox-2 36/11", "duel-1 0/20", "duel-2 0/20"},
+         Rules::kTeamA,
+         {0, 1}},
+    };
+    const Rules::ItemLookup net = [](const std::string&) { return Rules::Item{3, false, true}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const R::StatePtr next = Rules::Next(*c.last, c.round, kPlayer, net);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->WinnerTeam, c.winner);
+        EXPECT_EQ((std::vector<std::string>{SlotText(next, 0), SlotText(next, 1), SlotText(next, 2),
+                                            SlotText(next, 3)}),
+                  c.slots);
+        std::vector<std::int32_t> results;
+        for (const auto& r : next->Round->Results)
+            results.push_back(r->Slot);
+        EXPECT_EQ(results, c.results);
+    }
+    // Another player's monster is nobody's to catch.
+    const R::StatePtr caught = Rules::Next(
+        *opening(40, 40), {A::CreateItemAction(0, 2, "net"), A::CreateSkipAction(1)}, kPlayer, net);
+    ASSERT_NE(caught, nullptr);
+    EXPECT_EQ(SlotText(caught, 2), "duel-1 40/20");
+    EXPECT_EQ(caught->WinnerTeam, 0);
+}
+
+// Each result of a round as "<slot> <part>": ability (with its reaction), skip, burn (its damage and
+// whether it ends the buff).
+std::vector<std::string> Parts(const R::StatePtr& state) {
+    std::vector<std::string> out;
+    for (const auto& r : state->Round->Results) {
+        std::string line = std::to_string(r->Slot);
+        if (r->BuffDamage) {
+            line += " burn " + r->BuffDamage->Reaction.value_or("?");
+            for (const auto& d : r->BuffDamage->Damages)
+                line += " " + std::to_string(d->TargetSlot) + ":" + std::to_string(d->Dmg);
+            line += r->BuffDamage->HasFinished ? " ends" : "";
+        }
+        if (r->Ability)
+            line += " " + r->Ability->AbilityId.value_or("?");
+        if (r->Skip)
+            line += " skip";
+        if (r->Reaction)
+            line += " reaction " + *r->Reaction;
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The wild monster's first strike sets it burning; the next round's burn hurts it once and ends, before
+// anyone acts.
+TEST(SandboxBattleRulesTest, TheFirstStrikeSetsTheWildMonsterBurningAndTheNextRoundsBurnEndsIt) {
+    using A = D::BaseAction;
+    using Lines = std::vector<std::string>;
+    const Actions skips{A::CreateSkipAction(0), A::CreateSkipAction(1)};
+    const R::StatePtr round1 = Rules::Next(*Rules::Opening("b", kPlayer, 1), skips, kPlayer);
+    ASSERT_NE(round1, nullptr);
+    EXPECT_EQ(Parts(round1), (Lines{"0 skip", "1 skip", "2 tackle reaction Burning"}));
+
+    const R::StatePtr round2 =
+        Rules::Next(*round1, {A::CreateAbilityAction(0, "tackle", {2}), A::CreateSkipAction(1)}, kPlayer);
+    ASSERT_NE(round2, nullptr);
+    EXPECT_EQ(Parts(round2), (Lines{"2 burn Burning 2:4 ends", "0 tackle", "1 skip", "2 tackle"}));
+    EXPECT_EQ(SlotText(round2, 2), "wild-1 28/20");  // 40 - 4 - 8
+
+    const R::StatePtr round3 = Rules::Next(*round2, skips, kPlayer);
+    ASSERT_NE(round3, nullptr);
+    EXPECT_EQ(Parts(round3), (Lines{"0 skip", "1 skip", "2 tackle"}));
+
+    // A burn that fells it: the tackle at it hits nothing, it strikes no more, and the player wins.
+    round1->Slots.at(2)->Monster->CurrentStats[D::Stat::HP] = 3;
+    const R::StatePtr felled =
+        Rules::Next(*round1, {A::CreateAbilityAction(0, "tackle", {2}), A::CreateSkipAction(1)}, kPlayer);
+    ASSERT_NE(felled, nullptr);
+    EXPECT_EQ(Parts(felled), (Lines{"2 burn Burning 2:4 ends", "0 tackle", "1 skip"}));
+    EXPECT_TRUE(felled->Round->Results[1]->Ability->Damages.empty());
+    EXPECT_EQ(SlotText(felled, 2), "wild-1 0/20");
+    EXPECT_EQ(felled->WinnerTeam, Rules::kTeamA);
+}
+
 TEST(SandboxBattleRulesTest, ARoundWaitsForEveryStandingMonsterAndAWonBattleTakesNoMore) {
     const auto opening = Rules::Opening("b", kPlayer, 1);
     EXPECT_EQ(Rules::Next(*opening, {D::BaseAction::CreateSkipAction(0)}, kPlayer), nullptr);

@@ -292,6 +292,23 @@ TEST_F(SandboxGameServerTest, ConfigsCarryTheServersVersion) {
     EXPECT_EQ(document["Main"]["GameVersion"], "1.4.0");
 }
 
+// The shop, the season, the battle and the collection each add items to one configuration: an id that
+// two of them define is read as the first one's, so the second one's stacks turn into something else
+// (the collection's tomes were the season's potion and net, and the level-up offered none).
+TEST_F(SandboxGameServerTest, EveryConfiguredItemHasOneDefinition) {
+    const auto document =
+        nlohmann::json::parse(nlohmann::json::parse(server->ConfigsBody()).get<std::string>());
+    std::set<std::int32_t> ids;
+    for (const auto& item : document["Items"])
+        EXPECT_TRUE(ids.insert(item["Id"].get<std::int32_t>()).second) << item.dump();
+    for (const std::int32_t tome : {101, 102})
+        for (const auto& item : document["Items"]) {
+            if (item["Id"] == tome) {
+                EXPECT_EQ(item["ItemType"], "EXP") << item.dump();
+            }
+        }
+}
+
 // Served on a peer, entering goes through the room script: the answer, the player, the wanderer where
 // its walk starts, then the room's character and its wild encounter.
 TEST_F(SandboxGameServerTest, EnteringSpawnsThePlayerTheWandererAndPlacesTheCharacterAndAnEncounter) {
@@ -391,7 +408,7 @@ TEST_F(SandboxGameServerTest, ThePassAndTheQuestClaimsAnswerTheScreens) {
         Lines answer;
     };
     const Case cases[] = {
-        {"a free reached tier", Encode(claim0), {"item 101 x1", "pass xp 1250 premium false claimed 0"}},
+        {"a free reached tier", Encode(claim0), {"item 401 x1", "pass xp 1250 premium false claimed 0"}},
         {"again", Encode(claim0), {"error Reward not claimable"}},
         {"a premium tier without the pass", Encode(claim1), {"error Reward not claimable"}},
         {"a tier the season lacks", Encode(claim10), {"error Reward not claimable"}},
@@ -405,11 +422,11 @@ TEST_F(SandboxGameServerTest, ThePassAndTheQuestClaimsAnswerTheScreens) {
          {"player diamonds 3400 coins 100", "pass xp 3000 premium true claimed 0"}},
         {"everything claimable",
          Encode(D::ClaimAllSeasonRewards{}),
-         {"item 103 x1", "item 102 x3", "item 104 x1", "item 101 x2", "item 102 x1",
+         {"item 403 x1", "item 402 x3", "item 404 x1", "item 401 x2", "item 402 x1",
           "pass xp 3000 premium true claimed 0,1,2,3,4,5"}},
         {"a completed quest",
          Encode(daily),
-         {"quest sandbox-daily-1 finished true completed false", "item 102 x1",
+         {"quest sandbox-daily-1 finished true completed false", "item 402 x1",
           "player diamonds 3400 coins 350"}},
         {"the same quest again", Encode(daily), {"error Quest not completed"}},
         {"a quest not completed", Encode(story), {"error Quest not completed"}},

@@ -27,12 +27,16 @@
 #           PlayButton,AbilityButton: a battle starts 2 s after the room came up, the route opens its
 #           ability menu, and the picture shows the first ability's button ("Ability0") drawn in its
 #           rectangle.
+#   burn    the sandbox with --battle-on-enter, harrowlane --screenshot --frames FRAMES --press
+#           PlayButton,AbilityButton,Ability0,AbilityButton,Ability0: the route rests both monsters (rest is
+#           each one's first ability), the sandbox's first round sets the wild monster burning, and the
+#           picture shows the burn's looping sheet in the wild slot's buff image, drawn in its rectangle.
 #
 #   inventory  harrowlane --screenshot --frames FRAMES --press PlayButton,InventoryButton: the route
 #           enters the room and taps the HUD's inventory button, and the picture shows the inventory's
 #           first item cell (the sandbox's player has stacks) drawn in its rectangle
 #
-# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings|monsters|battle|inventory SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
+# Usage: window_smoke.sh window|menu|room|dialogue|seasonpass|settings|monsters|battle|burn|inventory SANDBOX CLIENT PROBE DATA_DIR [FRAMES]
 set -uo pipefail
 . "$(dirname "$0")/start_sandbox.sh"
 mode="$1"
@@ -85,7 +89,7 @@ display="$(tr -d '[:space:]' <"$work/display")"
 [[ "$display" =~ ^[0-9]+$ ]] || fail "Xvfb named no display"
 
 sandbox_options=()
-[[ "$mode" == battle ]] && sandbox_options=(--battle-on-enter)
+[[ "$mode" == battle || "$mode" == burn ]] && sandbox_options=(--battle-on-enter)
 start_sandbox "$sandbox_bin" "${sandbox_options[@]}"
 
 rm -rf "$data_dir"
@@ -100,6 +104,7 @@ case "$mode" in
   settings) shown=(--screenshot "$shot" --press SettingsButton) ;;
   monsters) shown=(--screenshot "$shot" --press PlayButton,MonstersButton) ;;
   battle) shown=(--screenshot "$shot" --press PlayButton,AbilityButton) ;;
+  burn) shown=(--screenshot "$shot" --press PlayButton,AbilityButton,Ability0,AbilityButton,Ability0) ;;
   inventory) shown=(--screenshot "$shot" --press PlayButton,InventoryButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
@@ -245,6 +250,24 @@ if [[ "$mode" == battle ]]; then
   ((inside >= 95)) || fail "only $inside% of Ability0's rectangle differs from the backdrop"
   ((beside <= 5)) || fail "$beside% of the strip left of Ability0 differs from the backdrop"
   echo "window smoke: the battle shows its ability menu ($inside% of Ability0's rectangle drawn)"
+  exit 0
+fi
+
+if [[ "$mode" == burn ]]; then
+  grep -q "pressed Ability0 (5 of 5)" "$work/client" || fail "the route did not rest both monsters in $frames frames"
+  burn_mark='Reaction Burning on slot 2'
+  grep -q "$burn_mark" "$work/client" || fail "the first round set nothing burning in $frames frames"
+  up_before_shot "$burn_mark" "the burn"
+  # The battle at 1920 x 1080 (rows top down): the wild slot's panel is 340 x 120 with its top right
+  # corner at (1256, 173); its buff image is 36 x 36, 20 pixels right of and below that corner
+  # (x 1240..1275, y 193..228). The backdrop is sampled right of it, where nothing else is drawn.
+  share() { "$probe_bin" "$shot" "$@" 1400 210 | sed -n 's/^differ //p'; }
+  inside="$(share 1242 195 32 32)"
+  beside="$(share 1280 195 60 32)"
+  [[ -n "$inside" && -n "$beside" ]] || fail "the screenshot could not be probed"
+  ((inside >= 95)) || fail "only $inside% of the wild slot's buff image differs from the backdrop"
+  ((beside <= 5)) || fail "$beside% of the strip right of the buff image differs from the backdrop"
+  echo "window smoke: the battle shows the wild monster burning ($inside% of its buff image drawn)"
   exit 0
 fi
 

@@ -9,6 +9,8 @@
 #include "backend/data/AbilityData.h"
 #include "backend/data/BattleInfo.h"
 #include "backend/data/BattleRound.h"
+#include "backend/data/ChallengePlayer.h"
+#include "backend/data/ChallengePlayerReply.h"
 #include "backend/data/JoinBattleRequest.h"
 #include "backend/data/LeaveBattleRequest.h"
 #include "backend/data/PlayerPos.h"
@@ -162,6 +164,51 @@ const std::vector<Picture>& Pictures() {
     return pictures;
 }
 
+// The battle's own effects, played without an ability: a swap's two, a rest, a catch and the reaction.
+constexpr const char* kBattleEffects[] = {"swapout", "swapin", "resting", "catch", "Burning"};
+
+// A buff's looping picture: a sheet of Columns x Rows cells of kBuffCell pixels, played left to right and
+// top to bottom.
+struct BuffSheet {
+    const char* Name;
+    int Columns;
+    int Rows;
+    std::uint8_t Ground[3];
+    std::uint8_t Flame[3];
+};
+
+constexpr int kBuffCell = 64;
+constexpr BuffSheet kBuffSheets[] = {{"Burning", 4, 2, {110, 20, 10}, {255, 150, 30}}};
+
+// Every cell is opaque: a dark ground with a flame whose tip rises and falls from cell to cell, its core
+// lighter.
+std::string DrawSheet(const BuffSheet& sheet) {
+    Platform::Sprite picture;
+    picture.Size = {kBuffCell * sheet.Columns, kBuffCell * sheet.Rows};
+    picture.Pixels.reserve(static_cast<std::size_t>(picture.Size.x) *
+                           static_cast<std::size_t>(picture.Size.y) * 4);
+    const int cells = sheet.Columns * sheet.Rows;
+    for (int y = 0; y < picture.Size.y; ++y)
+        for (int x = 0; x < picture.Size.x; ++x) {
+            const int cell = (y / kBuffCell) * sheet.Columns + x / kBuffCell;
+            const float phase = static_cast<float>(cell) / static_cast<float>(cells);
+            // Cell coordinates from -1 to 1, y up.
+            const float cx = (static_cast<float>(x % kBuffCell) + 0.5f) / kBuffCell * 2 - 1;
+            const float cy = 1 - (static_cast<float>(y % kBuffCell) + 0.5f) / kBuffCell * 2;
+            const float tip = 0.55f + 0.3f * std::sin(phase * 6.2831853f);
+            const float height = (cy + 0.8f) / (tip + 0.8f);  // 0 at the base, 1 at the tip
+            const float half = 0.6f * (1 - height) * std::sqrt(std::max(0.0f, height * 4));
+            const bool flame = height >= 0 && height <= 1 && std::fabs(cx) <= half;
+            const bool core = flame && std::fabs(cx) <= half * 0.45f && height < 0.7f;
+            std::uint8_t px[4] = {sheet.Ground[0], sheet.Ground[1], sheet.Ground[2], 255};
+            for (int c = 0; c < 3 && flame; ++c)
+                px[c] = core ? static_cast<std::uint8_t>(255 - (255 - sheet.Flame[c]) / 4) : sheet.Flame[c];
+            picture.Pixels.insert(picture.Pixels.end(), px, px + 4);
+        }
+    const std::vector<std::uint8_t> png = Platform::ImageEncoder::Png(picture);
+    return std::string(png.begin(), png.end());
+}
+
 }  // namespace
 
 // --- Rules ---------------------------------------------------------------------------------------------
@@ -177,16 +224,42 @@ std::int32_t SandboxBattleRules::DamageOf(const std::string& abilityId) {
                                  : 0;
 }
 
+namespace {
+
+// The player's side of every sandbox battle: two monsters on the field, one in reserve.
+R::FighterPtr PlayerSide(std::int32_t playerId, R::MonsterPtr& first, R::MonsterPtr& second) {
+    first = R::Monster("sandbox-1", 1, 40, 40, 20, 20, AbilitiesOf(1));
+    second = R::Monster("sandbox-2", 2, 36, 36, 16, 16, AbilitiesOf(2));
+    auto reserve = R::Monster("sandbox-3", 3, 32, 32, 18, 18, AbilitiesOf(3));
+    return R::Fighter(playerId, true, {0, 1}, {first, second, reserve});
+}
+
+bool Holds(const std::vector<std::int32_t>& slots, std::int32_t slot) {
+    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+}
+
+}  // namespace
+
 SandboxBattleRules::StatePtr SandboxBattleRules::Opening(std::string battleId, std::int32_t playerId,
                                                          std::int32_t wildType) {
-    auto first = R::Monster("sandbox-1", 1, 40, 40, 20, 20, AbilitiesOf(1));
-    auto second = R::Monster("sandbox-2", 2, 36, 36, 16, 16, AbilitiesOf(2));
-    auto reserve = R::Monster("sandbox-3", 3, 32, 32, 18, 18, AbilitiesOf(3));
+    R::MonsterPtr first, second;
+    auto player = PlayerSide(playerId, first, second);
     auto wild = R::Monster("wild-1", wildType, kWildHp, kWildHp, 20, 20, AbilitiesOf(wildType));
-    return R::State(std::move(battleId), 0,
-                    {R::Fighter(playerId, true, {0, 1}, {first, second, reserve}),
-                     R::Fighter(0, false, {kWildSlot}, {wild}, "Wild")},
+    return R::State(std::move(battleId), 0, {player, R::Fighter(0, false, {kWildSlot}, {wild}, "Wild")},
                     {first, second, wild, nullptr});
+}
+
+SandboxBattleRules::StatePtr SandboxBattleRules::PlayerOpening(std::string battleId, std::int32_t playerId,
+                                                               std::int32_t opponentId,
+                                                               std::string opponentName) {
+    R::MonsterPtr first, second;
+    auto player = PlayerSide(playerId, first, second);
+    auto a = R::Monster("duel-1", 2, kWildHp, kWildHp, 20, 20, AbilitiesOf(2));
+    auto b = R::Monster("duel-2", 3, kWildHp, kWildHp, 20, 20, AbilitiesOf(3));
+    return R::State(
+        std::move(battleId), 0,
+        {player, R::Fighter(opponentId, false, {kWildSlot, kWildSlot + 1}, {a, b}, std::move(opponentName))},
+        {first, second, a, b});
 }
 
 SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last, const Actions& round,
@@ -237,13 +310,26 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
     }
 
     std::vector<R::ResultPtr> results;
+    // A monster set burning last round takes the burn's damage first, which ends the burn.
+    if (last.Round)
+        for (const auto& r : last.Round->Results) {
+            if (!r || r->Reaction != kBurning || !standing(r->Slot))
+                continue;
+            D::MonsterData& burning = *slots[static_cast<std::size_t>(r->Slot)];
+            burning.CurrentStats[D::Stat::HP] = std::max(0, Hp(burning) - kBurnDmg);
+            auto damage = std::make_shared<D::AbilityDamage>();
+            damage->TargetSlot = r->Slot;
+            damage->Dmg = kBurnDmg;
+            auto burn = D::BaseResult::CreateBuffDamageResult(r->Slot, kBurning, {damage});
+            burn->BuffDamage->HasFinished = true;
+            results.push_back(std::move(burn));
+        }
     std::vector<bool> done(slots.size(), false);
     for (const auto& action : round) {
         if (!action)
             continue;
         const std::int32_t s = action->Slot;
-        const bool controlled = std::find(player->ControlSlots.begin(), player->ControlSlots.end(), s) !=
-                                player->ControlSlots.end();
+        const bool controlled = Holds(player->ControlSlots, s);
         if (!controlled || !standing(s) || done[static_cast<std::size_t>(s)]) {
             Platform::Log::Warning("sandbox battle: an action for slot {} is not the player's to make", s);
             continue;
@@ -305,7 +391,10 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
             }
             D::MonsterData& target = *slots[static_cast<std::size_t>(t)];
             if (item->Catches) {
-                if (t != kWildSlot) {
+                const bool wild = std::any_of(last.Fighters.begin(), last.Fighters.end(), [&](const auto& f) {
+                    return f && f->Id == 0 && Holds(f->ControlSlots, t);
+                });
+                if (!wild) {
                     Platform::Log::Warning("sandbox battle: a catch thrown at slot {}, not the wild monster",
                                            t);
                     continue;
@@ -323,24 +412,46 @@ SandboxBattleRules::StatePtr SandboxBattleRules::Next(const D::BattleData& last,
         }
     }
 
-    // The wild monster strikes the player's first standing monster.
-    if (standing(kWildSlot)) {
-        for (std::int32_t s : player->ControlSlots) {
-            if (!standing(s))
+    // Each standing monster of the other side strikes the player's first standing monster.
+    const auto firstStanding = [&]() -> std::optional<std::int32_t> {
+        for (std::int32_t s : player->ControlSlots)
+            if (standing(s))
+                return s;
+        return std::nullopt;
+    };
+    const bool firstRound = !last.Round || last.Round->Number == 0;
+    bool burnt = false;
+    for (const auto& f : last.Fighters) {
+        if (!f || f->Id == playerId)
+            continue;
+        for (std::int32_t striker : f->ControlSlots) {
+            const std::optional<std::int32_t> s = firstStanding();
+            if (!standing(striker) || !s)
                 continue;
-            D::MonsterData& target = *slots[static_cast<std::size_t>(s)];
+            D::MonsterData& target = *slots[static_cast<std::size_t>(*s)];
             target.CurrentStats[D::Stat::HP] = std::max(0, Hp(target) - kWildDmg);
-            results.push_back(R::Hit(kWildSlot, "tackle", s, kWildDmg));
-            break;
+            results.push_back(R::Hit(striker, "tackle", *s, kWildDmg));
+            // The first strike of the battle sets the striker burning.
+            if (firstRound && !burnt) {
+                results.back()->Reaction = kBurning;
+                burnt = true;
+            }
         }
     }
-    bool playerStands = false;
-    for (const auto& m : player->Monsters)
-        if (m && m->Monster && m->Monster->Id) {
-            const auto it = monsters.find(*m->Monster->Id);
-            playerStands = playerStands || (it != monsters.end() && Hp(*it->second) > 0);
-        }
-    const std::int32_t winner = !standing(kWildSlot) ? kTeamA : !playerStands ? kTeamB : 0;
+    // A side whose every monster (reserve too) is down has lost.
+    const auto stands = [&](const D::FighterData& f) {
+        bool any = false;
+        for (const auto& m : f.Monsters)
+            if (m && m->Monster && m->Monster->Id) {
+                const auto it = monsters.find(*m->Monster->Id);
+                any = any || (it != monsters.end() && Hp(*it->second) > 0);
+            }
+        return any;
+    };
+    bool othersStand = false;
+    for (const auto& f : last.Fighters)
+        othersStand = othersStand || (f && f->Id != playerId && stands(*f));
+    const std::int32_t winner = !othersStand ? kTeamA : !stands(*player) ? kTeamB : 0;
     const std::int32_t number = last.Round ? last.Round->Number + 1 : 1;
     return R::State(last.Id.value_or(""), number, std::move(fighters), std::move(slots), std::move(results),
                     winner);
@@ -436,6 +547,26 @@ void SandboxBattle::Start() {
     Platform::Log::Info("sandbox: a battle starts against the wild monster of species {}", wildType_);
 }
 
+R::StatePtr SandboxBattle::OpenPlayerBattle(std::int32_t playerId, std::int32_t opponentId,
+                                            std::string opponentName) {
+    std::lock_guard lock(mutex_);
+    if (inBattle_) {
+        Platform::Log::Warning("sandbox: no battle against player {}: a battle is under way", opponentId);
+        return nullptr;
+    }
+    inBattle_ = true;
+    armed_ = false;
+    last_ = SandboxBattleRules::PlayerOpening("sandbox-duel-" + std::to_string(++battles_), playerId,
+                                              opponentId, std::move(opponentName));
+    Platform::Log::Info("sandbox: a player battle starts against player {}", opponentId);
+    return last_;
+}
+
+std::int32_t SandboxBattle::Player() const {
+    std::lock_guard lock(mutex_);
+    return player_;
+}
+
 std::optional<std::vector<Bytes>> SandboxBattle::Answer(const Bytes& frame) {
     if (frame.size() < 2)
         return std::nullopt;
@@ -467,7 +598,8 @@ std::optional<std::vector<Bytes>> SandboxBattle::Answer(const Bytes& frame) {
         return out;
     }
     if (number != D::JoinBattleRequest::Type && number != D::BaseAction::Type &&
-        number != D::LeaveBattleRequest::Type)
+        number != D::LeaveBattleRequest::Type && number != D::ChallengePlayer::Type &&
+        number != D::ChallengePlayerReply::Type)
         return std::nullopt;
     std::vector<Bytes> out = battle_.Answer(frame);
     if (number == D::LeaveBattleRequest::Type) {
@@ -539,6 +671,27 @@ void SandboxBattle::AddContent(TestPeers::ContentPeer& content, const std::strin
                        {"labels", {sceneLabel}}});
     for (const Species& s : kSpecies)
         entries.push_back({{"address", ModelAddress(s.Type)}, {"kind", "template"}});
+    // The effects are built by the client's code too.
+    for (const std::string& address : EffectAddresses())
+        entries.push_back({{"address", address}, {"kind", "template"}});
+    static const std::vector<std::string> sheets = [] {
+        std::vector<std::string> out;
+        for (const BuffSheet& sheet : kBuffSheets)
+            out.push_back(DrawSheet(sheet));
+        return out;
+    }();
+    for (std::size_t i = 0; i < std::size(kBuffSheets); ++i) {
+        const std::string file = std::string("buffs/") + kBuffSheets[i].Name + ".png";
+        content.SetFile(bucket, badge, file, sheets[i]);
+        files.push_back(file);
+        entries.push_back({{"address", BuffSheetAddress(kBuffSheets[i].Name)},
+                           {"kind", "spritesheet"},
+                           {"file", file},
+                           {"grid", {kBuffSheets[i].Columns, kBuffSheets[i].Rows}},
+                           {"size", sheets[i].size()},
+                           {"sha256", TestPeers::ContentPeer::HashOf(sheets[i])},
+                           {"labels", {pictureLabel}}});
+    }
     for (const Picture& p : Pictures()) {
         content.SetFile(bucket, badge, p.File, p.Bytes);
         files.push_back(p.File);
@@ -553,6 +706,26 @@ void SandboxBattle::AddContent(TestPeers::ContentPeer& content, const std::strin
 
 std::string SandboxBattle::ModelAddress(std::int32_t type) {
     return "Assets/Monsters/Models/" + std::to_string(type) + ".template";
+}
+
+std::vector<std::string> SandboxBattle::EffectAddresses() {
+    std::vector<std::string> out;
+    for (const char* id : kBattleEffects)
+        out.push_back(std::string("Assets/Effects/Ability/") + id + ".template");
+    for (const Ability& a : kAbilities)
+        out.push_back(std::string("Assets/Effects/Ability/") + a.EffectId + ".template");
+    return out;
+}
+
+std::string SandboxBattle::BuffSheetAddress(const std::string& name) {
+    return "Assets/Effects/Buffs/" + name + ".png";
+}
+
+std::vector<std::string> SandboxBattle::BuffNames() {
+    std::vector<std::string> out;
+    for (const BuffSheet& sheet : kBuffSheets)
+        out.emplace_back(sheet.Name);
+    return out;
 }
 
 std::string SandboxBattle::SpeciesPictureAddress(std::int32_t type) {

@@ -6,20 +6,29 @@
 //     costs its stamina;
 //   - a rest (the skip) restores kRestHp and kRestSp, up to the maxima;
 //   - a swap brings the named reserve monster into the slot;
-//   - the wild monster, still standing, then strikes the player's first standing monster for kWildDmg;
-//   - a side with no monster left standing loses: WinnerTeam 1 when the wild monster is down, 2 when the
+//   - each standing monster of the other side then strikes the player's first standing monster for
+//     kWildDmg; the first strike of the battle (in round 1) carries the reaction "Burning", which sets the
+//     striker burning;
+//   - a monster set burning takes kBurnDmg at the start of the next round (a buff damage that ends the
+//     burn);
+//   - a side with no monster left standing loses: WinnerTeam 1 when the other side's are down, 2 when the
 //     player's are.
 //
 // The player (team A, slots 0 and 1, one monster in reserve) meets the encounter's first species at
-// slot 2; slot 3 is nobody's. A round ends once every standing monster of the player has acted.
+// slot 2, slot 3 being nobody's; or, in a player battle, the other player's two monsters at slots 2 and 3.
+// A round ends once every standing monster of the player has acted.
 //
 // A battle starts (StartBattleResponse) when a position the client reports comes within kReach of the
 // encounter, once until the player has left that reach again; with BattleOnEnter also once, 2 s after the
-// first room was entered. A battle ends when the client leaves it (LeaveBattleRequest).
+// first room was entered; a player battle when a challenge between the player and another is accepted
+// (SandboxChallenge.h, through OpenPlayerBattle). A battle ends when the client leaves it
+// (LeaveBattleRequest).
 //
-// Content: the remote scene "Battle_v2", a model template per species (built by the client: listed with
-// no file), and pictures drawn here at start, one per species, element and ability, at the addresses the
-// client loads them from. The configuration's species get their elements and abilities, and the
+// Content: the remote scene "Battle_v2", a model template per species and an effect template per
+// battle effect ("swapout", "swapin", "resting", "catch", "Burning") and per ability (all built by the
+// client: listed with no file), pictures drawn here at start, one per species, element and ability, and
+// a buff sheet per reaction (a grid of cells the slot loops through), at the addresses the client loads
+// them from. The configuration's species get their elements and abilities, and the
 // abilities their definitions (AddConfigs).
 #include <chrono>
 #include <cstdint>
@@ -52,6 +61,8 @@ struct SandboxBattleRules {
     static constexpr std::int32_t kRestHp = 10;
     static constexpr std::int32_t kRestSp = 10;
     static constexpr std::int32_t kWildDmg = 6;
+    static constexpr std::int32_t kBurnDmg = 4;
+    static constexpr const char* kBurning = "Burning";
     static constexpr std::int32_t kWildHp = 40;
     static constexpr std::int32_t kWildSlot = 2;
     static constexpr std::int32_t kTeamA = 1;
@@ -59,6 +70,9 @@ struct SandboxBattleRules {
 
     // The opening state (round 0) of a battle of the player against a wild monster of a species.
     static StatePtr Opening(std::string battleId, std::int32_t playerId, std::int32_t wildType);
+    // The opening of a player battle against another player's two monsters.
+    static StatePtr PlayerOpening(std::string battleId, std::int32_t playerId, std::int32_t opponentId,
+                                  std::string opponentName);
     // The state after the actions of a round so far; null while a standing monster of the player has not
     // acted yet (or the battle is already won).
     // An item the player holds, found by its stack id: its definition number and what it does in battle.
@@ -68,7 +82,7 @@ struct SandboxBattleRules {
         bool Catches = false;
     };
     using ItemLookup = std::function<std::optional<Item>(const std::string& stackId)>;
-    // A heal restores kItemHeal HP to its (standing) target; a catch thrown at the wild monster catches it,
+    // A heal restores kItemHeal HP to its (standing) target; a catch thrown at a wild monster catches it,
     // which ends the battle as its fainting does. Without a lookup, or for an item it does not find, an item
     // does nothing (a warning).
     static constexpr std::int32_t kItemHeal = 15;
@@ -97,10 +111,15 @@ public:
     void SetItems(SandboxBattleRules::ItemLookup items);
     // A room was entered (its answers sent).
     void Entered();
-    // The answers to a battle frame or a reported position; none for any other frame.
+    // The answers to a battle or challenge frame or a reported position; none for any other frame.
     std::optional<std::vector<TestPeers::Bytes>> Answer(const TestPeers::Bytes& frame);
     // Starts a battle now (none while one runs).
     void Start();
+    // A player battle of the player against another player begins: its opening, for the peer to send
+    // (none while a battle runs).
+    TestPeers::BattleRecords::StatePtr OpenPlayerBattle(std::int32_t playerId, std::int32_t opponentId,
+                                                        std::string opponentName);
+    std::int32_t Player() const;
     bool InBattle() const;
     // The on-enter timer stops (before the peer goes away). Also on destruction.
     void Stop();
@@ -108,7 +127,8 @@ public:
     // The configuration document's species get elements and abilities; the abilities are added.
     static void AddConfigs(nlohmann::json& document);
     // Publishes the battle's content on the content peer: the entries go to the catalog's list, the
-    // files to `files`. Labels: the scene under `sceneLabel`, the pictures under `pictureLabel`.
+    // files to `files`. Labels: the scene under `sceneLabel`, the pictures and buff sheets under
+    // `pictureLabel`.
     static void AddContent(TestPeers::ContentPeer& content, const std::string& bucket,
                            const std::string& badge, const std::string& sceneLabel,
                            const std::string& pictureLabel, nlohmann::json& entries,
@@ -119,6 +139,10 @@ public:
     static std::string SpeciesPictureAddress(std::int32_t type);
     static std::string ElementPictureAddress(const std::string& element);
     static std::string AbilityPictureAddress(const std::string& effectId);
+    // The effect templates the catalog lists, and the buff sheets' names and addresses.
+    static std::vector<std::string> EffectAddresses();
+    static std::vector<std::string> BuffNames();
+    static std::string BuffSheetAddress(const std::string& name);
 
 private:
     void WaitToStart(std::stop_token stop);

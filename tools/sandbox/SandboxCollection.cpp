@@ -285,6 +285,11 @@ void SandboxCollection::Spend(std::int32_t itemId, std::int64_t amount) {
     std::erase_if(items_, [](const auto& item) { return item->Amount <= 0; });
 }
 
+void SandboxCollection::SetOtherItems(std::function<std::vector<std::shared_ptr<D::ItemData>>()> items) {
+    std::lock_guard lock(mutex_);
+    otherItems_ = std::move(items);
+}
+
 std::vector<TestPeers::Bytes> SandboxCollection::Upgraded(const std::shared_ptr<D::MonsterData>& monster,
                                                           bool coinsChanged) const {
     std::vector<Bytes> out;
@@ -296,6 +301,8 @@ std::vector<TestPeers::Bytes> SandboxCollection::Upgraded(const std::shared_ptr<
     }
     D::UpgradeMonsterResult result;
     result.Monster = std::make_shared<D::MonsterData>(*monster);
+    if (otherItems_)
+        result.AllItems = otherItems_();
     for (const auto& item : items_)
         result.AllItems.push_back(item->Clone());
     for (Bytes& frame : Answer(result))

@@ -15,6 +15,7 @@
 // Arithmetic is done in 64 bits, so no amount overflows. The rules run on the peer's thread and are
 // guarded.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +46,10 @@ public:
     // The player's monsters, items, coins and diamonds into their state.
     void Fill(Backend::Gloamkin::Data::PlayerStateUpdate& state) const;
     void ServeOn(TestPeers::RoomScript& script);
+    // The player's other stacks (the shop's), which an upgrade's answer lists beside the collection's
+    // own: the client takes that list for every item the player holds.
+    void SetOtherItems(
+        std::function<std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>>()> items);
     // Whether the record of this message number is one of the collection's requests.
     static bool Handles(std::uint16_t messageType);
 
@@ -69,9 +74,10 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Backend::Gloamkin::Data::MonsterData>> monsters_;  // guarded by mutex_
-    std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>> items_;        // guarded by mutex_
-    std::int64_t coins_ = 0;                                                       // guarded by mutex_
-    std::int64_t diamonds_ = 0;                                                    // guarded by mutex_
+    std::function<std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>>()> otherItems_;
+    std::vector<std::shared_ptr<Backend::Gloamkin::Data::ItemData>> items_;  // guarded by mutex_
+    std::int64_t coins_ = 0;                                                 // guarded by mutex_
+    std::int64_t diamonds_ = 0;                                              // guarded by mutex_
 };
 
 }  // namespace Tools

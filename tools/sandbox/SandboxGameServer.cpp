@@ -24,6 +24,7 @@
 #include "peers/Redact.h"
 #include "platform/engine/Log.h"
 #include "tools/sandbox/SandboxBattle.h"
+#include "tools/sandbox/SandboxChallenge.h"
 #include "tools/sandbox/SandboxDialogue.h"
 
 namespace Tools {
@@ -72,9 +73,12 @@ SandboxGameServer::SandboxGameServer(const TestPeers::AccountServicePeer& accoun
 
 SandboxGameServer::~SandboxGameServer() {
     Stop();
+    challenge_.reset();
 }
 
 void SandboxGameServer::Stop() {
+    if (challenge_)
+        challenge_->Stop();
     if (battle_)
         battle_->Stop();
     if (walk_.joinable()) {
@@ -121,6 +125,8 @@ void SandboxGameServer::Walk(std::stop_token stop) {
             script_->AddCharacter(world_.CharacterId, true, world_.GreetPos);
             script_->PlaceCharacter(world_.CharacterId, true, world_.GreetPos);
         }
+        if (!world_.WandererWalks)
+            continue;
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
         script_->Move(world_.WandererId, WandererAt(t), WandererHeading(t));
     }
@@ -271,6 +277,7 @@ std::vector<Bytes> SandboxGameServer::OnEnterRoom(const std::optional<std::strin
         encounter.Pos = world_.EncounterPos;
         Append(out, encounter);
         battle_->Entered();
+        challenge_->Entered();
         return out;
     }
     D::EnterRoomResponse response;
@@ -318,7 +325,9 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     peer.RouteHttp("/", 200, "ok", "text/plain");
     peer.RouteHttp("/configs", 200, ConfigsBody());
     Stop();
+    challenge_.reset();
     battle_ = std::make_unique<SandboxBattle>(peer, world_);
+    challenge_ = std::make_unique<SandboxChallenge>(*battle_, world_);
     script_ = &battle_->Room();
     script_->AddPresent(world_.WandererId, world_.WandererName, WandererAt(0));
     script_->AddCharacter(world_.CharacterId, true, world_.CharacterPos);
@@ -334,10 +343,13 @@ void SandboxGameServer::ServeOn(TestPeers::GameServerPeer& peer) {
     season_->Install(*script_, world_.Quests, &QuestOf);
     SetSettingsRules(*script_);
     collection_.ServeOn(*script_);
+    collection_.SetOtherItems([this] { return shop_.Stacks(); });
     peer.SetOnConnectionFrame(
         [this](std::size_t connection, const Bytes& frame) { return Answer(connection, frame); });
     peer.SetRecordFilter(&SandboxGameServer::Redacted);
-    walk_ = std::jthread([this](std::stop_token stop) { Walk(stop); });
+    // Nothing to walk and no greeting to time: no thread, and nothing sent on the clock.
+    if (world_.WandererWalks || world_.GreetSeconds > 0)
+        walk_ = std::jthread([this](std::stop_token stop) { Walk(stop); });
 }
 
 }  // namespace Tools

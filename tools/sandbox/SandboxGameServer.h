@@ -6,7 +6,7 @@
 // EnterRoomRequest.
 // Served on a peer (ServeOn), entering a room goes through the room script: the answer, the player's
 // spawn, the spawn of a second player who walks a loop (a position every 0.1 s) and the room's
-// character placed where it stands.
+// character placed where it stands; that second player takes up challenges (SandboxChallenge.h).
 //
 //   SandboxGameServer logic(accounts, {});
 //   peer.SetOnConnectionFrame([&](std::size_t c, const TestPeers::Bytes& f) { return logic.Answer(c, f); });
@@ -42,6 +42,7 @@
 namespace Tools {
 
 class SandboxBattle;
+class SandboxChallenge;
 
 // One quest of the player, as the HUD's tracker lists it: its story variables name its title and kind.
 struct SandboxQuest {
@@ -69,6 +70,9 @@ struct SandboxWorld {
     Backend::Common::Data::Vec3 LoopCentre{3, 0, 3};
     float LoopRadius = 2;
     float LapSeconds = 8;
+    // Off: the wanderer stands where its walk begins and sends no position, so that what the game server
+    // sends follows only what the client does (a run whose frames can be counted).
+    bool WandererWalks = true;
     std::string CharacterId = "keeper";
     Backend::Common::Data::Vec3 CharacterPos{-4, 0, 4};
     // This long after the player first entered a room, the character walks over to greet them and stands
@@ -81,6 +85,10 @@ struct SandboxWorld {
     Backend::Common::Data::Vec3 EncounterPos{2, 0, 8};
     // A battle against the encounter also starts 2 s after the first room was entered (SandboxBattle.h).
     bool BattleOnEnter = false;
+    // The wanderer challenges the player once, ChallengeDelay after the first room was entered
+    // (SandboxChallenge.h).
+    bool ChallengeOnEnter = false;
+    std::chrono::milliseconds ChallengeDelay{2000};
     // The player's quests, sent with the player's state: a story quest and the treasure hunt, whose
     // second digging spot is already dug; a daily quest completed and waiting to be claimed (experience,
     // coins and an item), and one under way.
@@ -90,8 +98,8 @@ struct SandboxWorld {
         {"sandbox-quest-2", "quest_treasure_hunt", "Find the buried chest", "Story",
          R"({"dig_loc_1":false})"},
         {"sandbox-daily-1", "daily_nets", "Gather nets", "Daily",
-         R"({"description":"^Nets for the harbour.","isCompleted":true,"objCollectId":102,"objAmountNeed":2,)"
-         R"("objAmountDone":2,"rewardXp":120,"rewardCoins":250,"rewardItem1":102})"},
+         R"({"description":"^Nets for the harbour.","isCompleted":true,"objCollectId":402,"objAmountNeed":2,)"
+         R"("objAmountDone":2,"rewardXp":120,"rewardCoins":250,"rewardItem1":402})"},
         {"sandbox-daily-2", "daily_hunt", "Thin the foxes", "Daily",
          R"({"description":"^Too many foxes.","objHuntId":1,"objAmountNeed":3,"objAmountDone":1,"rewardCoins":40})"}};
 };
@@ -136,6 +144,8 @@ public:
     void Stop();
     // The battles against the encounter (after ServeOn).
     SandboxBattle* Battle() { return battle_.get(); }
+    // The wanderer's challenges (after ServeOn).
+    SandboxChallenge* Challenge() { return challenge_.get(); }
     // The room script's records (after ServeOn).
     void SetJournalLimits(TestPeers::JournalLimits limits);
 
@@ -155,9 +165,10 @@ private:
     std::map<std::size_t, std::string> players_;   // connection -> account id; guarded by mutex_
     bool entered_ = false;                         // a room was entered; guarded by mutex_
     std::optional<std::chrono::steady_clock::time_point> firstEntered_;  // guarded by mutex_
-    TestPeers::RoomScript::Player local_;      // the player last authenticated; guarded by mutex_
-    std::unique_ptr<SandboxBattle> battle_;    // set by ServeOn, before the walk starts
-    TestPeers::RoomScript* script_ = nullptr;  // the battle's room script
+    TestPeers::RoomScript::Player local_;          // the player last authenticated; guarded by mutex_
+    std::unique_ptr<SandboxBattle> battle_;        // set by ServeOn, before the walk starts
+    std::unique_ptr<SandboxChallenge> challenge_;  // the wanderer's challenges; uses battle_, goes first
+    TestPeers::RoomScript* script_ = nullptr;      // the battle's room script
     SandboxShop shop_;
     std::unique_ptr<SandboxSeason> season_;  // the pass and the claims
     SandboxCollection collection_;

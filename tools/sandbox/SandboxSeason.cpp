@@ -29,16 +29,16 @@ struct Reward {
     bool IsPremium;
 };
 // Every other tier needs the premium pass; tiers 1 and 9 give a token.
-constexpr std::array<Reward, 10> kRewards{{{101, 1, false},
-                                           {103, 1, true},
-                                           {102, 3, false},
-                                           {104, 1, true},
-                                           {101, 2, false},
-                                           {102, 1, true},
-                                           {104, 1, false},
-                                           {101, 5, true},
-                                           {102, 2, false},
-                                           {103, 1, true}}};
+constexpr std::array<Reward, 10> kRewards{{{401, 1, false},
+                                           {403, 1, true},
+                                           {402, 3, false},
+                                           {404, 1, true},
+                                           {401, 2, false},
+                                           {402, 1, true},
+                                           {404, 1, false},
+                                           {401, 5, true},
+                                           {402, 2, false},
+                                           {403, 1, true}}};
 
 std::string Iso(std::chrono::system_clock::time_point t) {
     using namespace std::chrono;
@@ -86,14 +86,14 @@ void SandboxSeason::AddToConfig(nlohmann::json& document, std::chrono::system_cl
     document["Main"]["SeasonClaimDiamonds"] = TierDiamonds;
     nlohmann::json& items = document["Items"];
     for (const nlohmann::json& item :
-         {nlohmann::json{{"Id", 101}, {"Name", "Sunleaf Tonic"}, {"ItemType", "Heal"}, {"Rarity", "Common"}},
-          nlohmann::json{{"Id", 102}, {"Name", "Ember Net"}, {"ItemType", "Catch"}, {"Rarity", "Rare"}},
-          nlohmann::json{{"Id", 103},
+         {nlohmann::json{{"Id", 401}, {"Name", "Sunleaf Tonic"}, {"ItemType", "Heal"}, {"Rarity", "Common"}},
+          nlohmann::json{{"Id", 402}, {"Name", "Ember Net"}, {"ItemType", "Catch"}, {"Rarity", "Rare"}},
+          nlohmann::json{{"Id", 403},
                          {"Name", "Gloam Token"},
                          {"ItemType", "NFT"},
                          {"Rarity", "Legendary"},
                          {"IsNft", true}},
-          nlohmann::json{{"Id", 104}, {"Name", "Star Shard"}, {"ItemType", "Potential"}, {"Rarity", "Epic"}}})
+          nlohmann::json{{"Id", 404}, {"Name", "Star Shard"}, {"ItemType", "Potential"}, {"Rarity", "Epic"}}})
         items.push_back(item);
     // The room's character, by name in the journal's objectives.
     document["Npcs"].push_back({{"Id", "keeper"}, {"Name", "the Keeper"}});
@@ -112,8 +112,8 @@ std::vector<SandboxPicture> SandboxSeason::Pictures() {
         std::uint8_t r, g, b;
     };
     const Colour colours[] = {{"XP", 80, 200, 240},       {"coins", 240, 190, 40},
-                              {"item_101", 90, 200, 90},  {"item_102", 200, 110, 60},
-                              {"item_103", 170, 90, 230}, {"item_104", 240, 240, 140}};
+                              {"item_401", 90, 200, 90},  {"item_402", 200, 110, 60},
+                              {"item_403", 170, 90, 230}, {"item_404", 240, 240, 140}};
     std::vector<SandboxPicture> pictures;
     for (const Colour& c : colours)
         pictures.push_back({std::string("Assets/Items/") + c.name + ".png",

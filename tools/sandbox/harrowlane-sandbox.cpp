@@ -5,6 +5,7 @@
 //   build/dev/tools/sandbox/harrowlane-sandbox               # the client's default addresses where free
 //   build/dev/tools/sandbox/harrowlane-sandbox --free-ports  # every service on a port the system picks
 //   build/dev/tools/sandbox/harrowlane-sandbox --battle-on-enter  # a battle 2 s after entering the room
+//   build/dev/tools/sandbox/harrowlane-sandbox --challenge-on-enter  # the wanderer challenges, 2 s after
 //
 // A service that could not take its default address is also printed as the client option that points
 // the client at it ("option --account-url http://127.0.0.1:40123").
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
                  "Unknown devices do not log in: the client must log in by e-mail once");
     cli.add_flag("--battle-on-enter", options.World.BattleOnEnter,
                  "Start a battle against the room's encounter 2 s after the first room was entered");
+    cli.add_flag("--challenge-on-enter", options.World.ChallengeOnEnter,
+                 "The other player challenges the player once, 2 s after the first room was entered");
     cli.add_option("--room", options.World.StartRoom, "The room the player starts in");
     cli.add_option("--email", options.Email, "The account's e-mail address");
     cli.add_option("--password", options.Password, "The account's password");

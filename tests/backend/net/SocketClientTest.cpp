@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -342,6 +343,36 @@ TEST_F(SocketClientTest, ErrorsRaiseOnErrorBeforeOnDisconnectedOnceEach) {
         EXPECT_EQ(events[1], "disconnected");
         EXPECT_TRUE(log.Contains(LogLevel::Info, "[WS] OnWsError: " + events[0].substr(6)));
         EXPECT_FALSE(client->IsConnected());
+    }
+}
+
+// The server's last frames and the end of its connection can reach the client between two frames; the
+// frames are handled first, whichever way the connection ends, so an answer that arrived is never taken
+// for one that did not.
+TEST_F(SocketClientTest, FramesThatCameBeforeTheEndAreHandledBeforeIt) {
+    const std::vector<std::pair<const char*, std::function<void(GameServerPeer&)>>> ends = {
+        {"the peer drops the connection", [](GameServerPeer& p) { p.Drop(); }},
+        {"the peer closes it", [](GameServerPeer& p) { p.Close(4001, "bye"); }},
+    };
+    RecordNotes();
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        ConnectToPeer();
+        journal.clear();
+        peer.SendBinary(Frame(GameNote::Type, TextBody("first")));
+        peer.SendBinary(Frame(GameNote::Type, TextBody("last")));
+        end(peer);
+        // Both frames and the end are in before the client steps again.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((client->QueuedCount() < 2 || client->State() != Platform::Net::WebSocketState::Closed) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        ASSERT_EQ(client->QueuedCount(), 2u);
+        ASSERT_TRUE(FramesUntil([&] { return Count("disconnected") > 0; }));
+        ASSERT_GE(journal.size(), 3u) << ::testing::PrintToString(journal);
+        EXPECT_EQ(journal[0], "note:first");
+        EXPECT_EQ(journal[1], "note:last");
+        EXPECT_EQ(journal.back(), "disconnected");
     }
 }
 

@@ -119,6 +119,8 @@ TEST(GameFlowTest, ADisconnectionEndsTheGameOnce) {
             EXPECT_FALSE(Flow::Loaded("ingame"));
             EXPECT_FALSE(Flow::Loaded("room_a"));
             EXPECT_FALSE(Flow::Loaded("Battle_v2"));
+            // The next game does not start in a battle that ended with this one.
+            EXPECT_FALSE(g.game->UIManager->InBattle());
             EXPECT_EQ(g.Count("Quests.Init(true)"), 1u);
             // The last world-UI call cleared it: nothing stands over the menu.
             EXPECT_EQ(Calls().back(), "Quests.Clear");
@@ -143,6 +145,26 @@ TEST(GameFlowTest, AGameServerThatDropsTheConnectionEndsTheGame) {
         g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
     EXPECT_FALSE(Flow::Loaded("ingame"));
     EXPECT_TRUE(g.AlertUp());
+}
+
+// The connection can end after the authentication answer and before the game starts (while the menu
+// plays its way out): the start sees it ended, and the game ends as for any lost connection.
+TEST(GameFlowTest, AConnectionThatEndedBeforeTheStartEndsTheGame) {
+    TestPeers::GameServerPeer peer;
+    Game g(false);
+    g.socket->Connect(peer.Url());
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return g.socket->IsConnected(); }));
+    peer.Drop();
+    ASSERT_TRUE(TestSupport::FramesUntil([&] { return !g.socket->IsConnected(); }));
+    g.Frames(2);
+    g.game->StartGame();
+    ASSERT_TRUE(g.Until([&] { return !g.game->HasGameStarted(); }, 200));
+    ASSERT_TRUE(g.Until([&] { return g.AlertUp(); }, 400));
+    EXPECT_EQ(g.AlertText(), "Error / You were disconnected from the server!");
+    ASSERT_TRUE(
+        g.Until([&] { return Flow::Loaded("mainmenu") && !g.game->SceneManager->IsLoadingBaseScene(); }));
+    EXPECT_FALSE(Flow::Loaded("ingame"));
+    EXPECT_FALSE(Flow::Loaded("room_a"));
 }
 
 // Standing the world UI and clearing it run their parts in a fixed order.
