@@ -28,6 +28,7 @@ GameObject& ObjectLifecycle::Create(std::string name, Transform* parent, std::ui
 
 void ObjectLifecycle::Attach(GameObject& go, std::unique_ptr<Component> component) {
     component->gameObject_ = &go;
+    index_.Add(*component);
     go.components_.push_back(std::move(component));
     Sync(go);
 }
