@@ -27,7 +27,7 @@ void ComponentIndex::Prune(Bucket& bucket) {
     std::erase_if(bucket.members, [](const Ref<Component>& c) { return !c; });
 }
 
-std::vector<Component*> ComponentIndex::Find(std::type_index type, Matches matches,
+std::vector<Component*> ComponentIndex::Find(const std::type_info& type, Matches matches,
                                              std::span<const std::uint64_t> sceneOrder, bool includeInactive,
                                              FindMode mode) {
     // Where a walk of every object would meet the component: scene, object, component on the object.
@@ -41,20 +41,22 @@ std::vector<Component*> ComponentIndex::Find(std::type_index type, Matches match
             return std::tie(scene, object, component) < std::tie(o.scene, o.object, o.component);
         }
     };
-    std::vector<Found> found;
-    std::vector<Verdict>& verdicts = verdicts_[type];
-    verdicts.resize(buckets_.size(), Verdict::Unknown);
-    for (std::size_t b = 0; b < buckets_.size(); ++b) {
-        if (verdicts[b] == Verdict::No)
-            continue;
+    Verdicts& verdicts = verdicts_[&type];
+    for (; verdicts.seen < buckets_.size(); ++verdicts.seen)
+        verdicts.unjudged.push_back(verdicts.seen);
+    std::erase_if(verdicts.unjudged, [&](std::size_t b) {
         Bucket& bucket = buckets_[b];
         Prune(bucket);
         if (bucket.members.empty())
-            continue;
-        if (verdicts[b] == Verdict::Unknown)
-            verdicts[b] = matches(*bucket.members.front().Get()) ? Verdict::Yes : Verdict::No;
-        if (verdicts[b] == Verdict::No)
-            continue;
+            return false;
+        if (matches(*bucket.members.front().Get()))
+            verdicts.matching.push_back(b);
+        return true;
+    });
+    std::vector<Found> found;
+    for (const std::size_t b : verdicts.matching) {
+        Bucket& bucket = buckets_[b];
+        Prune(bucket);
         for (const Ref<Component>& member : bucket.members) {
             Component* c = member.Get();
             GameObject& go = c->GetGameObject();

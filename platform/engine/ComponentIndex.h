@@ -15,11 +15,13 @@
 //
 // Buckets hold weak handles: a freed component reads as none and is dropped the next time its bucket
 // is walked or has doubled. Whether a bucket's type is a T is asked of one live member the first time T
-// is looked up there and remembered, since a dynamic type never changes. Main thread only.
+// is looked up there and remembered, since a dynamic type never changes, so a lookup walks only the
+// buckets of its type (and those it could not judge yet, having no live member). Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +39,7 @@ public:
 
     void Add(Component& component);
     // The matching components in walk order; with FindMode::First, at most the first of them.
-    std::vector<Component*> Find(std::type_index type, Matches matches,
+    std::vector<Component*> Find(const std::type_info& type, Matches matches,
                                  std::span<const std::uint64_t> sceneOrder, bool includeInactive,
                                  FindMode mode);
     // Buckets (one per dynamic type seen).
@@ -48,14 +50,19 @@ private:
         std::vector<Ref<Component>> members;  // in the order they were added
         std::size_t pruneAt = 8;
     };
-    enum class Verdict : std::uint8_t { Unknown, Yes, No };
+    // What is known of the buckets for one type looked up.
+    struct Verdicts {
+        std::vector<std::size_t> matching;
+        std::vector<std::size_t> unjudged;  // empty when last looked at
+        std::size_t seen = 0;  // buckets [0, seen) are in one of the lists or judged not to match
+    };
 
     static void Prune(Bucket& bucket);
 
     std::vector<Bucket> buckets_;
     std::unordered_map<std::type_index, std::size_t> bucketOf_;
-    // Per type looked up, one verdict per bucket.
-    std::unordered_map<std::type_index, std::vector<Verdict>> verdicts_;
+    // By the address of the type looked up: a type with two addresses only gets two entries that agree.
+    std::unordered_map<const std::type_info*, Verdicts> verdicts_;
 };
 
 }  // namespace Platform

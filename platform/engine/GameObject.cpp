@@ -44,7 +44,7 @@ std::vector<GameObject*> GameObject::All() {
     return e.Objects().InOrder(e.Scenes().UpdateOrder());
 }
 
-std::vector<Component*> GameObject::FindOfType(std::type_index type, bool (*isA)(const Component&),
+std::vector<Component*> GameObject::FindOfType(const std::type_info& type, bool (*isA)(const Component&),
                                                bool includeInactive, bool firstOnly) {
     Engine& e = Engine::Current();
     return e.Objects().Index().Find(

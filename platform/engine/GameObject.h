@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -136,7 +135,7 @@ private:
         else
             return dynamic_cast<const T*>(&c) != nullptr;
     }
-    static std::vector<Component*> FindOfType(std::type_index type, bool (*isA)(const Component&),
+    static std::vector<Component*> FindOfType(const std::type_info& type, bool (*isA)(const Component&),
                                               bool includeInactive, bool firstOnly);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
