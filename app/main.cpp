@@ -1,8 +1,8 @@
 // harrowlane: runs the frame loop on the real clock at the frame-rate cap until the game quits, the
 // user presses Ctrl-C, or --frames frames have run. Options point it at another backend (see
-// ClientOptions.h), show it in a window or as a screenshot (DisplayOptions.h) and, without a person at
-// it, press a route of buttons (--press NAME[,NAME...], see HeadlessPress.h). A signal ends it as
-// Termination.h says.
+// ClientOptions.h), show it in a window or as a screenshot (DisplayOptions.h), heard with its window
+// (SoundOptions.h) and, without a person at it, press a route of buttons (--press NAME[,NAME...], see
+// HeadlessPress.h). A signal ends it as Termination.h says.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +14,10 @@
 #include "app/DisplayOptions.h"
 #include "app/FrameCount.h"
 #include "app/HeadlessPress.h"
+#include "app/SoundOptions.h"
 #include "app/Termination.h"
 #include "battle/scene/BattleScene.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     std::string press;
     Harrowlane::App::ClientOptions backend;
     Harrowlane::App::DisplayOptions display;
+    Harrowlane::App::SoundOptions sound;
     cli.add_option("--data-dir", dataDir, "Folder for settings, preferences and the device identifier");
     cli.add_option("--log-level", logLevel, "Lowest level written: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
             });
     backend.AddTo(cli);
     display.AddTo(cli, framesOption);
+    sound.AddTo(cli);
     CLI11_PARSE(cli, argc, argv);
 
     Platform::Log::SetLevel(logLevel == "error"     ? Platform::LogLevel::Error
@@ -94,8 +98,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    auto output = sound.Open(renderer && renderer->HasWindow());
+
     Platform::Log::Info("harrowlane {} starting", Platform::Application::version());
     const auto ran = engine->Run(&Harrowlane::App::Termination::StopRequested(), frames);
+    output.reset();
     const bool shown = display.Finish(renderer.get());
     // A route that did not reach its end is a failed run, so a script sees a broken route.
     const bool routeDone = !route || route->ReportUnfinished();

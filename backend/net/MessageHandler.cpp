@@ -55,20 +55,23 @@ void MessageHandler::Handle(std::span<const std::uint8_t> frame) {
     registration.Dispatch(*this, record);
 }
 
-void MessageHandler::Deliver(std::type_index type, const void* record) {
+void MessageHandler::Deliver(const TypeKey& type, const void* record) {
     const std::uint64_t generation = generation_;
+    // Looked up once a record.
     if (const auto it = actions_.find(type); it != actions_.end()) {
-        // Handlers added while the chain runs first see the next record; a Reset stops the chain.
-        const std::size_t count = it->second.size();
+        // The chain stays where it is while handlers add to the map; only a Reset takes it away, and the
+        // generation says so before the chain is touched again. Handlers added while the chain runs
+        // first see the next record.
+        const Chain& chain = it->second;
+        const std::size_t count = chain.size();
         for (std::size_t i = 0; i < count; ++i) {
-            const auto current = actions_.find(type);
-            if (generation != generation_ || current == actions_.end() || i >= current->second.size())
+            if (generation != generation_ || i >= chain.size())
                 return;
-            const std::shared_ptr<const Handler> handler = current->second[i];  // alive while it runs
+            const std::shared_ptr<const Handler> handler = chain[i];  // alive while it runs
             (*handler)(record);
         }
     }
-    if (generation != generation_)
+    if (generation != generation_ || oneTimeActions_.empty())
         return;
     if (const auto it = oneTimeActions_.find(type); it != oneTimeActions_.end()) {
         // Taken out before it runs, so a one-shot handler registered meanwhile waits for the next record.

@@ -35,13 +35,13 @@ public:
     template <DispatchableRecord T>
     void On(std::function<void(const std::shared_ptr<T>&)> handler) {
         Register<T>();
-        actions_[typeid(T)].push_back(Wrap<T>(std::move(handler)));
+        actions_[KeyOf<T>()].push_back(Wrap<T>(std::move(handler)));
     }
     // As On, but the handler belongs to a one-shot chain that is dropped once a record of T is delivered.
     template <DispatchableRecord T>
     void Once(std::function<void(const std::shared_ptr<T>&)> handler) {
         Register<T>();
-        oneTimeActions_[typeid(T)].push_back(Wrap<T>(std::move(handler)));
+        oneTimeActions_[KeyOf<T>()].push_back(Wrap<T>(std::move(handler)));
     }
 
     // The complete frame of record, or nothing when it does not encode (logged under fullName).
@@ -78,6 +78,21 @@ private:
         const RecordType* Type;
         Dispatcher Dispatch;
     };
+    // A record class with its hash worked out once: hashing a type hashes its name, and a room's
+    // positions arrive by thousands a frame.
+    struct TypeKey {
+        std::type_index Id;
+        std::size_t Hash;
+        friend bool operator==(const TypeKey& a, const TypeKey& b) { return a.Id == b.Id; }
+    };
+    struct TypeKeyHash {
+        std::size_t operator()(const TypeKey& key) const { return key.Hash; }
+    };
+    template <DispatchableRecord T>
+    static const TypeKey& KeyOf() {
+        static const TypeKey key{typeid(T), std::hash<std::type_index>{}(typeid(T))};
+        return key;
+    }
 
     template <DispatchableRecord T>
     void Register() {
@@ -94,16 +109,16 @@ private:
     template <DispatchableRecord T>
     static void DispatchAs(MessageHandler& self, const std::shared_ptr<Common::Data::IMessage>& record) {
         const std::shared_ptr<T> typed = std::static_pointer_cast<T>(record);
-        self.Deliver(typeid(T), &typed);
+        self.Deliver(KeyOf<T>(), &typed);
     }
 
     std::optional<std::vector<std::uint8_t>> SerializeAs(const Common::Data::IMessage& record,
                                                          const RecordType& type, std::string_view fullName);
-    void Deliver(std::type_index type, const void* record);
+    void Deliver(const TypeKey& type, const void* record);
 
     std::unordered_map<std::uint16_t, Registration> events_;
-    std::unordered_map<std::type_index, Chain> actions_;
-    std::unordered_map<std::type_index, Chain> oneTimeActions_;
+    std::unordered_map<TypeKey, Chain, TypeKeyHash> actions_;
+    std::unordered_map<TypeKey, Chain, TypeKeyHash> oneTimeActions_;
     std::unordered_map<std::type_index, const RecordType*> classes_;
     std::shared_ptr<IMessageSerializer> serializer_;
     std::uint64_t generation_ = 0;  // bumped by Reset, so a chain that is running stops

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/audio/OutputLink.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLocal.h"
 #include "platform/engine/Guarded.h"
@@ -41,6 +42,19 @@ std::string Join(const std::vector<std::string>& parts) {
 AudioState::AudioState() {
     poll_ =
         MainThread::OnPoll().Subscribe([this] { Advance(Engine::Current().Clock().UnscaledDeltaTime()); });
+}
+
+AudioState::~AudioState() = default;
+
+std::shared_ptr<OutputLink> AudioState::AttachOutput(std::shared_ptr<Mixer> mixer) {
+    if (output_)
+        return nullptr;
+    output_ = std::make_shared<OutputLink>(*this, std::move(mixer));
+    return output_;
+}
+
+void AudioState::DetachOutput() {
+    output_.reset();
 }
 
 AudioState& AudioState::Current() {
@@ -85,6 +99,8 @@ Result AudioState::LoadBank(std::string_view bytes, std::uint64_t* id) {
     if (id)
         *id = bankId;
     Log::Info("Loaded audio bank {}: {} events, {} buses", name, def->Events.size(), def->Buses.size());
+    if (output_)
+        output_->BankLoaded(*def);
     Record(AudioRecord::Kind::LoadBank, def->Name);
     return Result::Ok;
 }
@@ -95,14 +111,23 @@ Result AudioState::UnloadBank(std::uint64_t id) {
         return Result::InvalidHandle;
     const auto def = bank->Def;
     banks_.erase(bank);
+    if (output_)
+        for (const auto& [instanceId, i] : instances_)
+            if (i.BankId == id && i.State != PlaybackState::Stopped)
+                output_->Stopped(i, 0.0);
     std::erase_if(instances_, [&](const auto& entry) { return entry.second.BankId == id; });
     for (const auto& e : def->Events)
         events_.erase(e.Path);
     for (const auto& path : def->Buses) {
         auto it = buses_.find(path);
-        if (it != buses_.end() && --it->second.Banks == 0)
+        if (it != buses_.end() && --it->second.Banks == 0) {
             buses_.erase(it);
+            if (output_)
+                output_->BusVolume(path, 1.0f);  // a bus made again starts at 1
+        }
     }
+    if (output_)
+        output_->BankUnloaded(*def);
     Record(AudioRecord::Kind::UnloadBank, def->Name);
     return Result::Ok;
 }
@@ -158,6 +183,11 @@ std::uint64_t AudioState::GetBus(std::string_view path) {
     return it->second.Id;
 }
 
+float AudioState::BusVolume(std::string_view path) const {
+    auto it = buses_.find(path);
+    return it == buses_.end() ? 1.0f : it->second.Volume;
+}
+
 AudioState::BusEntry* AudioState::FindBus(std::uint64_t id, std::string* path) {
     for (auto& [p, bus] : buses_) {
         if (bus.Id == id) {
@@ -176,11 +206,15 @@ void AudioState::Start(Instance& i) {
     i.Fresh = true;
     i.FadeLeft = 0.0;
     ++i.Epoch;
+    if (output_)
+        output_->Started(i);
 }
 
 void AudioState::Stop(Instance& i, StopMode mode) {
     if (mode == StopMode::Immediate) {
         Record(AudioRecord::Kind::StopImmediate, i.Def->Path);
+        if (output_ && i.State != PlaybackState::Stopped)
+            output_->Stopped(i, 0.0);
         i.State = PlaybackState::Stopped;
         ++i.Epoch;
         FreeIfDone(i.Id);
@@ -190,6 +224,8 @@ void AudioState::Stop(Instance& i, StopMode mode) {
     if (i.State == PlaybackState::Playing) {
         i.State = PlaybackState::Stopping;
         i.FadeLeft = i.Def->FadeOut;
+        if (output_)
+            output_->Stopped(i, i.FadeLeft);
     }
 }
 
@@ -203,11 +239,15 @@ void AudioState::SetParameter(Instance& i, const ParameterDef& def, float value)
     value = std::clamp(value, def.Min, def.Max);
     i.Parameters[static_cast<std::size_t>(&def - i.Def->Parameters.data())] = value;
     Record(AudioRecord::Kind::Parameter, i.Def->Path, def.Name, value);
+    if (output_)
+        output_->ParametersChanged(i);
 }
 
 void AudioState::SetVolume(const std::string& path, BusEntry& bus, float volume) {
     bus.Volume = std::max(volume, 0.0f);
     Record(AudioRecord::Kind::BusVolume, path, {}, bus.Volume);
+    if (output_)
+        output_->BusVolume(path, bus.Volume);
 }
 
 void AudioState::PlayOneShot(std::string_view path, const glm::vec3& position) {
@@ -219,6 +259,8 @@ void AudioState::PlayOneShot(std::string_view path, const glm::vec3& position) {
     i->Position3D = position;
     i->State = PlaybackState::Playing;
     i->Released = true;
+    if (output_)
+        output_->Started(*i);
 }
 
 void AudioState::WarnUnknown(std::string_view what, std::string_view path) {
@@ -243,6 +285,8 @@ void AudioState::FreeIfDone(std::uint64_t id) {
 }
 
 void AudioState::Advance(double dt) {
+    if (output_)
+        output_->Poll();
     std::vector<std::uint64_t> ids;
     ids.reserve(instances_.size());
     for (const auto& [id, i] : instances_)

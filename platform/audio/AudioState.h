@@ -18,9 +18,15 @@
 
 namespace Platform::Audio {
 
+class Mixer;
+class OutputLink;
+
 class AudioState {
 public:
     AudioState();
+    ~AudioState();
+    AudioState(const AudioState&) = delete;
+    AudioState& operator=(const AudioState&) = delete;
 
     // The current engine's state.
     static AudioState& Current();
@@ -60,15 +66,19 @@ public:
     Result UnloadBank(std::uint64_t id);
     const LoadedBank* FindBank(std::uint64_t id) const;
     std::vector<std::string> BankNames() const;
+    const std::vector<LoadedBank>& Banks() const { return banks_; }
 
     const EventEntry* FindEvent(std::string_view path) const;
     std::uint64_t CreateInstance(std::string_view path);
     Instance* FindInstance(std::uint64_t id);
     std::size_t InstanceCount() const { return instances_.size(); }
+    const std::map<std::uint64_t, Instance>& Instances() const { return instances_; }
 
     std::uint64_t GetBus(std::string_view path);
     // The bus entry of a handle id and its path, or nullptr.
     BusEntry* FindBus(std::uint64_t id, std::string* path = nullptr);
+    // The volume of the bus at path; 1 while no loaded bank lists it.
+    float BusVolume(std::string_view path) const;
 
     // Instance operations behind EventInstance.
     void Start(Instance& i);
@@ -84,6 +94,12 @@ public:
     void Record(AudioRecord::Kind kind, std::string path, std::string name = {}, float value = 0.0f,
                 const glm::vec3& position = glm::vec3(0.0f));
     void AddRecorder(const std::shared_ptr<std::vector<AudioRecord>>& sink) { recorders_.push_back(sink); }
+
+    // What is heard: the link to the mixer of an open output, or none (headless). Attach answers none
+    // when an output is attached already.
+    std::shared_ptr<OutputLink> AttachOutput(std::shared_ptr<Mixer> mixer);
+    void DetachOutput();
+    OutputLink* Output() const { return output_.get(); }
 
     // Listener, kept by AudioListener.
     int listeners = 0;
@@ -104,6 +120,8 @@ private:
     std::set<std::string, std::less<>> warned_;
     std::vector<std::weak_ptr<std::vector<AudioRecord>>> recorders_;
     Subscription poll_;
+    // Last, so that it goes first: it reads the state while it lets go.
+    std::shared_ptr<OutputLink> output_;
 };
 
 }  // namespace Platform::Audio

@@ -1,8 +1,11 @@
 #pragma once
 // The audio middleware: banks of events and buses, event instances with parameters and timeline
-// notifications, one-shots, bus volumes and a listener. Headless: nothing sounds. Every instance still
-// keeps its playback state and timeline position, so beats, markers, fade-outs and natural ends happen
-// when they would, and an AudioRecorder (AudioRecorder.h) keeps what the game asked for, for tests.
+// notifications, one-shots, bus volumes and a listener. Headless by default: nothing sounds, but every
+// instance keeps its playback state and timeline position, so beats, markers, fade-outs and natural ends
+// happen when they would, and an AudioRecorder (AudioRecorder.h) keeps what the game asked for, for
+// tests. While an AudioOutput is open (AudioOutput.h), the same instances are heard: their events'
+// layers of samples, at their buses' volumes, with the layers their parameters choose, faded as they
+// stop. Nothing below changes with it.
 //
 //   Bank music;
 //   AudioSystem::LoadBankMemory(bytes, &music);            // our bank format, see BankFormat.h
@@ -34,13 +37,13 @@
 // notifications to one instance (a stalled clock must not flood the game). A one-shot ends at its
 // length; a looping one-shot plays until its bank is unloaded.
 //
-// Threads. A real middleware mixes, and calls timeline callbacks, on a thread of its own. Ours mixes
-// nothing, so it advances inside the frame loop and calls back on the main thread, between the posted
-// callbacks and the fixed steps. Game code must still be written for the general case: a timeline
-// callback touches only the record it was handed through the user data (nothing else reads that record
-// while it plays), takes no lock and calls no other game code. It may call back into its own instance
-// (read the user data, stop, release); a stop or a restart from inside a callback ends that frame's
-// notifications for the instance. Every other call is main thread only.
+// Threads. A real middleware mixes, and calls timeline callbacks, on a thread of its own. Ours mixes on
+// the sound device's thread only what AudioOutput hands it; the timelines advance inside the frame loop
+// and call back on the main thread, between the posted callbacks and the fixed steps. Game code must still be
+// written for the general case: a timeline callback touches only the record it was handed through the user
+// data (nothing else reads that record while it plays), takes no lock and calls no other game code. It may
+// call back into its own instance (read the user data, stop, release); a stop or a restart from inside a
+// callback ends that frame's notifications for the instance. Every other call is main thread only.
 //
 // Failures never throw. Calls answer a Result; an event or bus path that no loaded bank defines gives an
 // invalid handle and logs one warning per path for the life of the engine; calls on an invalid handle do
@@ -49,8 +52,9 @@
 // Volumes set before a bank that lists the bus is loaded cannot reach it: GetBus answers an invalid
 // handle until then. Callers keep the wanted volumes and apply them once the bus is obtained.
 //
-// Not supported: sound output, 3D attenuation, snapshots, bus pause or mute, event properties other
-// than the parameters, a bank's sample data (nothing to load headless).
+// Not supported: 3D attenuation and panning, snapshots, bus pause or mute, nested buses, event
+// properties other than the parameters and their layers, sample data inside a bank (a bank names its
+// samples in the content; see BankFormat.h).
 //
 // Each engine has its own audio state (Platform::EngineLocal), so a test's fresh engine starts without
 // banks; handles from another engine read as invalid.

@@ -119,10 +119,40 @@ ParameterDef ReadParameter(Reader& r, const json& v, const std::string& where) {
     return p;
 }
 
+constexpr double kMaxLayerVolume = 16.0;
+
+LayerDef ReadLayer(Reader& r, const json& v, const EventDef& e, const std::string& where) {
+    Reader::Object(v, where);
+    r.CheckMembers(v, where, {"sample", "start", "volume", "parameter", "min", "max"});
+    LayerDef layer;
+    layer.Sample = Reader::String(v, "sample", where);
+    layer.Start = Reader::Number(v, "start", where, 0.0, e.Length).value_or(0.0);
+    layer.Volume = static_cast<float>(Reader::Number(v, "volume", where, 0.0, kMaxLayerVolume).value_or(1.0));
+    constexpr double big = std::numeric_limits<float>::max();
+    const auto min = Reader::Number(v, "min", where, -big, big);
+    const auto max = Reader::Number(v, "max", where, -big, big);
+    if (!v.contains("parameter")) {
+        if (min || max)
+            throw BankError(fmt::format("{} has a min or max but no parameter", where));
+        return layer;
+    }
+    const std::string name = Reader::String(v, "parameter", where);
+    const ParameterDef* p = e.FindParameter(name);
+    if (!p)
+        throw BankError(fmt::format("{}.parameter \"{}\" is not a parameter of the event", where, name));
+    layer.Parameter = static_cast<int>(p - e.Parameters.data());
+    layer.Min = min ? static_cast<float>(*min) : p->Min;
+    layer.Max = max ? static_cast<float>(*max) : p->Max;
+    if (layer.Min > layer.Max)
+        throw BankError(fmt::format("{}: min {} is above max {}", where, layer.Min, layer.Max));
+    return layer;
+}
+
 EventDef ReadEvent(Reader& r, const json& v, const std::string& where) {
     Reader::Object(v, where);
-    r.CheckMembers(v, where,
-                   {"path", "length", "loop", "fadeOut", "parameters", "tempo", "beats", "markers"});
+    r.CheckMembers(
+        v, where,
+        {"path", "length", "loop", "fadeOut", "parameters", "tempo", "beats", "markers", "bus", "layers"});
     EventDef e;
     e.Path = Reader::String(v, "path", where);
     if (!e.Path.starts_with("event:/"))
@@ -185,6 +215,17 @@ EventDef ReadEvent(Reader& r, const json& v, const std::string& where) {
         std::stable_sort(e.Markers.begin(), e.Markers.end(),
                          [](const MarkerDef& a, const MarkerDef& b) { return a.Time < b.Time; });
     }
+    if (v.contains("bus")) {
+        e.Bus = Reader::String(v, "bus", where);
+        if (!e.Bus.starts_with("bus:/"))
+            throw BankError(fmt::format("{}.bus \"{}\" does not start with bus:/", where, e.Bus));
+    }
+    if (const json* layers = Reader::Array(v, "layers", where)) {
+        if (layers->size() > kMaxLayers)
+            throw BankError(fmt::format("{} has {} layers (at most {})", where, layers->size(), kMaxLayers));
+        for (std::size_t i = 0; i < layers->size(); ++i)
+            e.Layers.push_back(ReadLayer(r, (*layers)[i], e, fmt::format("{}.layers[{}]", where, i)));
+    }
     return e;
 }
 
@@ -222,6 +263,15 @@ const ParameterDef* EventDef::FindParameter(std::string_view name) const {
         if (p.Name == name)
             return &p;
     return nullptr;
+}
+
+bool LayerDef::HeardAt(const std::vector<float>& parameters) const {
+    if (Parameter < 0)
+        return true;
+    const auto index = static_cast<std::size_t>(Parameter);
+    if (index >= parameters.size())
+        return false;
+    return parameters[index] >= Min && parameters[index] <= Max;
 }
 
 BankParse ParseBank(std::string_view bytes) {

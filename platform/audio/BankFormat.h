@@ -12,13 +12,24 @@
 //       "parameters": [{"name": "MusicControl", "default": 1, "min": 0, "max": 1}],
 //       "tempo": {"bpm": 120, "beatsPerBar": 4, "start": 0.0},   // or "beats", not both
 //       "beats": [{"time": 0.5, "bar": 1, "beat": 1}],
-//       "markers": [{"name": "Chorus", "time": 32.0}]
+//       "markers": [{"name": "Chorus", "time": 32.0}],
+//       "bus": "bus:/MUSIC",                        // optional: the bus whose volume it plays at
+//       "layers": [{                                // optional, at most kMaxLayers: what is heard
+//         "sample": "Audio/Samples/world.wav",      // required: the content address of a WAV file
+//         "start": 0.0,                             // optional, seconds into the timeline it begins at
+//         "volume": 1.0,                            // optional, 0..16
+//         "parameter": "MusicControl", "min": 0.5, "max": 1   // optional: heard only while the
+//       }]                                          // parameter is within min..max (its range if absent)
 //     }]
 //   }
 //
-// Numbers are JSON numbers; a parameter's min and max default to its default. Members we do not know are
+// Numbers are JSON numbers; a parameter's min and max default to its default. A layer's sample follows
+// the event's timeline: it begins at its start and is cut at the event's length, and a looping event
+// starts it again on every pass. An event without layers is silent. The bus need not be listed by the
+// same bank; while no loaded bank lists it, the event plays at volume 1. Members we do not know are
 // ignored (a newer tool may write more) and named in a warning, so a misspelt one is seen. Anything else
 // wrong rejects the whole bank with one reason.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +58,20 @@ struct MarkerDef {
     double Time = 0.0;
 };
 
+// Layers an event may have: what the mixer keeps per voice without allocating.
+inline constexpr std::size_t kMaxLayers = 8;
+
+struct LayerDef {
+    std::string Sample;  // content address
+    double Start = 0.0;
+    float Volume = 1.0f;
+    int Parameter = -1;  // index into the event's parameters; -1: always heard
+    float Min = 0.0f, Max = 0.0f;
+
+    // Whether the layer is heard with these parameter values (the event's, in its order).
+    bool HeardAt(const std::vector<float>& parameters) const;
+};
+
 struct EventDef {
     std::string Path;
     double Length = 0.0;
@@ -56,6 +81,8 @@ struct EventDef {
     std::optional<TempoDef> Tempo;
     std::vector<BeatDef> Beats;      // sorted by time
     std::vector<MarkerDef> Markers;  // sorted by time, stable
+    std::string Bus;                 // empty: none
+    std::vector<LayerDef> Layers;
 
     const ParameterDef* FindParameter(std::string_view name) const;
 };

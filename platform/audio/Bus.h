@@ -1,7 +1,8 @@
 #pragma once
 // A handle to a mixing bus (by path, "bus:/MUSIC"). A bus exists while some loaded bank lists it; its
 // handles read as invalid once the last such bank is unloaded (a bank loaded again starts the bus at
-// volume 1). Nothing is mixed headless: the volume is stored, recorded and read back.
+// volume 1). Headless the volume is stored, recorded and read back; with an output open, what plays on
+// the bus is heard at it.
 #include <cstdint>
 #include <string>
 

@@ -3,6 +3,11 @@
 // others while the event is being raised (those not yet called are then skipped); subscribers added
 // during a raise are first called by the next raise. The token returned by Subscribe unsubscribes when it
 // goes out of scope, so a component never outlives its subscription. Main thread only.
+//
+// A raise allocates nothing: it walks the subscribers as they stand when it starts, by position, and
+// subscribers that leave during a raise are only marked and taken out of the list when the outermost
+// raise ends, so the positions hold. Events on the hot paths (a room's positions) are raised thousands of
+// times a frame.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,7 +80,10 @@ public:
             if (!state || !s)
                 return;
             s->alive = false;
-            std::erase(state->slots, s);
+            if (state->raising > 0)
+                state->swept = false;
+            else
+                std::erase(state->slots, s);
         });
     }
 
@@ -83,22 +91,41 @@ public:
     void Raise(Args... args) const {
         if (state_->slots.empty())
             return;
-        auto snapshot = state_->slots;  // a subscriber may change the list
-        for (const auto& slot : snapshot) {
-            if (slot->alive)
-                slot->handler(args...);
+        // Held for the raise: a subscriber may destroy the event, and the rest of those alive still run.
+        const std::shared_ptr<State> state = state_;
+        RaiseScope scope(*state);
+        // Subscribers added meanwhile go after these and wait for the next raise; none leaves the list
+        // before the scope ends, so each slot stays where it is while it runs.
+        const std::size_t count = state->slots.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Slot& slot = *state->slots[i];
+            if (slot.alive)
+                slot.handler(args...);
         }
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
-    bool HasSubscribers() const { return !state_->slots.empty(); }
-    std::size_t SubscriberCount() const { return state_->slots.size(); }
+    bool HasSubscribers() const {
+        for (const auto& s : state_->slots)
+            if (s->alive)
+                return true;
+        return false;
+    }
+    std::size_t SubscriberCount() const {
+        std::size_t alive = 0;
+        for (const auto& s : state_->slots)
+            alive += s->alive ? 1 : 0;
+        return alive;
+    }
 
     // Drops every subscriber; their tokens become no-ops.
     void Clear() {
         for (auto& s : state_->slots)
             s->alive = false;
-        state_->slots.clear();
+        if (state_->raising > 0)
+            state_->swept = false;
+        else
+            state_->slots.clear();
     }
 
 private:
@@ -108,6 +135,24 @@ private:
     };
     struct State {
         std::vector<std::shared_ptr<Slot>> slots;
+        int raising = 0;    // raises under way, nested ones included
+        bool swept = true;  // false while slots marked gone are still listed
+    };
+    // Counts a raise; the outermost one to end takes the slots marked gone out of the list.
+    class RaiseScope {
+    public:
+        explicit RaiseScope(State& state) : state_(state) { ++state_.raising; }
+        ~RaiseScope() {
+            if (--state_.raising > 0 || state_.swept)
+                return;
+            state_.swept = true;
+            std::erase_if(state_.slots, [](const std::shared_ptr<Slot>& s) { return !s->alive; });
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+
+    private:
+        State& state_;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

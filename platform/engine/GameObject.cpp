@@ -44,6 +44,14 @@ std::vector<GameObject*> GameObject::All() {
     return e.Objects().InOrder(e.Scenes().UpdateOrder());
 }
 
+std::vector<Component*> GameObject::FindOfType(const std::type_info& type, bool (*isA)(const Component&),
+                                               bool includeInactive, bool firstOnly) {
+    Engine& e = Engine::Current();
+    return e.Objects().Index().Find(
+        type, isA, e.Scenes().UpdateOrder(), includeInactive,
+        firstOnly ? ComponentIndex::FindMode::First : ComponentIndex::FindMode::All);
+}
+
 GameObject* GameObject::Find(std::string_view name) {
     for (GameObject* go : All())
         if (go->ActiveInHierarchy() && go->name_ == name)

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -105,25 +106,18 @@ public:
     // Every object of every loaded scene, in creation order (inactive ones included).
     static std::vector<GameObject*> All();
 
+    // Lookups by type, through the engine's index of components (ComponentIndex.h): what a walk of
+    // every object of every loaded scene would find, in the same order, without the walk.
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false) {
-        for (GameObject* go : All()) {
-            if (!includeInactive && !go->ActiveInHierarchy())
-                continue;
-            if (auto* t = go->GetComponent<T>())
-                return t;
-        }
-        return nullptr;
+        const auto found = FindOfType(typeid(T), &IsA<T>, includeInactive, true);
+        return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
     }
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        for (GameObject* go : All()) {
-            if (!includeInactive && !go->ActiveInHierarchy())
-                continue;
-            for (T* t : go->GetComponents<T>())
-                out.push_back(t);
-        }
+        for (Component* c : FindOfType(typeid(T), &IsA<T>, includeInactive, false))
+            out.push_back(dynamic_cast<T*>(c));
         return out;
     }
 
@@ -134,6 +128,15 @@ private:
     friend class Transform;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
+    template <class T>
+    static bool IsA(const Component& c) {
+        if constexpr (std::is_base_of_v<T, Component>)
+            return true;
+        else
+            return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    static std::vector<Component*> FindOfType(const std::type_info& type, bool (*isA)(const Component&),
+                                              bool includeInactive, bool firstOnly);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy())

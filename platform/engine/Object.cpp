@@ -51,6 +51,10 @@ void Object::Retire() {
     t.freeSlots.push_back(id_.Slot);
 }
 
+std::uint64_t Object::NextSerial() {
+    return Table().nextSerial;
+}
+
 Object* Object::Resolve(ObjectId id) {
     auto& t = Table();
     if (id.Serial == 0 || id.Slot >= t.slots.size())

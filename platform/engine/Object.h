@@ -26,6 +26,8 @@ public:
 
     // The live object of that id, or nullptr once it was freed.
     static Object* Resolve(ObjectId id);
+    // The serial the next object made will get.
+    static std::uint64_t NextSerial();
 
 private:
     friend class DestroyQueue;

@@ -28,6 +28,7 @@ GameObject& ObjectLifecycle::Create(std::string name, Transform* parent, std::ui
 
 void ObjectLifecycle::Attach(GameObject& go, std::unique_ptr<Component> component) {
     component->gameObject_ = &go;
+    index_.Add(*component);
     go.components_.push_back(std::move(component));
     Sync(go);
 }
@@ -148,17 +149,14 @@ std::vector<Ref<GameObject>> ObjectLifecycle::Snapshot(std::span<const std::uint
 }
 
 void ObjectLifecycle::Update(std::span<const std::uint64_t> sceneOrder) {
-    const auto order = Snapshot(sceneOrder);
-    // Components added during this step first update next frame.
-    std::uint64_t newest = 0;
-    for (auto& r : order)
-        for (auto& c : r->components_)
-            newest = std::max(newest, c->Serial());
-    ForEachActiveComponent(order, [&](Component& c) {
-        if (c.Serial() > newest || !c.enableNotified_ || c.destroyNotified_)
+    // Components added during this step first update next frame: they are made from here on, so their
+    // serials are at least the next one.
+    const std::uint64_t firstNew = Object::NextSerial();
+    ForEachActiveComponent(Snapshot(sceneOrder), [&](Component& c) {
+        if (c.Serial() >= firstNew || !c.enableNotified_ || c.destroyNotified_)
             return;
-        Ref<Component> alive(&c);
         if (!c.started_) {
+            Ref<Component> alive(&c);
             c.started_ = true;
             Notify(c, "Start", [&c] { c.Start(); });
             if (!alive || !c.enableNotified_ || !c.gameObject_->ActiveInHierarchy())
@@ -189,10 +187,17 @@ std::uint64_t ObjectLifecycle::SceneOf(const GameObject& go) {
 std::vector<GameObject*> ObjectLifecycle::InOrder(std::span<const std::uint64_t> sceneOrder) const {
     std::vector<GameObject*> out;
     out.reserve(objects_.size());
-    for (std::uint64_t scene : sceneOrder)
-        for (const auto& go : objects_)
-            if (SceneOf(*go) == scene)
-                out.push_back(go.get());
+    // Each object's scene is looked up once (a walk to its root), then the scenes are taken in turn.
+    std::vector<std::size_t> rank;
+    rank.reserve(objects_.size());
+    for (const auto& go : objects_) {
+        const auto at = std::find(sceneOrder.begin(), sceneOrder.end(), SceneOf(*go));
+        rank.push_back(static_cast<std::size_t>(at - sceneOrder.begin()));
+    }
+    for (std::size_t scene = 0; scene < sceneOrder.size(); ++scene)
+        for (std::size_t i = 0; i < objects_.size(); ++i)
+            if (rank[i] == scene)
+                out.push_back(objects_[i].get());
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentIndex.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 
@@ -62,6 +63,8 @@ public:
     std::vector<std::unique_ptr<GameObject>> Remove(const std::vector<GameObject*>& doomed);
     // Frees every object silently, children before parents (engine teardown).
     void FreeAllSilently();
+    // Every attached component by type, for the lookups by type.
+    ComponentIndex& Index() { return index_; }
 
     // Runs one notification of a component: an escaping exception is logged with the component's type
     // and object name.
@@ -75,6 +78,7 @@ private:
 
     RoutineScheduler& routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    ComponentIndex index_;
     int buildDepth_ = 0;
     std::vector<ObjectId> marked_;
 };

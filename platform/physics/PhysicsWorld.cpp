@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <tuple>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -73,9 +73,8 @@ void PhysicsWorld::Remove(Collider& collider) {
         return;
     const std::uint64_t order = it->order;
     members_.erase(it);
-    std::erase_if(contacts_, [&](const auto& entry) {
-        return entry.first.first == order || entry.first.second == order;
-    });
+    std::erase_if(contacts_,
+                  [&](const auto& entry) { return entry.key.first == order || entry.key.second == order; });
 }
 
 void PhysicsWorld::Prune() {
@@ -88,8 +87,8 @@ void PhysicsWorld::Prune() {
     });
     if (!gone.empty())
         std::erase_if(contacts_, [&](const auto& entry) {
-            return std::find(gone.begin(), gone.end(), entry.first.first) != gone.end() ||
-                   std::find(gone.begin(), gone.end(), entry.first.second) != gone.end();
+            return std::find(gone.begin(), gone.end(), entry.key.first) != gone.end() ||
+                   std::find(gone.begin(), gone.end(), entry.key.second) != gone.end();
         });
 }
 
@@ -109,14 +108,7 @@ void PhysicsWorld::Colliders(std::vector<Collider*>& out) {
 
 void PhysicsWorld::Step() {
     Prune();
-    struct Item {
-        Collider* collider;
-        Shape shape;
-        Bounds bounds;
-        std::uint64_t order;
-    };
-    std::vector<Item> items;
-    items.reserve(members_.size());
+    items_.clear();
     for (const Member& m : members_) {
         Collider* c = m.collider.Get();
         const auto shape = c->WorldShape();
@@ -124,65 +116,88 @@ void PhysicsWorld::Step() {
             continue;
         const Bounds b = BoundsOf(*shape);
         if (Finite(b))
-            items.push_back({c, *shape, b, m.order});
+            items_.push_back({c, *shape, b, m.order, CellIndex(b.min.x), CellIndex(b.min.z)});
     }
+    BuildGrid();
 
-    // Broad phase: neighbours in the grid, and the large colliders against everything.
-    std::unordered_map<std::int64_t, std::vector<int>> cells;
-    std::vector<int> large;
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const Bounds& b = items[static_cast<std::size_t>(i)].bounds;
-        const std::int64_t x0 = CellIndex(b.min.x), x1 = CellIndex(b.max.x);
-        const std::int64_t z0 = CellIndex(b.min.z), z1 = CellIndex(b.max.z);
-        if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) {
-            large.push_back(i);
-            continue;
+    // Broad phase: neighbours in the grid, each pair in the first cell the two share; the large colliders
+    // against everything, a pair of them once.
+    now_.clear();
+    for (std::size_t run = 0; run < cells_.size();) {
+        std::size_t end = run + 1;
+        while (end < cells_.size() && cells_[end].x == cells_[run].x && cells_[end].z == cells_[run].z)
+            ++end;
+        for (std::size_t p = run; p < end; ++p) {
+            const Item& x = items_[static_cast<std::size_t>(cells_[p].item)];
+            for (std::size_t q = p + 1; q < end; ++q) {
+                const Item& y = items_[static_cast<std::size_t>(cells_[q].item)];
+                if (cells_[p].x == std::max(x.x0, y.x0) && cells_[p].z == std::max(x.z0, y.z0))
+                    Test(cells_[p].item, cells_[q].item);
+            }
         }
-        for (std::int64_t x = x0; x <= x1; ++x)
-            for (std::int64_t z = z0; z <= z1; ++z)
-                cells[x * 4000003 + z].push_back(i);
+        run = end;
     }
-    std::vector<std::pair<int, int>> candidates;
-    const auto consider = [&](int i, int j) {
-        if (i != j)
-            candidates.emplace_back(std::min(i, j), std::max(i, j));
-    };
-    for (const auto& [key, list] : cells)
-        for (std::size_t p = 0; p < list.size(); ++p)
-            for (std::size_t q = p + 1; q < list.size(); ++q)
-                consider(list[p], list[q]);
-    for (int i : large)
-        for (int j = 0; j < static_cast<int>(items.size()); ++j)
-            consider(i, j);
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-
-    // Narrow phase.
-    std::map<Key, Contact> now;
-    for (const auto& [i, j] : candidates) {
-        const Item& x = items[static_cast<std::size_t>(i)];
-        const Item& y = items[static_cast<std::size_t>(j)];
-        if (!x.collider->isTrigger && !y.collider->isTrigger)
-            continue;
-        if (&x.collider->GetGameObject() == &y.collider->GetGameObject())
-            continue;
-        if (!x.bounds.Intersects(y.bounds) || !Overlap(x.shape, y.shape))
-            continue;
-        const bool xFirst = x.order < y.order;
-        now.emplace(Key{std::min(x.order, y.order), std::max(x.order, y.order)},
-                    Contact{xFirst ? x.collider : y.collider, xFirst ? y.collider : x.collider});
+    for (std::size_t l = 0; l < large_.size(); ++l) {
+        const int i = large_[l];
+        for (int j = 0; j < static_cast<int>(items_.size()); ++j)
+            if (j != i && !(std::binary_search(large_.begin(), large_.end(), j) && j < i))
+                Test(i, j);
     }
+    std::sort(now_.begin(), now_.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
 
+    // The contacts that ended and began, each in the order of their keys.
     std::vector<Contact> exits, enters;
-    for (const auto& [key, contact] : contacts_)
-        if (!now.count(key) && contact.a && contact.b)
-            exits.push_back(contact);
-    for (const auto& [key, contact] : now)
-        if (!contacts_.count(key))
-            enters.push_back(contact);
-    contacts_ = std::move(now);
+    auto was = contacts_.begin();
+    auto is = now_.begin();
+    while (was != contacts_.end() || is != now_.end()) {
+        if (is == now_.end() || (was != contacts_.end() && was->key < is->key)) {
+            if (was->contact.a && was->contact.b)
+                exits.push_back(was->contact);
+            ++was;
+        } else if (was == contacts_.end() || is->key < was->key) {
+            enters.push_back(is->contact);
+            ++is;
+        } else {
+            ++was;
+            ++is;
+        }
+    }
+    contacts_.swap(now_);
     Notify(exits, false);
     Notify(enters, true);
+}
+
+void PhysicsWorld::BuildGrid() {
+    cells_.clear();
+    large_.clear();
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        const Item& item = items_[static_cast<std::size_t>(i)];
+        const std::int64_t x1 = CellIndex(item.bounds.max.x), z1 = CellIndex(item.bounds.max.z);
+        if ((x1 - item.x0 + 1) * (z1 - item.z0 + 1) > kMaxCells) {
+            large_.push_back(i);
+            continue;
+        }
+        for (std::int64_t x = item.x0; x <= x1; ++x)
+            for (std::int64_t z = item.z0; z <= z1; ++z)
+                cells_.push_back({x, z, i});
+    }
+    std::sort(cells_.begin(), cells_.end(), [](const CellEntry& a, const CellEntry& b) {
+        return std::tie(a.x, a.z, a.item) < std::tie(b.x, b.z, b.item);
+    });
+}
+
+void PhysicsWorld::Test(int i, int j) {
+    const Item& x = items_[static_cast<std::size_t>(i)];
+    const Item& y = items_[static_cast<std::size_t>(j)];
+    if (!x.collider->isTrigger && !y.collider->isTrigger)
+        return;
+    if (&x.collider->GetGameObject() == &y.collider->GetGameObject())
+        return;
+    if (!x.bounds.Intersects(y.bounds) || !Overlap(x.shape, y.shape))
+        return;
+    const bool xFirst = x.order < y.order;
+    now_.push_back({Key{std::min(x.order, y.order), std::max(x.order, y.order)},
+                    Contact{xFirst ? x.collider : y.collider, xFirst ? y.collider : x.collider}});
 }
 
 void PhysicsWorld::Notify(const std::vector<Contact>& contacts, bool enter) {

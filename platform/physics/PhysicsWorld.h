@@ -5,9 +5,12 @@
 // when enabled and leave when disabled. Main thread only.
 //
 // Broad phase: a uniform grid of kCellSize cells over the ground plane (x, z), rebuilt each step, so a
-// room of a hundred avatars tests only neighbours; a collider spanning more than kMaxCells cells is
-// tested against everything instead. Queries test every collider's box first and are not gridded: a
-// cast runs a few times a frame.
+// room of a thousand avatars tests only neighbours; a collider spanning more than kMaxCells cells is
+// tested against everything instead. The grid is a sorted list of (cell, collider) entries, and a pair
+// sharing several cells is tested only in the first of them, so a step in which no contact begins or
+// ends allocates nothing once its buffers have grown. Contacts are kept sorted by the pair's join order,
+// which is the order their notifications go in. Queries test every collider's box first and are not gridded:
+// a cast runs a few times a frame.
 //
 // Pointer: the mouse (or, with touches, the first touch) is cast from the main camera; the nearest
 // collider hit, triggers included, is under the pointer unless a UI tap target of the current
@@ -16,13 +19,13 @@
 // (also when its collider goes, or the touch ends), and OnMouseDown when the button or touch goes down
 // over it.
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/physics/Shapes.h"
 
 namespace Platform {
 
@@ -64,15 +67,39 @@ private:
     struct Contact {
         Ref<Collider> a, b;
     };
-    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    using Key = std::pair<std::uint64_t, std::uint64_t>;  // the join orders, lower first
+    struct Keyed {
+        Key key;
+        Contact contact;
+    };
+    // A collider as this step sees it.
+    struct Item {
+        Collider* collider;
+        Shape shape;
+        Bounds bounds;
+        std::uint64_t order;
+        std::int64_t x0, z0;  // its first cell
+    };
+    struct CellEntry {
+        std::int64_t x, z;
+        int item;
+    };
 
     void Prune();
+    void BuildGrid();
+    // Whether items i and j touch as a trigger pair; adds the contact to now_.
+    void Test(int i, int j);
     void Notify(const std::vector<Contact>& contacts, bool enter);
     void Hover(GameObject* over);
 
     std::vector<Member> members_;
     std::uint64_t nextOrder_ = 1;
-    std::map<Key, Contact> contacts_;
+    std::vector<Keyed> contacts_;  // sorted by key
+    // The step's buffers, kept to grow once.
+    std::vector<Item> items_;
+    std::vector<CellEntry> cells_;
+    std::vector<int> large_;
+    std::vector<Keyed> now_;
     Ref<GameObject> hovered_;
     Subscription step_, pointer_;
 };

@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <boost/system/system_error.hpp>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,7 +35,10 @@
 #include "backend/net/MessageHandler.h"
 #include "peers/HttpPeer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/BankFormat.h"
+#include "platform/audio/Wav.h"
 #include "platform/content/Content.h"
+#include "platform/content/ContentCatalog.h"
 #include "platform/content/ContentDelivery.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -108,8 +114,8 @@ TEST(SandboxBackendTest, FreePortsTakesNoDefault) {
 }
 
 // The content the client's download screen fetches: the catalog files every scene of the start-up road
-// and the sound banks under one of the two labels, and each file arrives whole (the hashes in the catalog
-// match the bytes).
+// and the sound banks with their samples under one of the two labels, and each file arrives whole (the hashes
+// in the catalog match the bytes).
 TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
     Tools::SandboxOptions options;
     options.FreePorts = true;
@@ -129,9 +135,12 @@ TEST(SandboxContentTest, BothLabelsCarryTheRoadsScenesAndDownloadWhole) {
         ASSERT_TRUE(TestSupport::FramesUntil([&] { return update->IsDone(); }));
         ASSERT_FALSE(update->HasFailed()) << update->Error();
 
+        // The banks, then the samples they name.
         std::vector<std::string> banks;
         for (const Tools::SandboxBank& bank : Tools::SandboxBanks())
             banks.push_back(bank.Address);
+        for (const Tools::SandboxSample& sample : Tools::SandboxSamples())
+            banks.push_back(sample.Address);
         std::vector<std::string> pictures;
         for (const Tools::SandboxPicture& picture : Tools::SandboxItemPictures())
             pictures.push_back(picture.Address);
@@ -400,6 +409,48 @@ TEST(SandboxContentTest, TheSoundBanksLoadWhole) {
     EXPECT_EQ(Platform::Audio::AudioSystem::LoadedBanks().size(), Tools::SandboxBanks().size());
     EXPECT_TRUE(log.Texts(Platform::LogLevel::Warning).empty());
     EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
+}
+
+// Every sample a bank names is served, once, and plays: it decodes, fits its one-shot, and fills its loop
+// to the end so that it repeats without a gap. Every sound is on one of the public buses.
+TEST(SandboxContentTest, EverySampleABankNamesIsThereAndFitsItsEvent) {
+    std::map<std::string, const Tools::SandboxSample*> served;
+    for (const Tools::SandboxSample& sample : Tools::SandboxSamples()) {
+        EXPECT_TRUE(served.emplace(sample.Address, &sample).second) << sample.Address << " is served twice";
+        EXPECT_TRUE(Platform::ContentCatalog::IsSafeRemotePath(sample.File)) << sample.File;
+    }
+    const std::set<std::string> buses{"bus:/MUSIC PUBLIC", "bus:/SFX PUBLIC", "bus:/UI PUBLIC"};
+    std::set<std::string> named;
+    std::size_t events = 0;
+    for (const Tools::SandboxBank& bank : Tools::SandboxBanks()) {
+        const Platform::Audio::BankParse parse = Platform::Audio::ParseBank(bank.Bytes);
+        ASSERT_TRUE(parse.Bank) << bank.Address << ": " << parse.Error;
+        for (const Platform::Audio::EventDef& e : parse.Bank->Events) {
+            SCOPED_TRACE(e.Path);
+            ++events;
+            EXPECT_TRUE(buses.contains(e.Bus)) << e.Bus;
+            ASSERT_FALSE(e.Layers.empty());
+            for (const Platform::Audio::LayerDef& layer : e.Layers) {
+                named.insert(layer.Sample);
+                ASSERT_TRUE(served.contains(layer.Sample)) << layer.Sample;
+                std::string error;
+                const auto sound = Platform::Audio::DecodeWav(served[layer.Sample]->Bytes, error);
+                ASSERT_TRUE(sound) << layer.Sample << ": " << error;
+                const double seconds = static_cast<double>(sound->Frames()) / sound->Rate;
+                if (e.Loop)
+                    EXPECT_NEAR(seconds, e.Length, 1.0 / sound->Rate) << layer.Sample;
+                else
+                    EXPECT_LE(seconds, e.Length + 1e-9) << layer.Sample;
+                float peak = 0.0f;
+                for (float s : sound->Samples)
+                    peak = std::max(peak, std::abs(s));
+                EXPECT_GT(peak, 0.05f) << layer.Sample << " is all but silent";
+                EXPECT_LT(peak, 1.0f) << layer.Sample << " clips";
+            }
+        }
+    }
+    EXPECT_EQ(named.size(), served.size()) << "a sample no bank names";
+    EXPECT_GT(events, 25u);
 }
 
 TEST(SandboxContentTest, ARoomThatIsNoPlainFileNameIsRefused) {

@@ -4,7 +4,8 @@
 #
 #   window  harrowlane --window --frames FRAMES on a screen of 1280 x 720: the window opens on the
 #           display, in the screens' shape and within the screen, the client runs its frames and exits
-#           with 0.
+#           with 0. Its sound goes to SDL's disk driver: every sample of the sandbox's banks loads, and
+#           the file holds what was heard (the menu music, at least).
 #   menu    harrowlane --screenshot --frames FRAMES, with no button pressed: the start-up road (boot,
 #           login, download) ends in the main menu, and the picture shows the Play button drawn in its
 #           rectangle.
@@ -107,9 +108,11 @@ case "$mode" in
   inventory) shown=(--screenshot "$shot" --press PlayButton,InventoryButton) ;;
   *) fail "unknown mode $mode" ;;
 esac
+# The window is heard through SDL's disk driver, into a file of the work folder.
+sound=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw")
 # In the background and waited for, so that the trap can stop it when the test is cut short.
-env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$display" "$client_bin" "${args[@]}" "${shown[@]}" --frames "$frames" \
-  --log-level info --data-dir "$data_dir" >"$work/client" 2>&1 &
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$display" "${sound[@]}" "$client_bin" "${args[@]}" "${shown[@]}" \
+  --frames "$frames" --log-level info --data-dir "$data_dir" >"$work/client" 2>&1 &
 client_pid=$!
 wait "$client_pid"
 status=$?
@@ -124,7 +127,13 @@ if [[ "$mode" == window ]]; then
   ((width <= 1280 && height <= 720)) || fail "the window ($width x $height) is larger than the screen"
   # 16:9, to a pixel.
   ((width * 9 - height * 16 <= 16 && height * 16 - width * 9 <= 16)) || fail "the window is $width x $height"
-  echo "window smoke: a window of $width x $height ran $frames frames on display :$display and closed cleanly"
+  grep -q "sound on disk at " "$work/client" || fail "the window opened no sound"
+  grep -q "Audio sample .* not loaded\|Failed to load .*bank\|Audio bank .*not loaded" "$work/client" &&
+    fail "a bank or sample of the sandbox did not load"
+  [[ -s "$work/sound.raw" ]] || fail "nothing was mixed"
+  # Silence is all zero bytes, whatever the device's format.
+  [[ -n "$(tr -d '\000' <"$work/sound.raw" | head -c 1)" ]] || fail "everything mixed was silent"
+  echo "window smoke: a window of $width x $height ran $frames frames on display :$display, was heard, and closed cleanly"
   exit 0
 fi
 

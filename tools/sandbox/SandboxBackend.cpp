@@ -155,17 +155,22 @@ void SandboxBackend::ServeContent() {
                            {"sha256", TestPeers::ContentPeer::HashOf(bytes)},
                            {"labels", {scene.Label}}});
     }
-    // The sound banks, by the addresses the client's audio manager loads.
-    for (const SandboxBank& bank : SandboxBanks()) {
-        contentPeer_->SetFile(kBucket, kBadge, bank.File, bank.Bytes);
-        contentFiles_.push_back(bank.File);
-        entries.push_back({{"address", bank.Address},
+    // The sound banks, by the addresses the client's audio manager loads, then the samples they name
+    // (text assets too: the client takes their bytes as they are).
+    auto text = [&](const std::string& address, const std::string& file, const std::string& bytes) {
+        contentPeer_->SetFile(kBucket, kBadge, file, bytes);
+        contentFiles_.push_back(file);
+        entries.push_back({{"address", address},
                            {"kind", "text"},
-                           {"file", bank.File},
-                           {"size", bank.Bytes.size()},
-                           {"sha256", TestPeers::ContentPeer::HashOf(bank.Bytes)},
+                           {"file", file},
+                           {"size", bytes.size()},
+                           {"sha256", TestPeers::ContentPeer::HashOf(bytes)},
                            {"labels", {kDefaultLabel}}});
-    }
+    };
+    for (const SandboxBank& bank : SandboxBanks())
+        text(bank.Address, bank.File, bank.Bytes);
+    for (const SandboxSample& sample : SandboxSamples())
+        text(sample.Address, sample.File, sample.Bytes);
     // The pictures of the items, the season pass, the quest journal and the collection, drawn by code: an
     // address drawn for two screens is listed once, as the first drew it.
     // They are the same on every start: a process that starts many backends (the tests) draws them once.

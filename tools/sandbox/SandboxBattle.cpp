@@ -18,6 +18,7 @@
 #include "backend/net/MessageHandler.h"
 #include "platform/content/ImageEncoder.h"
 #include "platform/engine/Log.h"
+#include "tools/sandbox/SandboxDraw.h"
 #include "tools/sandbox/SandboxGameServer.h"
 
 namespace Tools {
@@ -99,37 +100,6 @@ std::int32_t Max(const D::MonsterData& m, D::Stat stat) {
     return it == m.Stats.end() ? 0 : it->second;
 }
 
-// A picture of `size` pixels: a disc of the colour with a lighter mark, grain over all of it (so the
-// files have the weight of real art and a download of them shows progress).
-std::string Draw(int size, const std::uint8_t (&colour)[3], unsigned seed) {
-    Platform::Sprite picture;
-    picture.Size = {size, size};
-    picture.Pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-    unsigned state = seed * 2654435761u + 1;
-    const float half = static_cast<float>(size) / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int grain = static_cast<int>((state >> 24) % 25) - 12;
-            const float dx = (static_cast<float>(x) - half) / half,
-                        dy = (static_cast<float>(y) - half) / half;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const bool inside = r <= 0.95f;
-            const bool mark = std::fabs(dx + dy * 0.5f) < 0.12f && r < 0.6f;
-            std::uint8_t px[4] = {0, 0, 0, 0};
-            if (inside)
-                for (int c = 0; c < 3; ++c) {
-                    const int base =
-                        mark ? 255 - (255 - colour[c]) / 3 : colour[c] - static_cast<int>(40 * r);
-                    px[c] = static_cast<std::uint8_t>(std::clamp(base + grain, 0, 255));
-                }
-            px[3] = inside ? 255 : 0;
-            picture.Pixels.insert(picture.Pixels.end(), px, px + 4);
-        }
-    const std::vector<std::uint8_t> png = Platform::ImageEncoder::Png(picture);
-    return std::string(png.begin(), png.end());
-}
-
 struct Picture {
     std::string Address;
     std::string File;
@@ -144,20 +114,21 @@ const std::vector<Picture>& Pictures() {
         for (const Species& s : kSpecies)
             out.push_back({SandboxBattle::SpeciesPictureAddress(s.Type),
                            "pictures/species_" + std::to_string(s.Type) + ".png",
-                           Draw(320, s.Colour, seed++)});
+                           DrawDisc(320, s.Colour, seed++)});
         for (const char* element : kElements) {
             const std::uint8_t colour[3] = {static_cast<std::uint8_t>(60 + seed * 23 % 190),
                                             static_cast<std::uint8_t>(60 + seed * 57 % 190),
                                             static_cast<std::uint8_t>(60 + seed * 91 % 190)};
             out.push_back({SandboxBattle::ElementPictureAddress(element),
-                           std::string("pictures/element_") + element + ".png", Draw(256, colour, seed++)});
+                           std::string("pictures/element_") + element + ".png",
+                           DrawDisc(256, colour, seed++)});
         }
         for (const Ability& a : kAbilities) {
             const std::uint8_t colour[3] = {static_cast<std::uint8_t>(90 + seed * 37 % 160),
                                             static_cast<std::uint8_t>(90 + seed * 71 % 160),
                                             static_cast<std::uint8_t>(90 + seed * 13 % 160)};
             out.push_back({SandboxBattle::AbilityPictureAddress(a.EffectId),
-                           std::string("pictures/ability_") + a.Id + ".png", Draw(320, colour, seed++)});
+                           std::string("pictures/ability_") + a.Id + ".png", DrawDisc(320, colour, seed++)});
         }
         return out;
     }();

@@ -50,9 +50,9 @@ void PlayerNetworking::OnPosition(const PlayerPos& pos) {
                                Common::Data::FloatToString(pos.Rot));
         return;
     }
-    // Shifted in place: the oldest snapshot falls off the end.
-    std::move_backward(stateBuffer_.begin(), stateBuffer_.end() - 1, stateBuffer_.end());
-    stateBuffer_[0] = NetworkState{Platform::Time::time(), pos};
+    // The newest takes the slot before the last newest: the oldest snapshot's once the ring is full.
+    newest_ = (newest_ + BufferSize - 1) % BufferSize;
+    stateBuffer_[static_cast<std::size_t>(newest_)] = NetworkState{Platform::Time::time(), pos};
     stateCount_ = std::min(stateCount_ + 1, BufferSize);
 }
 
@@ -109,17 +109,17 @@ void PlayerNetworking::Interpolate() {
         return;
     const float viewTime = Platform::Time::time() - InterpolationBackTime;
     // Nothing newer than the moment shown: the avatar waits where it is.
-    if (stateBuffer_[0].Timestamp < viewTime)
+    if (State(0).Timestamp < viewTime)
         return;
     int i = stateCount_ - 1;
-    for (int slot = 0; slot < stateCount_; ++slot) {
-        if (stateBuffer_[slot].Timestamp <= viewTime) {
-            i = slot;
+    for (int age = 0; age < stateCount_; ++age) {
+        if (State(age).Timestamp <= viewTime) {
+            i = age;
             break;
         }
     }
-    const NetworkState& older = stateBuffer_[i];
-    const NetworkState& newer = stateBuffer_[std::max(i - 1, 0)];
+    const NetworkState& older = State(i);
+    const NetworkState& newer = State(std::max(i - 1, 0));
     const float gap = newer.Timestamp - older.Timestamp;
     float f = gap > 0.0001f ? (viewTime - older.Timestamp) / gap : 0.0f;
     f = std::clamp(f, 0.0f, 1.0f);

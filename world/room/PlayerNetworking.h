@@ -7,10 +7,10 @@
 // position sent last (turning on the spot is never sent). At 30 frames a second a position leaves every
 // fourth frame at most.
 //
-// Remote avatars keep the last 20 positions the server sent, newest first, stamped with the engine time
-// they arrived at, and are drawn InterpolationBackTime in the past, between the two snapshots around that
-// moment; once the newest snapshot is older than that, the avatar stands where it was and counts as not
-// moving (nothing is extrapolated).
+// Remote avatars keep the last 20 positions the server sent, stamped with the engine time they arrived
+// at (in a ring, so a position costs one slot however full the buffer is), and are drawn
+// InterpolationBackTime in the past, between the two snapshots around that moment; once the newest snapshot
+// is older than that, the avatar stands where it was and counts as not moving (nothing is extrapolated).
 //
 // Positions and headings that are not finite or lie beyond a million units are dropped with a warning.
 // Main thread only; OnPosition allocates nothing.
@@ -52,8 +52,12 @@ public:
     // there (its heading is not applied).
     void OnForcePosition(const Gloamkin::Data::PlayerPos& pos);
 
-    // The snapshots, newest in slot 0; StateCount() of them are filled.
-    const std::array<NetworkState, BufferSize>& StateBuffer() const { return stateBuffer_; }
+    // The snapshot `age` positions older than the newest (0: the newest), for ages 0 to BufferSize - 1;
+    // StateCount() of them are filled.
+    const NetworkState& State(int age) const {
+        return stateBuffer_[static_cast<std::size_t>(((newest_ + age) % BufferSize + BufferSize) %
+                                                     BufferSize)];
+    }
     int StateCount() const { return stateCount_; }
     const Gloamkin::Data::PlayerPos& LastPosition() const { return lastPosition_; }
     bool HasPlayerMoved() const { return hasPlayerMoved_; }
@@ -68,6 +72,7 @@ private:
     std::int32_t id_ = 0;
     bool isControlled_ = false;
     std::array<NetworkState, BufferSize> stateBuffer_{};
+    int newest_ = 0;  // the slot of the newest snapshot; older ones follow it round the ring
     int stateCount_ = 0;
     float sendNextUpdate_ = 0.0f;
     Gloamkin::Data::PlayerPos lastPosition_;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -76,8 +77,9 @@ public:
     // Where an avatar stands whose spawn position is no place.
     glm::vec3 StartPosition{0.0f, 0.0f, 0.0f};
 
-    // Every avatar in the room, the local one included.
-    std::map<std::int32_t, Platform::Ref<PlayerController>> Players;
+    // Every avatar in the room, the local one included, by player id (hashed: every position the server
+    // sends looks its avatar up here).
+    std::unordered_map<std::int32_t, Platform::Ref<PlayerController>> Players;
 
     static Room* Current();
 

@@ -99,6 +99,36 @@ TEST(BankFormatTest, ABadBankLogsOneErrorAndLoadsNothing) {
         {"bus listed twice", R"({"name":"B","buses":["bus:/X","bus:/X"]})", "listed twice"},
         {"bus not a path", R"({"name":"B","buses":["MUSIC"]})", "bus:/"},
         {"nested deeper than 64", Nested(65), "nested deeper than 64"},
+        {"event bus not a path", R"({"name":"B","events":[{)" + ok + R"(,"bus":"MUSIC"}]})",
+         "bus \"MUSIC\" does not start with bus:/"},
+        {"layer without sample", R"({"name":"B","events":[{)" + ok + R"(,"layers":[{}]}]})",
+         "events[0].layers[0] has no sample"},
+        {"layer of an unknown parameter",
+         R"({"name":"B","events":[{)" + ok + R"(,"layers":[{"sample":"s","parameter":"P"}]}]})",
+         "\"P\" is not a parameter of the event"},
+        {"layer range without parameter",
+         R"({"name":"B","events":[{)" + ok + R"(,"layers":[{"sample":"s","max":1}]}]})",
+         "a min or max but no parameter"},
+        {"layer range upside down",
+         R"({"name":"B","events":[{)" + ok +
+             R"(,"parameters":[{"name":"P","max":1}],"layers":[{"sample":"s","parameter":"P","min":1,"max":0}]}]})",
+         "min 1 is above max 0"},
+        {"layer starting past the end",
+         R"({"name":"B","events":[{)" + ok + R"(,"layers":[{"sample":"s","start":1.5}]}]})",
+         "layers[0].start is outside"},
+        {"layer louder than 16",
+         R"({"name":"B","events":[{)" + ok + R"(,"layers":[{"sample":"s","volume":17}]}]})",
+         "layers[0].volume is outside"},
+        {"nine layers",
+         R"({"name":"B","events":[{)" + ok + R"(,"layers":[)" +
+             [] {
+                 std::string layers;
+                 for (int i = 0; i < 9; ++i)
+                     layers += std::string(i ? "," : "") + R"({"sample":"s"})";
+                 return layers;
+             }() +
+             "]}]}",
+         "has 9 layers (at most 8)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +145,45 @@ TEST(BankFormatTest, ABadBankLogsOneErrorAndLoadsNothing) {
         EXPECT_TRUE(errors[0].starts_with("Audio bank not loaded: ")) << errors[0];
         EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     }
+}
+
+// What is heard: a layer's range defaults to its parameter's, and a layer without a parameter is heard
+// whatever the parameters are.
+TEST(BankFormatTest, LayersNameTheirSamplesAndTheParameterRangeTheyAreHeardIn) {
+    const BankParse parse = ParseBank(R"({"name":"Music","events":[
+        {"path":"event:/World","length":8,"loop":true,"bus":"bus:/MUSIC",
+         "parameters":[{"name":"Control","default":1,"min":0,"max":1},{"name":"Danger","max":10}],
+         "layers":[{"sample":"Audio/world.wav","parameter":"Control","min":0.5},
+                   {"sample":"Audio/battle.wav","parameter":"Danger","max":5,"volume":0.5,"start":2},
+                   {"sample":"Audio/bed.wav"}]}]})");
+    ASSERT_TRUE(parse.Bank) << parse.Error;
+    const EventDef& e = parse.Bank->Events.at(0);
+    EXPECT_EQ(e.Bus, "bus:/MUSIC");
+    ASSERT_EQ(e.Layers.size(), 3u);
+    EXPECT_EQ(e.Layers[0].Sample, "Audio/world.wav");
+    EXPECT_EQ(e.Layers[0].Parameter, 0);
+    EXPECT_EQ(e.Layers[0].Min, 0.5f);
+    EXPECT_EQ(e.Layers[0].Max, 1.0f);  // the parameter's max
+    EXPECT_EQ(e.Layers[1].Parameter, 1);
+    EXPECT_EQ(e.Layers[1].Min, 0.0f);  // the parameter's min
+    EXPECT_EQ(e.Layers[1].Volume, 0.5f);
+    EXPECT_EQ(e.Layers[1].Start, 2.0);
+    EXPECT_EQ(e.Layers[2].Volume, 1.0f);
+    EXPECT_EQ(e.Layers[2].Start, 0.0);
+
+    struct Case {
+        std::vector<float> parameters;
+        std::vector<bool> heard;
+    };
+    const std::vector<Case> cases = {
+        {{1.0f, 0.0f}, {true, true, true}},
+        {{0.5f, 5.0f}, {true, true, true}},  // both ends of a range are in it
+        {{0.49f, 5.5f}, {false, false, true}},
+        {{}, {false, false, true}},  // no values: only what needs none
+    };
+    for (const auto& c : cases)
+        for (std::size_t i = 0; i < e.Layers.size(); ++i)
+            EXPECT_EQ(e.Layers[i].HeardAt(c.parameters), c.heard[i]) << "layer " << i;
 }
 
 TEST(BankFormatTest, SixtyFourLevelsOfNestingAreRead) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace Platform;
 
@@ -59,6 +62,50 @@ TEST(EventTest, ChangesDuringARaise) {
         e.Raise();
         EXPECT_EQ(calls, c.secondRaise);
     }
+}
+
+TEST(EventTest, ANestedRaiseSeesWhatTheOuterOneChanged) {
+    Event<> e;
+    std::vector<std::string> calls;
+    std::vector<Subscription> tokens(3);
+    std::vector<std::size_t> counted;
+    bool acted = false;
+    tokens[0] = e.Subscribe([&] {
+        calls.push_back("0");
+        if (acted)
+            return;
+        acted = true;
+        tokens[2].Reset();
+        counted.push_back(e.SubscriberCount());
+        e.Raise();
+    });
+    tokens[1] = e.Subscribe([&] {
+        calls.push_back("1");
+        tokens[1].Reset();  // leaves during the inner raise; the outer one no longer calls it
+    });
+    tokens[2] = e.Subscribe([&] { calls.push_back("2"); });
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(counted, std::vector<std::size_t>{2});
+    EXPECT_EQ(e.SubscriberCount(), 1u);
+    calls.clear();
+    e.Raise();
+    EXPECT_EQ(calls, std::vector<std::string>{"0"});
+}
+
+TEST(EventTest, ASubscriberMayDestroyTheEventItIsCalledBy) {
+    auto e = std::make_unique<Event<>>();
+    std::vector<std::string> calls;
+    Subscription first = e->Subscribe([&] {
+        calls.push_back("0");
+        e.reset();
+    });
+    Subscription second = e->Subscribe([&] { calls.push_back("1"); });
+    e->Raise();
+    // The raise was under way: those alive when it started still ran.
+    EXPECT_EQ(calls, (std::vector<std::string>{"0", "1"}));
+    first.Reset();
+    second.Reset();
 }
 
 TEST(EventTest, SubscriberAddedDuringARaiseWaitsForTheNext) {

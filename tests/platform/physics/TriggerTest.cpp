@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Transform.h"
 #include "tests/platform/physics/PhysicsFixture.h"
@@ -180,6 +185,71 @@ TEST_F(TriggerTest, AColliderEnabledAgainWhileOverlappingEntersAgain) {
     EXPECT_EQ(Frame(), Lines{});
     b.GetGameObject().SetActive(true);
     EXPECT_EQ(Frame(), (Lines{"A enter B", "B enter A"}));
+}
+
+// A crowd of every size, across grid lines and the origin, a few boxes larger than the grid among
+// them: the grid must find each touching pair once, as testing every pair would, and the notifications
+// go in the order the pairs joined, both when contacts begin and when some end and others begin.
+TEST_F(TriggerTest, ACrowdMeetsAsTestingEveryPairWould) {
+    std::vector<Collider*> all;  // in the order they joined
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "S" + std::to_string(i);
+        const glm::vec3 at{next(-30, 30), next(-1, 1), next(-30, 30)};
+        all.push_back(&Sphere(name, at, next(0.2f, 3.0f), i % 3 != 0));
+    }
+    for (int i = 0; i < 3; ++i)
+        all.push_back(&Box("L" + std::to_string(i), {next(-20, 20), 0, next(-20, 20)}, {40, 1, 40}, i == 0));
+    // Every pair, with one trigger at least and on different objects, that touches: "a enter b" for the
+    // earlier one first.
+    const auto everyPair = [&all] {
+        std::vector<std::pair<std::string, std::string>> touching;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                Collider& x = *all[i];
+                Collider& y = *all[j];
+                if ((x.isTrigger || y.isTrigger) && Overlap(*x.WorldShape(), *y.WorldShape()))
+                    touching.emplace_back(x.Name(), y.Name());
+            }
+        return touching;
+    };
+    const auto lines = [](const std::vector<std::pair<std::string, std::string>>& pairs, const char* what) {
+        Lines out;
+        for (const auto& [a, b] : pairs) {
+            out.push_back(a + " " + what + " " + b);
+            out.push_back(b + " " + what + " " + a);
+        }
+        return out;
+    };
+    const auto before = everyPair();
+    ASSERT_GT(before.size(), 100u);
+    EXPECT_EQ(Frame(), lines(before, "enter"));
+    EXPECT_EQ(PhysicsWorld::Current().ContactCount(), before.size());
+
+    // A third of them move a little: some pairs part, some meet, the rest stay and say nothing.
+    for (std::size_t i = 0; i < all.size(); i += 3) {
+        Transform& t = all[i]->GetTransform();
+        t.SetPosition(t.Position() + glm::vec3(next(-2, 2), 0, next(-2, 2)));
+    }
+    const auto after = everyPair();
+    std::vector<std::pair<std::string, std::string>> parted, met;
+    for (const auto& p : before)
+        if (std::find(after.begin(), after.end(), p) == after.end())
+            parted.push_back(p);
+    for (const auto& p : after)
+        if (std::find(before.begin(), before.end(), p) == before.end())
+            met.push_back(p);
+    ASSERT_FALSE(parted.empty());
+    ASSERT_FALSE(met.empty());
+    Lines expected = lines(parted, "exit");
+    const Lines entered = lines(met, "enter");
+    expected.insert(expected.end(), entered.begin(), entered.end());
+    EXPECT_EQ(Frame(), expected);
+    EXPECT_EQ(PhysicsWorld::Current().ContactCount(), after.size());
 }
 
 TEST_F(TriggerTest, MovingFromOneVolumeToAnotherLeavesBeforeItEnters) {

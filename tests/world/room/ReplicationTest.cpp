@@ -183,8 +183,23 @@ TEST_F(InterpolationTest, TheTwentyFirstSnapshotDropsTheOldest) {
     for (int i = 1; i <= 21; ++i)
         Receive({static_cast<float>(i), 0, 0});
     EXPECT_EQ(Net().StateCount(), 20);
-    EXPECT_FLOAT_EQ(Net().StateBuffer()[0].Pos.Pos.X, 21.0f);
-    EXPECT_FLOAT_EQ(Net().StateBuffer()[19].Pos.Pos.X, 2.0f);
+    EXPECT_FLOAT_EQ(Net().State(0).Pos.Pos.X, 21.0f);
+    EXPECT_FLOAT_EQ(Net().State(19).Pos.Pos.X, 2.0f);
+}
+
+TEST_F(InterpolationTest, AfterTheBufferWrapsTwiceTheSnapshotsStayNewestFirst) {
+    // 47 snapshots, 0.1 s apart: the ring of 20 has been overwritten twice and then some.
+    for (int i = 1; i <= 47; ++i) {
+        if (i > 1)
+            Wait(0.1);
+        Receive({static_cast<float>(i), 0, 0});
+    }
+    ASSERT_EQ(Net().StateCount(), 20);
+    for (int age = 0; age < 20; ++age)
+        EXPECT_FLOAT_EQ(Net().State(age).Pos.Pos.X, static_cast<float>(47 - age)) << "age " << age;
+    // The moment shown falls between the two newest.
+    Wait(0.16);
+    EXPECT_NEAR(At().x, 46.5f, 2e-3f);
 }
 
 TEST_F(InterpolationTest, PositionsNoAvatarCanTakeAreDropped) {

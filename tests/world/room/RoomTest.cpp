@@ -222,7 +222,7 @@ TEST_F(RoomTest, WhatArrivesForAWaitingPlayerIsAppliedOnceItStands) {
     EXPECT_EQ(avatar->Status(), PlayerStatus::InBattle);
     EXPECT_TRUE(avatar->playerStatusIndicator->ActiveSelf());
     ASSERT_EQ(avatar->Network()->StateCount(), 1);
-    EXPECT_FLOAT_EQ(avatar->Network()->StateBuffer()[0].Pos.Pos.X, 6.0f);
+    EXPECT_FLOAT_EQ(avatar->Network()->State(0).Pos.Pos.X, 6.0f);
 }
 
 TEST_F(RoomTest, StatusesShowTheBattleIndicator) {
@@ -439,7 +439,7 @@ TEST_F(RoomTest, ARepeatedSpawnWhileTheFirstWaitsDropsTheOlderPosition) {
         if (c.states == 0) {
             EXPECT_EQ(avatar->GetTransform().Position(), glm::vec3(2, 0, 0));
         } else {
-            EXPECT_FLOAT_EQ(avatar->Network()->StateBuffer()[0].Pos.Pos.X, 6.0f);
+            EXPECT_FLOAT_EQ(avatar->Network()->State(0).Pos.Pos.X, 6.0f);
         }
         Platform::Destroy(r.GetGameObject());
         Platform::Destroy(avatar->GetGameObject());
