@@ -104,6 +104,12 @@ public:
 
     void Command(Outgoing item, std::optional<std::size_t> index) {
         asio::post(listener_.Context(), [this, item = std::move(item), index]() mutable {
+            // The client sees its connection open as soon as the handshake's answer reaches it, which
+            // can be before the accept is done here: what goes to the newest connection then waits for it.
+            if (!index && handshakes_ > 0) {
+                deferred_.push_back(std::move(item));
+                return;
+            }
             auto connection = Find(index);
             if (connection)
                 Enqueue(connection, std::move(item));
@@ -164,12 +170,18 @@ private:
         // A handshake that never finishes, or a client that answers no ping for minutes, gives its
         // descriptor back; a live client answers pings without knowing it.
         c->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ++handshakes_;
         c->ws.async_accept(c->request, [this, c](beast::error_code e) { OnAccepted(c, e); });
     }
 
     void OnAccepted(const ConnectionPtr& c, beast::error_code ec) {
-        if (ec)
+        --handshakes_;
+        if (ec) {
+            // No newer connection after all: what waited for it goes to the newest there is.
+            if (handshakes_ == 0)
+                FlushDeferred(Find(std::nullopt));
             return;
+        }
         c->index = connections_.size();
         connections_.push_back(c);
         ConnectHandler onConnect;
@@ -184,7 +196,17 @@ private:
             for (auto& frame : onConnect())
                 Enqueue(c, BinaryItem{std::move(frame)});
         }
+        if (handshakes_ == 0)
+            FlushDeferred(c);
         Read(c);
+    }
+
+    void FlushDeferred(const ConnectionPtr& c) {
+        std::vector<Outgoing> items;
+        items.swap(deferred_);
+        if (c)
+            for (auto& item : items)
+                Enqueue(c, std::move(item));
     }
 
     void Read(const ConnectionPtr& c) {
@@ -344,6 +366,8 @@ private:
     RecordFilter filter_;              // guarded by mutex_
 
     std::vector<ConnectionPtr> connections_;  // peer's thread
+    std::size_t handshakes_ = 0;              // upgrades whose accept is under way; peer's thread
+    std::vector<Outgoing> deferred_;          // for the newest connection, waiting for it; peer's thread
 };
 
 GameServerPeer::GameServerPeer(std::uint16_t port) : impl_(std::make_unique<Impl>(port)) {}

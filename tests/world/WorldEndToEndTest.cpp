@@ -314,17 +314,19 @@ TEST(WorldEndToEndTest, APlayerSeesAnotherWalkAndLeaveAndSendsTheirOwnMoves) {
     EXPECT_EQ(Backend::Server::BattleInfo()->Id, std::optional<std::string>("wild-1"));
     script.ClearPresent();
     c.game->EndBattle();
-    ASSERT_TRUE(c.Until([&] { return script.EnteredRooms().size() == 2 && Client::Avatar(kLocal); }));
+    // The scene change runs on the clock; the entry and the spawn travel, with the clock held.
+    ASSERT_TRUE(c.Until([&] { return FlowTest::Flow::Loaded("room_a") && Client::Room(); }));
+    ASSERT_TRUE(c.UntilArrived([&] { return script.EnteredRooms().size() == 2 && Client::Avatar(kLocal); }));
     EXPECT_EQ(script.EnteredRooms().back(), "room_a");
 
     // A room change: the new room's scene enters its own room.
     script.ChangeRoom("room_b", {1, 0, 1});
-    ASSERT_TRUE(
-        c.Until([&] { return script.EnteredRooms().size() == 3 && FlowTest::Flow::Loaded("room_b"); }));
+    ASSERT_TRUE(c.Until([&] { return FlowTest::Flow::Loaded("room_b") && Client::Room(); }));
+    ASSERT_TRUE(c.UntilArrived([&] { return script.EnteredRooms().size() == 3; }));
     EXPECT_EQ(script.EnteredRooms().back(), "room_b");
     EXPECT_EQ(Backend::Server::PlayerData()->RoomId, std::optional<std::string>("room_b"));
     EXPECT_FALSE(FlowTest::Flow::Loaded("room_a"));
-    ASSERT_TRUE(c.Until([&] { return Client::Avatar(kLocal) != nullptr; }));
+    ASSERT_TRUE(c.UntilArrived([&] { return Client::Avatar(kLocal) != nullptr; }));
     EXPECT_EQ(Client::Room()->RoomId, "room_b");
 
     // The server goes away: the game ends.

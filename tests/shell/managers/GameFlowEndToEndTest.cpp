@@ -129,6 +129,9 @@ TEST(GameFlowEndToEndTest, FromTheBootThroughABattleToALostConnection) {
     c.StartIn("mainmenu");
     c.socket->Connect(peer.Url());
     ASSERT_TRUE(TestSupport::FramesUntil([&] { return c.socket->IsConnected(); }));
+    // The client can see its connection open before the peer has taken it in: what the peer sends
+    // before then goes to nobody.
+    ASSERT_TRUE(peer.WaitForConnections(1));
     std::shared_ptr<D::AuthResult> auth;
     auto onAuth =
         Backend::Server::Store()->OnAuthResult.Subscribe([&](const std::shared_ptr<D::AuthResult>& r) {
