@@ -39,7 +39,8 @@ namespace Backend::Gloamkin::Data::Config {
 class Conf {
 public:
     // Document members. Entries are shared: records keep the entries they resolved, also after a new
-    // document replaces this one.
+    // document replaces this one (the entries of one list are allocated together, so an entry still held
+    // keeps the memory of its list).
     std::shared_ptr<const MainConf> Main;
     std::vector<std::shared_ptr<const MonsterConf>> Monsters;
     std::vector<std::shared_ptr<const AbilityConf>> Abilities;
