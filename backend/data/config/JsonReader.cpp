@@ -45,6 +45,9 @@ struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
 struct IsMap<std::map<K, V, C, A>> : std::true_type {};
 
+template <class K, class V>
+struct IsMap<FlatMap<K, V>> : std::true_type {};
+
 template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class R>
