@@ -216,8 +216,11 @@ private:
         return text.empty() ? std::string("(document)") : text;
     }
 
-    [[noreturn]] void Fail(const std::string& what) const { throw ReadError(Path() + ": " + what); }
-    [[noreturn]] void Fail(const std::string& what, Value got) const {
+    // Failing is rare and long: kept out of line, so that the inlined reading of entries stays small.
+    [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& what) const {
+        throw ReadError(Path() + ": " + what);
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] void Fail(const std::string& what, Value got) const {
         throw ReadError(Path() + ": " + what + ", got " + TypeName(got));
     }
 
@@ -232,7 +235,8 @@ private:
     }
 
     template <Entry T, std::size_t... I>
-    bool ReadIgnoringCase(std::string_view key, Value value, T& out, std::index_sequence<I...>) {
+    [[gnu::noinline]] bool ReadIgnoringCase(std::string_view key, Value value, T& out,
+                                            std::index_sequence<I...>) {
         return ((SameTextIgnoringCase(key, kMember<T, I>.Name) && (ReadMember<T, I>(value, out), true)) ||
                 ...);
     }
@@ -339,6 +343,12 @@ private:
         E exact{};
         if (ExactEnum(text, exact, std::make_index_sequence<Names::Names.size()>{}))
             return exact;
+        return EnumFromOtherText<E>(text);
+    }
+
+    template <class E>
+    [[gnu::noinline]] E EnumFromOtherText(std::string_view text) {
+        using Names = Common::EnumNames<E>;
         for (const auto& [number, name] : Names::Names)
             if (SameTextIgnoringCase(name, text))
                 return static_cast<E>(number);
@@ -394,8 +404,9 @@ private:
     // A list of shared entries is one block: each entry's pointer shares the block's count, so the list
     // costs one allocation instead of one per entry (a document has thousands), and an entry someone
     // still holds keeps its list's block. The reading of the entry type is inlined into this loop
-    // (flatten): left to itself the compiler kept dozens of small calls per entry, which took a third of
-    // the time of a read.
+    // (flatten): left to itself the compiler kept dozens of small calls per entry (simdjson's getters
+    // among them), which took a third of the time of a read. Failing and the rarer spellings stay out of
+    // line, which keeps the inlined code to some fifteen kilobytes per entry type.
     template <class R, class A>
     [[gnu::flatten]] void ReadEntries(simdjson::dom::array list, std::vector<std::shared_ptr<R>, A>& out) {
         using Mutable = std::remove_const_t<R>;
