@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,27 @@ public:
     // A later pair with the same key replaces an earlier one, as repeated insert_or_assign would.
     FlatMap(std::initializer_list<value_type> pairs) {
         for (const auto& [key, value] : pairs)
-            insert_or_assign(key, value);
+            append_unordered(key, value);
+        restore_order();
+    }
+    FlatMap(const FlatMap&) = default;
+    FlatMap& operator=(const FlatMap&) = default;
+    // A map moved from is empty.
+    FlatMap(FlatMap&& other) noexcept(std::is_nothrow_move_assignable_v<value_type>)
+        : size_(other.size_), heap_(std::move(other.heap_)) {
+        if (heap_.empty())
+            std::move(other.inline_.begin(), other.inline_.begin() + Offset(size_), inline_.begin());
+        other.clear();
+    }
+    FlatMap& operator=(FlatMap&& other) noexcept(std::is_nothrow_move_assignable_v<value_type>) {
+        if (this != &other) {
+            size_ = other.size_;
+            heap_ = std::move(other.heap_);
+            if (heap_.empty())
+                std::move(other.inline_.begin(), other.inline_.begin() + Offset(size_), inline_.begin());
+            other.clear();
+        }
+        return *this;
     }
 
     iterator begin() { return Data(); }
@@ -103,12 +124,42 @@ public:
         return {Insert(it, std::move(key), std::move(value)), true};
     }
 
+    // Filling from pairs in any order at n log n: append them all, then restore_order() before any other
+    // use (one at a time, insert_or_assign moves the larger keys on every insertion: n squared for keys
+    // that come falling). Of pairs with the same key the last one appended stays, as with
+    // insert_or_assign.
+    void append_unordered(K key, V value) { Insert(end(), std::move(key), std::move(value)); }
+    void restore_order() {
+        const auto before = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+        const auto notBefore = [&before](const value_type& a, const value_type& b) { return !before(a, b); };
+        if (std::adjacent_find(begin(), end(), notBefore) == end())
+            return;  // the common case: a document writes its keys in rising order
+        std::stable_sort(begin(), end(), before);
+        value_type* kept = begin();
+        for (value_type* it = begin(); it != end(); ++it) {
+            if (it + 1 != end() && !(it->first < (it + 1)->first))
+                continue;  // a later pair has the same key
+            if (kept != it)
+                *kept = std::move(*it);
+            ++kept;
+        }
+        Truncate(static_cast<size_type>(kept - begin()));
+    }
+
     friend bool operator==(const FlatMap& a, const FlatMap& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
 
 private:
     static constexpr size_type kInline = std::max<size_type>(1, 80 / sizeof(value_type));
+
+    static std::ptrdiff_t Offset(size_type index) { return static_cast<std::ptrdiff_t>(index); }
+
+    void Truncate(size_type count) {
+        if (!heap_.empty())
+            heap_.erase(heap_.begin() + Offset(count), heap_.end());
+        size_ = count;
+    }
 
     // Every pair is inline while heap_ is empty, and on the heap once it is not.
     value_type* Data() { return heap_.empty() ? inline_.data() : heap_.data(); }

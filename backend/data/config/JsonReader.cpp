@@ -436,19 +436,31 @@ private:
         if (value.type() != Kind::OBJECT)
             Fail("expected an object of keys", value);
         const auto object = ObjectOf(value);
-        if constexpr (requires { out.reserve(std::size_t{}); })
+        if constexpr (requires { out.append_unordered(K{}, V{}); }) {
+            // Put in order once at the end: keys may come in any order, however many there are.
             out.reserve(object.size());
-        for (const auto field : object) {
-            PathScope scope(*this, field.key);
-            K key = ReadKey<K>(field.key);
-            V item{};
-            Read(field.value, item);
-            // Keys mostly come in the enumeration's or in rising order, which both maps insert at the end
-            // without a search.
-            if constexpr (requires { out.insert_or_assign(out.end(), std::move(key), std::move(item)); })
+            try {
+                for (const auto field : object) {
+                    PathScope scope(*this, field.key);
+                    K key = ReadKey<K>(field.key);
+                    V item{};
+                    Read(field.value, item);
+                    out.append_unordered(std::move(key), std::move(item));
+                }
+            } catch (...) {
+                out.clear();  // never left out of order
+                throw;
+            }
+            out.restore_order();
+        } else {
+            for (const auto field : object) {
+                PathScope scope(*this, field.key);
+                K key = ReadKey<K>(field.key);
+                V item{};
+                Read(field.value, item);
+                // Keys mostly come in rising order, where the hint saves the search.
                 out.insert_or_assign(out.end(), std::move(key), std::move(item));
-            else
-                out.insert_or_assign(std::move(key), std::move(item));
+            }
         }
     }
 

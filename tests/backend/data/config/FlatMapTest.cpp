@@ -47,6 +47,35 @@ TEST(FlatMapTest, HoldsWhatAnOrderedMapHoldsAfterTheSameInsertions) {
     }
 }
 
+// Filled in any order and put in order once, the map holds what inserting one pair at a time gives.
+TEST(FlatMapTest, PairsAppendedInAnyOrderAreOrderedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> pairs;
+    };
+    std::vector<std::pair<int, int>> falling;
+    for (int i = 1500; i > 0; --i)
+        falling.emplace_back(i, -i);  // one at a time, every insertion would move all the others
+    const std::vector<Case> cases{
+        {"none", {}},
+        {"rising", {{1, 1}, {2, 2}, {3, 3}}},
+        {"falling, past the inline room", falling},
+        {"repeated keys: the last stays", {{4, 1}, {2, 1}, {4, 2}, {2, 3}, {4, 3}}},
+        {"a repeat in rising order", {{1, 1}, {1, 2}, {2, 1}}},
+    };
+    for (const auto& c : cases) {
+        FlatMap<int, int> appended;
+        FlatMap<int, int> inserted;
+        for (const auto& [key, value] : c.pairs) {
+            appended.append_unordered(key, value);
+            inserted.insert_or_assign(key, value);
+        }
+        appended.restore_order();
+        EXPECT_EQ(appended, inserted) << c.name;
+        EXPECT_EQ(appended.size(), inserted.size()) << c.name;
+    }
+}
+
 TEST(FlatMapTest, AbsentKeysThrowFromAtAndAreInsertedByTheIndexOperator) {
     FlatMap<int, int> map{{5, 50}};
     EXPECT_THROW((void)map.at(4), std::out_of_range);
@@ -70,6 +99,15 @@ TEST(FlatMapTest, CopiesAndClearsKeepTheirOwnPairs) {
         original->insert_or_assign(1, -1);
         EXPECT_EQ(copy.at(1), 1);  // the copy does not see the change
         FlatMap<int, int> moved = std::move(*original);
+        EXPECT_EQ(moved.at(1), -1);
+        EXPECT_TRUE(original->empty());  // a map moved from is empty, and usable
+        original->insert_or_assign(8, 64);
+        EXPECT_EQ(std::vector(original->begin(), original->end()),
+                  (std::vector<std::pair<int, int>>{{8, 64}}));
+        FlatMap<int, int> assigned;
+        assigned = std::move(moved);
+        EXPECT_TRUE(moved.empty());
+        moved = std::move(assigned);
         EXPECT_EQ(moved.at(1), -1);
         moved.clear();
         EXPECT_TRUE(moved.empty());
