@@ -1,7 +1,13 @@
-// Reading and indexing a configuration document of about 2 MB, the size of a full content release.
+// Reading and indexing a configuration document of about 2 MB, the size of a full content release,
+// beside a bare simdjson DOM parse of the same text (the floor for any reader that checks the whole
+// text); the run ends with the ratio of the two.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "backend/data/MonsterData.h"
 #include "backend/data/config/Conf.h"
@@ -69,6 +75,21 @@ void BM_ConfReadAndIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfReadAndIndex)->Unit(benchmark::kMillisecond);
 
+// The parser and the padded text are made once, as simdjson's users do: only the parse is timed.
+void BM_SimdjsonDomParse(benchmark::State& state) {
+    const simdjson::padded_string text(Document());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root) != simdjson::SUCCESS)
+            state.SkipWithError("simdjson refused the document");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond);
+
 void BM_ConfIndexOnly(benchmark::State& state) {
     auto conf = Conf::Read(Document());
     if (!conf) {
@@ -94,4 +115,46 @@ void BM_MonsterResetState(benchmark::State& state) {
 }
 BENCHMARK(BM_MonsterResetState);
 
+// Prints as usual and remembers each run's time (the median with repetitions), for the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times_[name] = run.GetAdjustedCPUTime();
+        }
+        for (const auto& [name, time] : medians_)
+            times_[name] = time;
+    }
+    void PrintRatio() const {
+        const auto ours = times_.find("BM_ConfReadAndIndex");
+        const auto dom = times_.find("BM_SimdjsonDomParse");
+        if (ours == times_.end() || dom == times_.end() || dom->second <= 0)
+            return;
+        std::printf("\nreading and indexing / a simdjson DOM parse of the same text: %.2f (aim: at most 2)\n",
+                    ours->second / dom->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::map<std::string, double> medians_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,10 +2,10 @@
 // The highest ability level per ability type for one species at one rank; an ability can be levelled
 // while its level is below the cap.
 #include <cstdint>
-#include <map>
 #include <tuple>
 
 #include "backend/data/config/Enums.h"
+#include "backend/data/config/FlatMap.h"
 #include "backend/data/config/JsonMember.h"
 
 namespace Backend::Gloamkin::Data::Config {
@@ -14,7 +14,7 @@ struct AbilityCapConf {
     // A species number.
     std::int32_t MonsterId = 0;
     std::int32_t MonsterRank = 0;
-    std::map<Data::AbilityType, std::int32_t> AbilityCaps;
+    FlatMap<Data::AbilityType, std::int32_t> AbilityCaps;
 
     static constexpr auto Members() {
         return std::tuple{Json::Member("MonsterId", &AbilityCapConf::MonsterId),

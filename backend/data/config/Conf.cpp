@@ -84,34 +84,35 @@ std::shared_ptr<Conf> Conf::Load(std::string_view json, std::string* error) {
 }
 
 bool Conf::Init(std::string* error) {
-    TextIndex<std::shared_ptr<const NpcConf>> npcs;
-    npcs.reserve(Npcs.size());
+    HashIndex<TextKey, std::shared_ptr<const NpcConf>> npcs(Npcs.size());
     for (const auto& npc : Npcs) {
         if (!npc || !npc->Id) {
             Platform::Log::Warning("Configuration: a character without Id is left out");
             continue;
         }
-        npcs.insert_or_assign(*npc->Id, npc);
+        npcs.insert_or_assign(TextKey(*npc->Id), npc);
     }
 
-    TextIndex<std::unordered_map<std::uint16_t, std::shared_ptr<const ZoneConf>>> zones;
+    HashIndex<ZoneKey, std::shared_ptr<const ZoneConf>> zones(Zones.size());
+    HashIndex<TextKey, std::shared_ptr<const ZoneConf>> zoneRooms;
     for (const auto& zone : Zones) {
         if (!zone || !zone->Level) {
             Platform::Log::Warning("Configuration: a zone without Level is left out");
             continue;
         }
-        zones[*zone->Level].insert_or_assign(zone->Id, zone);
+        const TextKey room(*zone->Level);
+        zones.insert_or_assign(ZoneKey(room, zone->Id), zone);
+        zoneRooms.insert_or_assign(room, zone);
     }
 
     // Quest and season ids identify progress on the server; a repeated one makes the document ambiguous.
-    TextIndex<std::shared_ptr<const QuestConf>> quests;
-    quests.reserve(Quests.size());
+    HashIndex<TextKey, std::shared_ptr<const QuestConf>> quests(Quests.size());
     for (const auto& quest : Quests) {
         if (!quest || !quest->Id) {
             Platform::Log::Warning("Configuration: a quest without Id is left out");
             continue;
         }
-        if (!quests.emplace(*quest->Id, quest).second) {
+        if (!quests.insert_or_assign(TextKey(*quest->Id), quest)) {
             SetError(error, "Quests: the id \"" + *quest->Id + "\" is repeated");
             return false;
         }
@@ -130,6 +131,7 @@ bool Conf::Init(std::string* error) {
 
     npcs_ = std::move(npcs);
     zones_ = std::move(zones);
+    zoneRooms_ = std::move(zoneRooms);
     quests_ = std::move(quests);
     seasons_ = std::move(seasons);
     return true;
@@ -173,25 +175,24 @@ std::shared_ptr<const ItemConf> Conf::GetItem(std::int32_t id) const {
 }
 
 std::shared_ptr<const NpcConf> Conf::GetNpc(std::string_view npcId) const {
-    auto it = npcs_.find(npcId);
-    return it == npcs_.end() ? nullptr : it->second;
+    const auto* found = npcs_.find(TextKey(npcId));
+    return found ? *found : nullptr;
 }
 
 std::shared_ptr<const QuestConf> Conf::GetQuest(std::string_view id) const {
-    auto it = quests_.find(id);
-    if (it != quests_.end())
-        return it->second;
+    if (const auto* found = quests_.find(TextKey(id)))
+        return *found;
     auto quest = std::make_shared<QuestConf>();
     quest->Id = std::string(id);
     return quest;
 }
 
 std::shared_ptr<const ZoneConf> Conf::GetZone(std::string_view level, std::uint16_t zoneId) const {
-    auto room = zones_.find(level);
-    if (room == zones_.end())
+    const TextKey room(level);
+    if (!zoneRooms_.contains(room))
         return fallbackZone_;
-    auto zone = room->second.find(zoneId);
-    return zone == room->second.end() ? nullptr : zone->second;
+    const auto* zone = zones_.find(ZoneKey(room, zoneId));
+    return zone ? *zone : nullptr;
 }
 
 std::shared_ptr<const SeasonConf> Conf::GetSeason(std::int32_t id) const {

@@ -14,11 +14,13 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "backend/data/config/AbilityCapConf.h"
 #include "backend/data/config/AbilityConf.h"
 #include "backend/data/config/Enums.h"
+#include "backend/data/config/HashIndex.h"
 #include "backend/data/config/ItemConf.h"
 #include "backend/data/config/JsonMember.h"
 #include "backend/data/config/MainConf.h"
@@ -34,21 +36,11 @@
 
 namespace Backend::Gloamkin::Data::Config {
 
-// Hashing for text-keyed indices, so lookups by std::string_view need no copy.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-    }
-};
-
-template <class V>
-using TextIndex = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
-
 class Conf {
 public:
     // Document members. Entries are shared: records keep the entries they resolved, also after a new
-    // document replaces this one.
+    // document replaces this one (the entries of one list are allocated together, so an entry still held
+    // keeps the memory of its list).
     std::shared_ptr<const MainConf> Main;
     std::vector<std::shared_ptr<const MonsterConf>> Monsters;
     std::vector<std::shared_ptr<const AbilityConf>> Abilities;
@@ -150,9 +142,27 @@ public:
 
 private:
     std::shared_ptr<const ZoneConf> fallbackZone_;
-    TextIndex<std::shared_ptr<const NpcConf>> npcs_;
-    TextIndex<std::unordered_map<std::uint16_t, std::shared_ptr<const ZoneConf>>> zones_;
-    TextIndex<std::shared_ptr<const QuestConf>> quests_;
+    // Index keys. A key's text views the text of the entry held with it, so an index stays sound
+    // whatever becomes of the lists after Init.
+    struct TextKey {
+        std::size_t Hash = 0;
+        std::string_view Text;
+        explicit TextKey(std::string_view text) : Hash(std::hash<std::string_view>{}(text)), Text(text) {}
+        friend bool operator==(const TextKey&, const TextKey&) = default;
+    };
+    struct ZoneKey {
+        std::size_t Hash = 0;
+        std::string_view Level;
+        std::uint16_t Id = 0;
+        ZoneKey(const TextKey& room, std::uint16_t id)
+            : Hash(room.Hash ^ (std::size_t{id} * 0x9E3779B97F4A7C15u)), Level(room.Text), Id(id) {}
+        friend bool operator==(const ZoneKey&, const ZoneKey&) = default;
+    };
+    HashIndex<TextKey, std::shared_ptr<const NpcConf>> npcs_;
+    HashIndex<ZoneKey, std::shared_ptr<const ZoneConf>> zones_;
+    // A zone of each room that has zones; a room without any has the fallback zone.
+    HashIndex<TextKey, std::shared_ptr<const ZoneConf>> zoneRooms_;
+    HashIndex<TextKey, std::shared_ptr<const QuestConf>> quests_;
     std::unordered_map<std::int32_t, std::shared_ptr<const SeasonConf>> seasons_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 // A species: its element, abilities, base statistics and per-stat multipliers.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "backend/data/config/AbilityConf.h"
 #include "backend/data/config/Enums.h"
+#include "backend/data/config/FlatMap.h"
 #include "backend/data/config/JsonMember.h"
 
 namespace Backend::Gloamkin::Data::Config {
@@ -21,9 +21,9 @@ struct MonsterConf {
     Data::Element Element = Data::Element::None;
     std::vector<std::string> AbilityIds;
     // Base value of every stat; all ten are needed to compute a monster's statistics.
-    std::map<Data::Stat, std::int32_t> BaseStats;
+    FlatMap<Data::Stat, std::int32_t> BaseStats;
     // A stat without an entry has the multiplier 1.0.
-    std::map<Data::Stat, double> Bonuses;
+    FlatMap<Data::Stat, double> Bonuses;
 
     // The definitions of AbilityIds in configuration order, resolved through the current
     // configuration on first use and kept from then on.

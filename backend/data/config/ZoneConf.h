@@ -1,11 +1,11 @@
 #pragma once
 // An encounter zone of a room: the chance of meeting each species there.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 
+#include "backend/data/config/FlatMap.h"
 #include "backend/data/config/JsonMember.h"
 
 namespace Backend::Gloamkin::Data::Config {
@@ -19,7 +19,7 @@ struct ZoneConf {
     std::int32_t NumberFrom = 0;
     std::int32_t NumberTo = 0;
     // Chance per species number.
-    std::map<std::int32_t, double> Encounters;
+    FlatMap<std::int32_t, double> Encounters;
 
     static constexpr auto Members() {
         return std::tuple{Json::Member("Id", &ZoneConf::Id),

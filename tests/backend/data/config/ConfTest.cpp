@@ -339,6 +339,25 @@ TEST(ConfTest, EntriesWithoutKeyAreLeftOutOfTheIndices) {
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "a quest without Id"));
 }
 
+// Of entries with the same key the later one is found, and the indices hold what they find: emptying
+// the lists afterwards leaves the lookups as they were.
+TEST(ConfTest, IndicesKeepTheLaterOfTwoEntriesWithOneKey) {
+    auto conf = Conf::Read(R"({
+        "Npcs": [{"Id": "a", "Name": "first"}, {"Id": "b"}, {"Id": "a", "Name": "second"}],
+        "Zones": [{"Id": 1, "Level": "L", "Setting": "Cave"}, {"Id": 2, "Level": "M"},
+                  {"Id": 1, "Level": "L", "Setting": "Lake"}]
+    })");
+    ASSERT_NE(conf, nullptr);
+    conf->Npcs.clear();
+    conf->Zones.clear();
+    EXPECT_EQ(conf->GetNpc("a")->Name, "second");
+    EXPECT_NE(conf->GetNpc("b"), nullptr);
+    EXPECT_EQ(conf->GetZone("L", 1)->Setting, "Lake");
+    EXPECT_EQ(conf->GetZone("L", 2), nullptr);  // the room has zones, not this one
+    EXPECT_NE(conf->GetZone("M", 2), nullptr);
+    EXPECT_EQ(conf->GetZone("N", 2)->Setting, "Forest");  // a room without zones has the fallback
+}
+
 class ConfLoadTest : public ::testing::Test {
 protected:
     void SetUp() override { previous_ = Conf::Data(); }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "backend/data/config/Conf.h"
@@ -159,10 +163,102 @@ TEST(JsonReaderTest, WrongTypesFailTheDocumentWithThePath) {
 }
 
 TEST(JsonReaderTest, ALaterSpellingOfTheSameMemberWins) {
-    // nlohmann keeps the last of two identical keys; differently cased ones are read in key order.
-    auto conf = ReadOk(R"({"Monsters": [{"Type": 1, "Type": 2}]})");
+    // Members are read in the document's order, whatever their case, so the last one stands.
+    struct Case {
+        const char* json;
+        std::int32_t type;
+    };
+    const std::vector<Case> cases{
+        {R"({"Monsters": [{"Type": 1, "Type": 2}]})", 2},
+        {R"({"Monsters": [{"type": 1, "Type": 2}]})", 2},
+        {R"({"Monsters": [{"Type": 2, "TYPE": 1}]})", 1},
+        {R"({"Monsters": [{"Type": 5}], "monsters": [{"Type": 3}]})", 3},
+    };
+    for (const auto& c : cases) {
+        auto conf = ReadOk(c.json);
+        ASSERT_NE(conf, nullptr);
+        ASSERT_EQ(conf->Monsters.size(), 1u) << c.json;
+        EXPECT_EQ(conf->Monsters[0]->Type, c.type) << c.json;
+    }
+    // Map keys that name the same key: the later one too.
+    auto conf = ReadOk(R"({"Zones": [{"Level": "L", "Encounters": {"7": 0.5, "+7": 0.25, "3": 1}}]})");
     ASSERT_NE(conf, nullptr);
-    EXPECT_EQ(conf->Monsters[0]->Type, 2);
+    const auto& encounters = conf->Zones[0]->Encounters;
+    ASSERT_EQ(encounters.size(), 2u);
+    EXPECT_DOUBLE_EQ(encounters.at(7), 0.25);
+}
+
+std::string Nested(int levels) {
+    return std::string(static_cast<std::size_t>(levels), '[') +
+           std::string(static_cast<std::size_t>(levels), ']');
+}
+
+TEST(JsonReaderTest, TextsThatAreNotDocumentsSayWhere) {
+    struct Case {
+        std::string json;
+        const char* error;  // empty: the document reads
+    };
+    const std::vector<Case> cases{
+        // The root object is the first level, so 63 more are the limit.
+        {R"({"Unknown": )" + Nested(63) + "}", ""},
+        {R"({"Unknown": )" + Nested(64) + "}", "not valid JSON: JSON nested deeper than 64 levels"},
+        {R"({"Monsters": )" + std::string(100'000, '['), "not valid JSON: JSON nested deeper than 64 levels"},
+        {R"({"Monsters": [)",
+         "not valid JSON: not JSON ([json.exception.parse_error.101] parse error at line 1, column 15"},
+        {"{\n  \"Main\": {,}\n}", "parse error at line 2, column 12"},
+        {"", "parse error at line 1, column 1"},
+        {"{\"Monsters\": [{\"Name\": \"\xC0\xAF\"}]}", "not valid JSON"},  // not UTF-8
+        {"{\"Monsters\": [{\"Name\": \"a\x01\"}]}", "not valid JSON"},     // a control character in a text
+        {R"({"Monsters": [{"Name": "\ud800"}]})", "not valid JSON"},       // half a surrogate pair
+        // A whole number beyond 64 bits fits no member, and refuses the document wherever it stands.
+        {R"({"Unknown": 123456789012345678901234567890})", "not valid JSON: not JSON ("},
+        // The byte order mark some editors write in front of a file is no fault.
+        {"\xEF\xBB\xBF{\"Monsters\": [{\"Type\": 4}]}", ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto conf = Conf::Read(c.json, &error);
+        const std::string shown = c.json.substr(0, 60);
+        if (std::string_view(c.error).empty()) {
+            EXPECT_NE(conf, nullptr) << shown << "\n  gave: " << error;
+            continue;
+        }
+        EXPECT_EQ(conf, nullptr) << shown;
+        EXPECT_NE(error.find(c.error), std::string::npos) << shown << "\n  gave: " << error;
+    }
+}
+
+// Each thread keeps its parser between documents: a long document, a failing one and short ones in turn
+// must each read as if alone, on two threads at once.
+TEST(JsonReaderTest, DocumentsReadInTurnAndOnTwoThreadsReadAsIfAlone) {
+    std::string longDocument = R"({"Monsters": [)";
+    for (int i = 0; i < 2000; ++i)
+        longDocument += (i ? "," : "") + std::string(R"({"Type": )") + std::to_string(i) +
+                        R"(, "Name": "Species with a long name )" + std::to_string(i) + R"("})";
+    longDocument += "]}";
+    const std::string shortDocument = R"({"Monsters": [{"Type": 7, "Name": "Short"}]})";
+    const auto readInTurn = [&](std::vector<std::string>& faults) {
+        for (int round = 0; round < 8; ++round) {
+            auto first = Conf::Read(longDocument);
+            if (!first || first->Monsters.size() != 2000u || first->Monsters[1999]->Type != 1999)
+                faults.push_back("long document");
+            std::string error;
+            if (Conf::Read(R"({"Monsters": [{"Type": "x"}]})", &error) != nullptr)
+                faults.push_back("a wrong type read");
+            auto second = Conf::Read(shortDocument);
+            if (!second || second->Monsters.size() != 1u || second->Monsters[0]->Name != "Short")
+                faults.push_back("short document after a long one");
+            // The first document's entries stay as read: they do not share the parser's buffers.
+            if (!first || *first->Monsters[5]->Name != "Species with a long name 5")
+                faults.push_back("an entry changed by a later read");
+        }
+    };
+    std::vector<std::string> mainFaults, otherFaults;
+    std::thread other(readInTurn, std::ref(otherFaults));
+    readInTurn(mainFaults);
+    other.join();
+    EXPECT_EQ(mainFaults, std::vector<std::string>{});
+    EXPECT_EQ(otherFaults, std::vector<std::string>{});
 }
 
 }  // namespace
