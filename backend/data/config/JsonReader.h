@@ -13,9 +13,9 @@
 //   numbers, decimal integers, any text);
 // - a Vec3 from an object with X, Y and Z; a date-time from ISO 8601 text;
 // - null empties a text, list, map or entry member; anything else of the wrong JSON type fails the
-//   whole document with a ReadError that names the member's path.
-// - whole numbers beyond 64 bits and numbers beyond the double range are refused with the document
-//   (no member of it holds such a number).
+//   whole document with a ReadError that names the member's path;
+// - whole numbers beyond 64 bits and numbers beyond the double range refuse the document (no member
+//   holds such a number).
 #include <stdexcept>
 #include <string_view>
 
