@@ -26,6 +26,19 @@
 #include "backend/data/config/JsonMember.h"
 #include "platform/engine/Json.h"
 
+// Sanitizer builds instrument every inlined call: flattening there makes one function so large that the
+// compiler takes many minutes over it, for speed nobody measures.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HL_FLATTEN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define HL_FLATTEN
+#endif
+#endif
+#ifndef HL_FLATTEN
+#define HL_FLATTEN [[gnu::flatten]]
+#endif
+
 namespace Backend::Gloamkin::Data::Config::Json {
 
 namespace {
@@ -408,7 +421,7 @@ private:
     // among them), which took a third of the time of a read. Failing and the rarer spellings stay out of
     // line, which keeps the inlined code to some fifteen kilobytes per entry type.
     template <class R, class A>
-    [[gnu::flatten]] void ReadEntries(simdjson::dom::array list, std::vector<std::shared_ptr<R>, A>& out) {
+    HL_FLATTEN void ReadEntries(simdjson::dom::array list, std::vector<std::shared_ptr<R>, A>& out) {
         using Mutable = std::remove_const_t<R>;
         const std::size_t count = CountOf(list);
         // Reserved once, so entries never move: their pointers stay valid as the block fills.
